@@ -1,0 +1,1 @@
+add_library(tavrona_font STATIC graphics/font.cpp)

@@ -1,0 +1,1 @@
+add_library(tavrona_sprites STATIC graphics/sprites.cpp)

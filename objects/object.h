@@ -1,0 +1,44 @@
+// The base of every world object: a box with a kind, a life state, a draw
+// layer and a velocity, and five virtual operations that carry all behaviour.
+#pragma once
+
+#include <cstdint>
+
+class CGame;
+
+enum { KIND_HERO = 1, KIND_BLOCK = 2, KIND_ENEMY = 3, KIND_BULLET = 4, KIND_ITEM = 5 };
+enum { STATE_ALIVE = 1, STATE_DYING = 2, STATE_DEAD = 3 };
+// Side of a contact, seen from the object that receives the call.
+enum { SIDE_BOTTOM = 1, SIDE_TOP = 2, SIDE_LATERAL = 3 };
+enum { HIT_DAMAGE = 1, HIT_STOMP = 2, HIT_BUMP = 3 };
+
+// Swaps bottom and top, keeps lateral: the same contact seen from the other party.
+inline int MirrorSide(int side) {
+    return side == SIDE_BOTTOM ? SIDE_TOP : side == SIDE_TOP ? SIDE_BOTTOM : side;
+}
+
+class CObject {
+public:
+    int32_t kind;
+    int32_t state;
+    int32_t x;
+    int32_t y;
+    int32_t width;
+    int32_t height;
+    int32_t layer;
+    CGame* game;
+    int32_t vx;
+    int32_t vy;
+
+    CObject(CGame* game, int kind, int x, int y, int width, int height, int layer);
+
+    // The five operations come first so that they occupy the first five
+    // slots of the virtual table; the destructor follows them.
+    virtual const uint32_t* GetFrame(bool* flipX, bool* flipY) = 0;
+    virtual void Update();
+    virtual bool IsBlockedBy(CObject* other);
+    virtual void OnCollide(CObject* other, int side, bool isMover);
+    virtual void OnHit(CObject* by, int how);
+    // The game deletes objects through a CObject pointer.
+    virtual ~CObject();
+};

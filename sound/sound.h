@@ -1,0 +1,31 @@
+// The wave output device and the software mixer. The device side (Open,
+// Close, the completion callback, the locks) comes from the platform backend
+// (sound_win32.cpp, sound_sdl.cpp or sound_headless.cpp); the channel list
+// and the mixing arithmetic are shared by all of them.
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <vector>
+
+struct SOUNDCHANNEL {
+    std::vector<uint8_t> samples;
+    int32_t position = 0;
+    bool loop = false;
+};
+
+constexpr int SOUND_RATE = 11025;
+constexpr int SOUND_BLOCK = 1024;
+
+class CSound {
+public:
+    std::list<SOUNDCHANNEL> channels;
+
+    bool Open();
+    void Close();
+    ~CSound();
+
+    SOUNDCHANNEL* Play(const uint8_t* data, int size, bool loop);
+    void Stop(SOUNDCHANNEL* handle);
+    void Mix(uint8_t* output, int count);
+};

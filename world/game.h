@@ -1,0 +1,52 @@
+// The world: owns every object, steps it once per tick, scrolls the view,
+// builds the level as the view reaches it and moves objects with collisions.
+#pragma once
+
+#include <cstdint>
+#include <set>
+
+class CObject;
+class CBimlo;
+class CSoundMan;
+struct LEVELMAP;
+
+enum { MOVE_BLOCKED_X = 1, MOVE_BLOCKED_Y = 2 };
+
+// The shared animation phase of question blocks and resting coins.
+extern int32_t blinkPhase;
+extern int32_t blinkCounter;
+extern int32_t blinkStep;
+
+class CGame {
+public:
+    CBimlo* hero = nullptr;
+    std::multiset<CObject*> objects;
+    int32_t levelIndex = 0;
+    const LEVELMAP* level = nullptr;
+    int32_t scrollX = 0;
+    int32_t nextColumn = 0;
+    CSoundMan* soundMan = nullptr;
+
+    CGame() = default;
+    CGame(const CGame&) = delete;
+    CGame& operator=(const CGame&) = delete;
+    ~CGame();
+
+    void NewGame();
+    void Tick();
+    void AddObject(CObject* obj);
+    void PlayEffect(int id);
+    void PlayMusic(int id);
+    std::multiset<CObject*>* GetObjects();
+    void HeroMove(int dir, bool run);
+    void HeroJump();
+    void HeroFire();
+    void SetSoundMan(CSoundMan* soundMan);
+    int MoveObject(CObject* obj, int dx, int dy);
+    void StartLevel();
+    void Scroll(int dx);
+    void CreateObject(int x, int y, int code);
+
+private:
+    void DeleteAll();
+};
