@@ -1,0 +1,10 @@
+include(tools/contact_sheet.cmake OPTIONAL)
+include(tools/synth/synth.cmake OPTIONAL)
+
+add_library(tavrona_tape STATIC tools/tape.cpp)
+
+add_executable(tavrona-replay tools/replay.cpp)
+target_include_directories(tavrona-replay PRIVATE ${STB_INCLUDE_DIR})
+target_link_libraries(tavrona-replay PRIVATE
+    tavrona_tape tavrona_contact_sheet tavrona_core tavrona_graph_headless
+    tavrona_sound tavrona_sound_headless tavrona_sound_data)

@@ -1,0 +1,22 @@
+// A brick: bumps, breaks for a big hero, or releases what it holds.
+#pragma once
+
+#include "objects/object.h"
+
+// What a brick or question block still holds; n > 0 means n more coins.
+enum { CONTENT_POWERUP = -1, CONTENT_STAR = -2 };
+
+class CBrick : public CObject {
+public:
+    int32_t homeY;
+    int32_t bumpTicks = 0;
+    int32_t content;
+
+    CBrick(CGame* game, int x, int y, int contentCode);
+
+    const uint32_t* GetFrame(bool* flipX, bool* flipY) override;
+    void Update() override;
+    bool IsBlockedBy(CObject* other) override;
+    void OnCollide(CObject* other, int side, bool isMover) override;
+    void OnHit(CObject* by, int how) override;
+};

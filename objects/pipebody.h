@@ -1,0 +1,11 @@
+// Inert scenery tile.
+#pragma once
+
+#include "objects/object.h"
+
+class CPipeBody : public CObject {
+public:
+    CPipeBody(CGame* game, int x, int y);
+
+    const uint32_t* GetFrame(bool* flipX, bool* flipY) override;
+};

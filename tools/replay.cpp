@@ -1,0 +1,232 @@
+// tavrona-replay: the headless shell. It feeds the input controller exactly
+// as a window would, from a tape of key states, and shows what happened as a
+// trace, PNG frames, a contact sheet of the sprites or a WAV of the mix.
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/control.h"
+#include "graphics/graph.h"
+#include "graphics/graphman.h"
+#include "objects/bimlo.h"
+#include "sound/resources.h"
+#include "sound/sound.h"
+#include "sound/sound_headless.h"
+#include "sound/soundman.h"
+#include "tools/contact_sheet.h"
+#include "tools/tape.h"
+#include "world/game.h"
+
+#include <stb_image_write.h>
+
+namespace {
+
+// The same singletons, in the same order, as the game's shell.
+CGraph graph;
+CGraphMan graphMan;
+CSound sound;
+CSoundMan soundMan;
+CControl control;
+CGame game;
+
+const char* const USAGE =
+    "usage: tavrona-replay [--trace] [--png DIR [--every N]] [--sprites FILE.png] "
+    "[--wav FILE.wav] TAPE|-\n";
+
+struct OPTIONS {
+    bool trace = false;
+    std::string pngDir;
+    long every = 1;
+    std::string sprites;
+    std::string wav;
+    std::string tape;
+};
+
+int Usage(const std::string& why) {
+    std::cerr << "tavrona-replay: " << why << "\n" << USAGE;
+    return 2;
+}
+
+std::string HeroText() {
+    const CBimlo* h = game.hero;
+    if (h == nullptr) return "none";
+    return std::to_string(h->x) + "," + std::to_string(h->y) + "," + std::to_string(h->vx) +
+           "," + std::to_string(h->vy) + "," + std::to_string(h->form) + "," +
+           std::to_string(h->state);
+}
+
+bool WritePng(const std::string& path) {
+    std::vector<uint8_t> rgb(VIEW_WIDTH * VIEW_HEIGHT * 3);
+    uint32_t** lines = graph.GetLines();
+    for (int y = 0; y < VIEW_HEIGHT; ++y) {
+        for (int x = 0; x < VIEW_WIDTH; ++x) {
+            const uint32_t p = lines[y][x];
+            uint8_t* d = &rgb[(y * VIEW_WIDTH + x) * 3];
+            d[0] = (p >> 16) & 0xFF;
+            d[1] = (p >> 8) & 0xFF;
+            d[2] = p & 0xFF;
+        }
+    }
+    return stbi_write_png(path.c_str(), VIEW_WIDTH, VIEW_HEIGHT, 3, rgb.data(), VIEW_WIDTH * 3) !=
+           0;
+}
+
+void PutLE(std::vector<uint8_t>& v, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) v.push_back((value >> (8 * i)) & 0xFF);
+}
+
+bool WriteWav(const std::string& path, const std::vector<uint8_t>& samples) {
+    std::vector<uint8_t> file;
+    const uint32_t n = static_cast<uint32_t>(samples.size());
+    file.insert(file.end(), {'R', 'I', 'F', 'F'});
+    PutLE(file, 36 + n, 4);
+    file.insert(file.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    PutLE(file, 16, 4);
+    PutLE(file, 1, 2);  // PCM
+    PutLE(file, 1, 2);  // mono
+    PutLE(file, SOUND_RATE, 4);
+    PutLE(file, SOUND_RATE, 4);  // bytes per second
+    PutLE(file, 1, 2);           // block alignment
+    PutLE(file, 8, 2);           // bits per sample
+    file.insert(file.end(), {'d', 'a', 't', 'a'});
+    PutLE(file, n, 4);
+    file.insert(file.end(), samples.begin(), samples.end());
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(file.data()), file.size());
+    return static_cast<bool>(out);
+}
+
+bool ParseArgs(int argc, char** argv, OPTIONS* o, std::string* error) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&](std::string* into) {
+            if (i + 1 >= argc) {
+                *error = a + " needs a value";
+                return false;
+            }
+            *into = argv[++i];
+            return true;
+        };
+        if (a == "--trace") {
+            o->trace = true;
+        } else if (a == "--png") {
+            if (!value(&o->pngDir)) return false;
+        } else if (a == "--every") {
+            std::string n;
+            if (!value(&n)) return false;
+            char* end = nullptr;
+            o->every = std::strtol(n.c_str(), &end, 10);
+            if (n.empty() || *end != 0 || o->every < 1) {
+                *error = "--every takes a whole number of at least 1";
+                return false;
+            }
+        } else if (a == "--sprites") {
+            if (!value(&o->sprites)) return false;
+        } else if (a == "--wav") {
+            if (!value(&o->wav)) return false;
+        } else if (a.size() > 1 && a[0] == '-') {
+            *error = "unknown option " + a;
+            return false;
+        } else if (!o->tape.empty()) {
+            *error = "only one tape can be given";
+            return false;
+        } else {
+            o->tape = a;
+        }
+    }
+    if (o->tape.empty() && o->sprites.empty()) {
+        *error = "no tape given";
+        return false;
+    }
+    return true;
+}
+
+void LoadSounds() {
+    for (int i = 0; i < MUSIC_COUNT + EFFECT_COUNT; ++i) {
+        SOUNDENTRY& e = i < MUSIC_COUNT ? musicTable[i] : effectTable[i - MUSIC_COUNT];
+        if (!FindSound(soundNames[i], &e.data, &e.size)) e = {nullptr, 0};
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    OPTIONS opt;
+    std::string error;
+    if (!ParseArgs(argc, argv, &opt, &error)) return Usage(error);
+
+    if (!opt.sprites.empty()) {
+        if (!WriteContactSheet(opt.sprites.c_str(), &error)) {
+            std::cerr << "tavrona-replay: " << error << "\n";
+            return 1;
+        }
+        if (opt.tape.empty()) return 0;
+    }
+
+    std::vector<TAPESTEP> steps;
+    if (opt.tape == "-") {
+        if (!ReadTape(std::cin, &steps, &error)) {
+            std::cerr << error << "\n";
+            return 2;
+        }
+    } else {
+        std::ifstream in(opt.tape);
+        if (!in) {
+            std::cerr << "tavrona-replay: cannot open tape " << opt.tape << "\n";
+            return 2;
+        }
+        if (!ReadTape(in, &steps, &error)) {
+            std::cerr << error << "\n";
+            return 2;
+        }
+    }
+
+    LoadSounds();
+    graph.Init(nullptr);
+    graphMan.SetGraph(&graph);
+    graphMan.SetGame(&game);
+    const bool withSound = !opt.wav.empty() && sound.Open();
+    soundMan.SetSound(&sound);
+    control.SetGraphMan(&graphMan);
+    control.SetGame(&game);
+    game.SetSoundMan(&soundMan);
+
+    std::vector<uint8_t> mix;
+    long tick = 0;
+    int held = 0;
+    char name[64];
+    for (const TAPESTEP& s : steps) {
+        if (s.keys != held) {
+            held = s.keys;
+            control.OnKeys(held);
+        }
+        for (long i = 0; i < s.count; ++i) {
+            control.OnTimer();
+            ++tick;
+            if (withSound) HeadlessSoundAdvance(static_cast<int64_t>(tick) * SOUND_RATE / 20, &mix);
+            if (opt.trace) {
+                std::printf("tick=%ld level=%d scroll=%d hero=%s objects=%zu\n", tick,
+                            game.levelIndex, game.scrollX, HeroText().c_str(),
+                            game.objects.size());
+            }
+            if (!opt.pngDir.empty() && tick % opt.every == 0) {
+                std::snprintf(name, sizeof name, "/frame_%06ld.png", tick);
+                if (!WritePng(opt.pngDir + name)) {
+                    std::cerr << "tavrona-replay: cannot write " << opt.pngDir + name << "\n";
+                    return 1;
+                }
+            }
+        }
+    }
+    std::printf("end ticks=%ld level=%d hero=%s\n", tick, game.levelIndex, HeroText().c_str());
+    if (!opt.wav.empty() && !WriteWav(opt.wav, mix)) {
+        std::cerr << "tavrona-replay: cannot write " << opt.wav << "\n";
+        return 1;
+    }
+    graph.Release();
+    return 0;
+}

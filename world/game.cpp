@@ -1,0 +1,177 @@
+#include "world/game.h"
+
+#include "graphics/graph.h"
+#include "objects/bimlo.h"
+#include "sound/soundman.h"
+#include "world/levels.h"
+
+int32_t blinkPhase = 0;
+int32_t blinkCounter = 0;
+int32_t blinkStep = 0;
+
+namespace {
+
+// Objects this far outside the view are deleted.
+constexpr int REMOVE_RIGHT = 320;
+constexpr int REMOVE_LEFT = -32;
+
+void AdvanceBlinkPhase() {
+    blinkCounter += 1;
+    switch (blinkPhase) {
+        case 0:
+            if (blinkCounter >= 10) {
+                blinkPhase = 1;
+                blinkStep = +1;
+                blinkCounter = 0;
+            }
+            break;
+        case 1:
+            if (blinkCounter >= 2) {
+                blinkPhase += blinkStep;
+                blinkCounter = 0;
+            }
+            break;
+        default:
+            if (blinkCounter >= 3) {
+                blinkPhase = 1;
+                blinkStep = -1;
+                blinkCounter = 0;
+            }
+            break;
+    }
+}
+
+bool OutOfWorld(const CObject* o) {
+    return o->state == STATE_DEAD || o->x > REMOVE_RIGHT || o->x + o->width < REMOVE_LEFT ||
+           o->y > VIEW_HEIGHT;
+}
+
+}  // namespace
+
+CGame::~CGame() { DeleteAll(); }
+
+void CGame::DeleteAll() {
+    for (CObject* o : objects) delete o;
+    objects.clear();
+    hero = nullptr;
+}
+
+void CGame::NewGame() {
+    if (hero != nullptr) return;
+    DeleteAll();
+    hero = new CBimlo(this, 0, 0, FORM_SMALL);
+    objects.insert(hero);
+    levelIndex = 0;
+    level = &levelMaps[0];
+    StartLevel();
+}
+
+void CGame::Tick() {
+    AdvanceBlinkPhase();
+
+    // Objects added by an Update join the set at once; the walk reaches them
+    // in this pass when their address is above the cursor.
+    for (auto it = objects.begin(); it != objects.end();) {
+        CObject* o = *it;
+        if (OutOfWorld(o)) {
+            if (o == hero) {
+                // A hero still alive here has fallen out of the view.
+                if (hero->state == STATE_ALIVE) {
+                    PlayMusic(MUSIC_NONE);
+                    PlayEffect(SOUND_DEATH);
+                }
+                hero = nullptr;
+            }
+            it = objects.erase(it);
+            delete o;
+        } else {
+            o->Update();
+            ++it;
+        }
+    }
+
+    if (hero == nullptr) return;
+
+    const int d = hero->x - ((VIEW_WIDTH - hero->width) >> 1);
+    if (d > 0) Scroll(d);
+
+    if (hero->x == VIEW_WIDTH - hero->width) {
+        for (auto it = objects.begin(); it != objects.end();) {
+            if (*it == hero) {
+                ++it;
+            } else {
+                delete *it;
+                it = objects.erase(it);
+            }
+        }
+        levelIndex += 1;
+        if (levelIndex == levelCount) {
+            PlayMusic(MUSIC_NONE);
+            objects.erase(objects.find(hero));
+            delete hero;
+            hero = nullptr;
+        } else {
+            level = level + 1;
+            StartLevel();
+        }
+    }
+}
+
+void CGame::Scroll(int dx) {
+    const int maxScroll = level->columns * 16 - VIEW_WIDTH;
+    int target = scrollX + dx;
+    if (target > maxScroll) target = maxScroll;
+    const int shift = target - scrollX;
+    if (shift == 0) return;
+    scrollX = target;
+    for (CObject* o : objects) o->x -= shift;
+
+    int last = (scrollX + VIEW_WIDTH + 15) / 16 + 1;
+    if (last > level->columns) last = level->columns;
+    for (int c = nextColumn; c < last; ++c) {
+        for (int r = 0; r < LEVEL_ROWS; ++r) {
+            const int cell = level->Cell(c, r);
+            if (cell != 0) CreateObject(c * 16 - scrollX, r * 16, cell);
+        }
+    }
+    nextColumn = last;
+}
+
+void CGame::StartLevel() {
+    PlayMusic(MUSIC_LEVEL);
+    hero->SetPosition(level->startColumn * 16, level->startRow * 16);
+    for (int c = 0; c < 20; ++c) {
+        for (int r = 0; r < LEVEL_ROWS; ++r) {
+            const int cell = level->Cell(c, r);
+            if (cell != 0) CreateObject(c * 16, r * 16, cell);
+        }
+    }
+    scrollX = 0;
+    nextColumn = 20;
+}
+
+void CGame::AddObject(CObject* obj) { objects.insert(obj); }
+
+void CGame::PlayEffect(int id) {
+    if (soundMan != nullptr) soundMan->PlayEffect(id);
+}
+
+void CGame::PlayMusic(int id) {
+    if (soundMan != nullptr) soundMan->PlayMusic(id);
+}
+
+std::multiset<CObject*>* CGame::GetObjects() { return hero != nullptr ? &objects : nullptr; }
+
+void CGame::HeroMove(int dir, bool run) {
+    if (hero != nullptr) hero->Move(dir, run);
+}
+
+void CGame::HeroJump() {
+    if (hero != nullptr) hero->Jump();
+}
+
+void CGame::HeroFire() {
+    if (hero != nullptr) hero->Fire();
+}
+
+void CGame::SetSoundMan(CSoundMan* s) { soundMan = s; }
