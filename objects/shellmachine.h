@@ -8,8 +8,7 @@
 #include "objects/object.h"
 
 void ShellUpdate(CObject* self, int32_t& frame, int32_t& ticks, bool& facingRight);
-bool ShellIsBlockedBy(const CObject* self, int32_t frame, const CObject* other,
-                      bool bulletProof);
+bool ShellIsBlockedBy(const CObject* self, int32_t frame, const CObject* other, bool bulletProof);
 void ShellOnCollide(CObject* self, int32_t frame, bool& kickReady, CObject* other, int side);
 void ShellOnHit(CObject* self, int32_t& frame, int32_t& ticks, bool& kickReady, CObject* by,
                 int how, bool bulletProof);

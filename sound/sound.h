@@ -15,7 +15,8 @@ struct SOUNDCHANNEL {
 };
 
 constexpr int SOUND_RATE = 11025;
-constexpr int SOUND_BLOCK = 1024;
+// Samples in one output block (SOUND_BLOCK is the head-bump effect id in soundman.h).
+constexpr int SOUND_BLOCK_SIZE = 1024;
 
 class CSound {
 public:

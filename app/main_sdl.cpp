@@ -1,0 +1,255 @@
+// The SDL2 shell: loads the built-in sounds, opens the 288 x 256 window at the
+// largest whole scale the desktop allows, wires the singletons and runs the
+// 50 ms tick and the keys from one event loop.
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+
+#include "app/control.h"
+#include "app/keys.h"
+#include "graphics/graph.h"
+#include "graphics/graphman.h"
+#include "sound/resources.h"
+#include "sound/sound.h"
+#include "sound/soundman.h"
+#include "world/game.h"
+
+namespace {
+
+// Defined in this order on purpose: destruction runs backwards, so the world
+// goes first and the sound device is closed before anything it mixes from.
+CGraph graph;
+CGraphMan graphMan;
+CSound sound;
+CSoundMan soundMan;
+CControl control;
+CGame game;
+
+const char WINDOW_TITLE[] = "Tavrona";
+constexpr Uint32 TICK_MS = 50;
+constexpr Uint32 SHELL_SUBSYSTEMS = SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS;
+
+// Which of the game's keys are down, as told by the key events so far. Keypad
+// Enter is kept apart from Return so that releasing one leaves the other down.
+struct KEYSTATE {
+    bool up = false;
+    bool down = false;
+    bool left = false;
+    bool right = false;
+    bool jump = false;
+    bool fire = false;
+    bool enter = false;
+    bool keypadEnter = false;
+};
+
+// Records one key-down or key-up; keys the game does not use change nothing.
+void TrackKey(KEYSTATE& keys, SDL_Keycode key, bool pressed) {
+    switch (key) {
+        case SDLK_UP:
+            keys.up = pressed;
+            break;
+        case SDLK_DOWN:
+            keys.down = pressed;
+            break;
+        case SDLK_LEFT:
+            keys.left = pressed;
+            break;
+        case SDLK_RIGHT:
+            keys.right = pressed;
+            break;
+        case SDLK_w:
+            keys.jump = pressed;
+            break;
+        case SDLK_q:
+            keys.fire = pressed;
+            break;
+        case SDLK_RETURN:
+            keys.enter = pressed;
+            break;
+        case SDLK_KP_ENTER:
+            keys.keypadEnter = pressed;
+            break;
+        default:
+            break;
+    }
+}
+
+// Other sources of input (a gamepad, say) can OR their own mask into this one.
+int KeyMask(const KEYSTATE& keys) {
+    int mask = 0;
+    if (keys.up) mask |= KEY_UP;
+    if (keys.down) mask |= KEY_DOWN;
+    if (keys.left) mask |= KEY_LEFT;
+    if (keys.right) mask |= KEY_RIGHT;
+    if (keys.jump) mask |= KEY_JUMP;
+    if (keys.fire) mask |= KEY_FIRE;
+    if (keys.enter || keys.keypadEnter) mask |= KEY_START;
+    return mask;
+}
+
+// The tick is an event of our own. At most one is ever queued: a tick that
+// comes while the last one waits is dropped, so a slow frame slows the game
+// down instead of making it catch up in a burst.
+Uint32 tickEvent = 0;
+std::atomic<bool> tickPending{false};
+
+Uint32 PostTick(Uint32 interval, void*) {
+    if (!tickPending.exchange(true)) {
+        SDL_Event event = {};
+        event.type = tickEvent;
+        // A full queue must not stop the clock for good.
+        if (SDL_PushEvent(&event) <= 0) tickPending.store(false);
+    }
+    return interval;
+}
+
+void LoadSounds() {
+    for (int i = 0; i < MUSIC_COUNT + EFFECT_COUNT; ++i) {
+        SOUNDENTRY entry = {nullptr, 0};
+        if (!FindSound(soundNames[i], &entry.data, &entry.size)) entry = {nullptr, 0};
+        if (i < MUSIC_COUNT) {
+            musicTable[i] = entry;
+        } else {
+            effectTable[i - MUSIC_COUNT] = entry;
+        }
+    }
+}
+
+// The largest whole scale at which the view and the window frame fit the
+// desktop's usable area; never below 1, even on a screen too small for it.
+int FitScale(SDL_Window* window) {
+    int display = SDL_GetWindowDisplayIndex(window);
+    if (display < 0) display = 0;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0 &&
+        SDL_GetDisplayBounds(display, &usable) != 0) {
+        return 1;
+    }
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) {
+        top = left = bottom = right = 0;
+    }
+    const int scale =
+        std::min((usable.w - left - right) / VIEW_WIDTH, (usable.h - top - bottom) / VIEW_HEIGHT);
+    return std::max(scale, 1);
+}
+
+bool FrameKnown(SDL_Window* window) {
+    int top = 0, left = 0, bottom = 0, right = 0;
+    return SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0 &&
+           (top | left | bottom | right) != 0;
+}
+
+void ApplyScale(SDL_Window* window, int scale) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    if (w == VIEW_WIDTH * scale && h == VIEW_HEIGHT * scale) return;
+    int display = SDL_GetWindowDisplayIndex(window);
+    if (display < 0) display = 0;
+    SDL_SetWindowSize(window, VIEW_WIDTH * scale, VIEW_HEIGHT * scale);
+    SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                          SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+}
+
+// With no display at all SDL falls back to a driver that shows nothing, and
+// the game would run unseen. Only someone who names such a driver gets it.
+bool HasDisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr) return false;
+    if (SDL_GetHint(SDL_HINT_VIDEODRIVER) != nullptr) return true;
+    return std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+}
+
+int Fail(const char* what, const char* why) {
+    std::fprintf(stderr, "Tavrona: %s: %s\n", what, why);
+    return 1;
+}
+
+int Fail(const char* what) {
+    return Fail(what, SDL_GetError());
+}
+
+}  // namespace
+
+int main(int, char**) {
+    LoadSounds();
+
+    // The window's own surface, not a GL renderer: without a GPU the
+    // software GL path costs many times the CPU for the same picture.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_Init(SHELL_SUBSYSTEMS) != 0) return Fail("cannot open a display for the game window");
+    if (!HasDisplay()) return Fail("cannot open a display for the game window", "none found");
+    SDL_Window* window =
+        SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, VIEW_WIDTH,
+                         VIEW_HEIGHT, SDL_WINDOW_HIDDEN);
+    if (window == nullptr) return Fail("cannot create the game window");
+    ApplyScale(window, FitScale(window));
+    SDL_ShowWindow(window);
+    // Most window managers tell the size of their frame only once the window
+    // is up; until then the scale was chosen as if there were none.
+    bool frameChecked = FrameKnown(window);
+    if (frameChecked) ApplyScale(window, FitScale(window));
+
+    if (!graph.Init(window)) return Fail("cannot create the back buffer");
+
+    graphMan.SetGraph(&graph);
+    graphMan.SetGame(&game);
+    sound.Open();  // no audio device: the game simply runs silent
+    soundMan.SetSound(&sound);
+    control.SetGraphMan(&graphMan);
+    control.SetGame(&game);
+    game.SetSoundMan(&soundMan);
+
+    // The game reads keys, never characters.
+    SDL_StopTextInput();
+    tickEvent = SDL_RegisterEvents(1);
+    if (tickEvent == static_cast<Uint32>(-1)) return Fail("cannot start the game clock");
+    const SDL_TimerID timer = SDL_AddTimer(TICK_MS, PostTick, nullptr);
+    if (timer == 0) return Fail("cannot start the game clock");
+
+    KEYSTATE keys;
+    bool running = true;
+    while (running) {
+        SDL_Event event;
+        if (!SDL_WaitEvent(&event)) break;
+        switch (event.type) {
+            case SDL_QUIT:
+                running = false;
+                break;
+            case SDL_WINDOWEVENT:
+                if (!frameChecked && FrameKnown(window)) {
+                    frameChecked = true;
+                    ApplyScale(window, FitScale(window));
+                }
+                if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+                    running = false;
+                } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                    graph.Refresh();
+                }
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                // Auto-repeat and keys the game ignores send the mask too.
+                TrackKey(keys, event.key.keysym.sym, event.type == SDL_KEYDOWN);
+                control.OnKeys(KeyMask(keys));
+                break;
+            default:
+                if (event.type == tickEvent) {
+                    // Cleared first: a tick due while this one runs is kept.
+                    tickPending.store(false);
+                    control.OnTimer();
+                }
+                break;
+        }
+    }
+
+    SDL_RemoveTimer(timer);
+    graph.Release();
+    SDL_DestroyWindow(window);
+    // Not SDL_Quit: the sound device is closed later, by its own destructor.
+    SDL_QuitSubSystem(SHELL_SUBSYSTEMS);
+    return 0;
+}

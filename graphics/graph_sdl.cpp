@@ -1,0 +1,92 @@
+// SDL backend of the back buffer: an XRGB8888 surface that the renderer writes
+// through `lines`, shown by scaling it into the window's own surface.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "graphics/graph.h"
+
+namespace {
+
+// Writes the view scaled by a whole number into dst at (ox, oy). Each row is
+// widened once and then copied down, so the cost is one pass per output row.
+void ScaleInto(uint32_t* const* lines, SDL_Surface* dst, int scale, int ox, int oy) {
+    const size_t rowBytes = sizeof(uint32_t) * VIEW_WIDTH * scale;
+    auto* base = static_cast<uint8_t*>(dst->pixels);
+    for (int y = 0; y < VIEW_HEIGHT; ++y) {
+        uint8_t* first = base + (oy + y * scale) * dst->pitch + ox * sizeof(uint32_t);
+        auto* out = reinterpret_cast<uint32_t*>(first);
+        const uint32_t* in = lines[y];
+        if (scale == 1) {
+            std::memcpy(out, in, rowBytes);
+        } else {
+            for (int x = 0; x < VIEW_WIDTH; ++x) {
+                const uint32_t pixel = in[x];
+                for (int k = 0; k < scale; ++k)
+                    *out++ = pixel;
+            }
+        }
+        for (int k = 1; k < scale; ++k)
+            std::memcpy(first + k * dst->pitch, first, rowBytes);
+    }
+}
+
+}  // namespace
+
+bool CGraph::Init(void* w) {
+    auto* win = static_cast<SDL_Window*>(w);
+    // Without the window's surface nothing could ever be shown: fail now.
+    if (win == nullptr || SDL_GetWindowSurface(win) == nullptr) return false;
+    SDL_Surface* buffer =
+        SDL_CreateRGBSurfaceWithFormat(0, VIEW_WIDTH, VIEW_HEIGHT, 32, SDL_PIXELFORMAT_XRGB8888);
+    if (buffer == nullptr) return false;
+    window = w;
+    memDC = buffer;
+    auto* pixels = static_cast<uint8_t*>(buffer->pixels);
+    for (int y = 0; y < VIEW_HEIGHT; ++y) {
+        lines[y] = reinterpret_cast<uint32_t*>(pixels + y * buffer->pitch);
+    }
+    return true;
+}
+
+void CGraph::Release() {
+    for (auto& line : lines)
+        line = nullptr;
+    SDL_FreeSurface(static_cast<SDL_Surface*>(memDC));
+    memDC = nullptr;
+    window = nullptr;
+}
+
+void* CGraph::GetMemDC() {
+    return memDC;
+}
+
+void CGraph::Refresh() {
+    auto* win = static_cast<SDL_Window*>(window);
+    auto* buffer = static_cast<SDL_Surface*>(memDC);
+    if (win == nullptr || buffer == nullptr) return;
+    // Asked for every frame: SDL makes a new one after the window changes size.
+    SDL_Surface* dst = SDL_GetWindowSurface(win);
+    if (dst == nullptr) return;
+
+    const int scale = std::min(dst->w / VIEW_WIDTH, dst->h / VIEW_HEIGHT);
+    SDL_Rect picture = {0, 0, dst->w, dst->h};
+    if (scale >= 1) {
+        picture = {(dst->w - VIEW_WIDTH * scale) / 2, (dst->h - VIEW_HEIGHT * scale) / 2,
+                   VIEW_WIDTH * scale, VIEW_HEIGHT * scale};
+    }
+    // Black around the picture when the window is larger than a whole scale.
+    if (picture.w != dst->w || picture.h != dst->h) SDL_FillRect(dst, nullptr, 0);
+
+    if (scale >= 1 && dst->format->format == SDL_PIXELFORMAT_XRGB8888) {
+        if (SDL_MUSTLOCK(dst) && SDL_LockSurface(dst) != 0) return;
+        ScaleInto(lines, dst, scale, picture.x, picture.y);
+        if (SDL_MUSTLOCK(dst)) SDL_UnlockSurface(dst);
+    } else {
+        // Any other screen format (or a window below the view's size): let SDL
+        // convert, at a cost that only such screens pay.
+        SDL_BlitScaled(buffer, nullptr, dst, &picture);
+    }
+    SDL_UpdateWindowSurface(win);
+}

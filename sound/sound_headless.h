@@ -1,0 +1,12 @@
+// The headless sound device has no thread and no clock of its own: whoever drives the game
+// (the replay tool, the tests) tells it how far the stream has played.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// Plays the stream up to samplesSinceOpen samples after Open. Like the real device it keeps two
+// blocks of SOUND_BLOCK_SIZE samples in flight, starting with two blocks of silence: each time the
+// clock passes another block boundary the older block is appended to *out (when out is not
+// null), refilled by CSound::Mix and queued again. Does nothing while the device is closed.
+void HeadlessSoundAdvance(int64_t samplesSinceOpen, std::vector<uint8_t>* out);

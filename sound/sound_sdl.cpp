@@ -1,0 +1,76 @@
+// SDL2 sound device. SDL owns the audio thread and keeps its own buffers queued (the usual two
+// blocks in flight are SDL's business here); its callback asks for the next block, and we mix
+// straight into SDL's buffer. SDL converts our 8-bit 11025 Hz stream to whatever the hardware
+// takes, so the mix is the same on every machine.
+#include <SDL.h>
+
+#include <atomic>
+#include <cstring>
+#include <mutex>
+
+#include "sound/device.h"
+#include "sound/sound.h"
+
+namespace {
+
+SDL_AudioDeviceID device = 0;
+std::mutex listLock;
+std::atomic<bool> closing{false};
+CSound* instance = nullptr;
+
+void SDLCALL AudioCallback(void*, Uint8* stream, int len) {
+    if (closing) {
+        std::memset(stream, 0x80, static_cast<size_t>(len));
+        return;
+    }
+    instance->Mix(stream, len);
+}
+
+}  // namespace
+
+bool SoundDeviceIsOpen() { return device != 0; }
+void SoundListLock() { listLock.lock(); }
+void SoundListUnlock() { listLock.unlock(); }
+
+bool CSound::Open() {
+    instance = this;
+    closing = false;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    // The dummy driver plays nothing at all; treat it like a machine without a sound card.
+    const char* driver = SDL_GetCurrentAudioDriver();
+    if (driver == nullptr || std::strcmp(driver, "dummy") == 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    SDL_AudioSpec want;
+    SDL_zero(want);
+    want.freq = SOUND_RATE;
+    want.format = AUDIO_U8;
+    want.channels = 1;
+    want.samples = SOUND_BLOCK_SIZE;
+    want.callback = AudioCallback;
+    // No allowed changes: SDL converts for the hardware and the callback always sees our format.
+    device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    if (device == 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    SDL_PauseAudioDevice(device, 0);
+    return true;
+}
+
+void CSound::Close() {
+    closing = true;
+    // Returns only once the callback has left, so nothing mixes after this.
+    SDL_CloseAudioDevice(device);
+    {
+        CSoundListGuard guard;
+        channels.clear();
+    }
+    device = 0;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+CSound::~CSound() {
+    if (device != 0) Close();
+}

@@ -1,0 +1,232 @@
+#!/usr/bin/env bash
+# End-to-end check of tavrona.exe under Wine on a private Xvfb display:
+# the window appears with a 288 x 256 client area, the help screen is on it
+# the right way up and in the right colours, Enter starts a game, and closing
+# the window ends the process with status 0.
+#
+# usage: win32_window.sh path/to/tavrona.exe [dir to keep the screenshots in]
+set -u
+
+if [ $# -lt 1 ] || [ ! -f "$1" ]; then
+    echo "usage: $0 path/to/tavrona.exe [screenshot dir]" >&2
+    exit 2
+fi
+EXE=$(realpath "$1")
+KEEP=${2:-}
+
+failures=0
+pass() { echo "PASS: $*"; }
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+work=$(mktemp -d /tmp/tavrona-win32-e2e.XXXXXX)
+xvfb_pid=
+game_pid=
+export WINEPREFIX="$work/prefix" WINEARCH=win32 WINEDEBUG=-all
+# No Mono or Gecko install dialogs in a fresh prefix.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+
+cleanup() {
+    if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; then kill "$game_pid" 2>/dev/null; fi
+    if [ -d "$WINEPREFIX" ]; then wineserver -k 2>/dev/null; fi
+    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null; fi
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+finish() {
+    if [ "$failures" -eq 0 ]; then
+        echo "PASS: win32 window end-to-end"
+        exit 0
+    fi
+    if [ -s "$work/game.log" ]; then
+        echo "--- last lines the game printed:"
+        tail -n 20 "$work/game.log"
+    fi
+    echo "FAIL: win32 window end-to-end ($failures failed)"
+    exit 1
+}
+
+# Seconds-bounded poll: wait_for SECONDS COMMAND...
+wait_for() {
+    local limit=$(($1 * 10))
+    shift
+    for ((i = 0; i < limit; i++)); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# --- display: Xvfb picks a free display number itself and reports it.
+Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+if ! wait_for 10 test -s "$work/display"; then
+    fail "Xvfb did not start: $(tail -n 3 "$work/xvfb.log")"
+    finish
+fi
+DISPLAY=":$(head -n 1 "$work/display")"
+export DISPLAY
+
+# --- a fresh prefix; the first boot of a prefix is slow.
+if ! timeout 180 wineboot -i >"$work/wineboot.log" 2>&1; then
+    fail "wineboot did not finish: $(tail -n 3 "$work/wineboot.log")"
+    finish
+fi
+timeout 60 wineserver -w
+
+# --- start the game.
+wine "$EXE" >"$work/game.log" 2>&1 &
+game_pid=$!
+
+find_window() {
+    win=$(xdotool search --onlyvisible --name '^Tavrona$' 2>/dev/null | head -n 1)
+    [ -n "$win" ]
+}
+win=
+if ! wait_for 60 find_window; then
+    fail "no visible window named Tavrona within 60 s"
+    finish
+fi
+pass "window 'Tavrona' is shown"
+
+# Without a window manager Wine gives the window no frame of its own: the X
+# window is exactly the Win32 client area. The corner pixels below confirm
+# that the picture starts at its origin and fills it.
+info=$(xwininfo -id "$win")
+geom() { sed -n "s/^ *$1: *//p" <<<"$info"; }
+width=$(geom Width)
+height=$(geom Height)
+left=$(geom 'Absolute upper-left X')
+top=$(geom 'Absolute upper-left Y')
+if [ "$width" = 288 ] && [ "$height" = 256 ]; then
+    pass "client area is 288 x 256"
+else
+    fail "client area is ${width} x ${height}, expected 288 x 256"
+fi
+
+BG='#5080FF'
+YELLOW='#FFFF00'
+
+# shoot NAME: a screenshot of the root window cropped to the client area,
+# and its pixels as "x y #RRGGBB" lines.
+shoot() {
+    import -window root "$work/root-$1.png" &&
+        convert "$work/root-$1.png" -crop "288x256+${left}+${top}" +repage "$work/$1.png" &&
+        convert "$work/$1.png" -depth 8 txt:- |
+        sed -n 's/^\([0-9]*\),\([0-9]*\): .* \(#[0-9A-F]\{6\}\).*/\1 \2 \3/p' >"$work/$1.txt"
+    if [ -n "$KEEP" ]; then mkdir -p "$KEEP" && cp "$work/$1.png" "$KEEP/"; fi
+}
+pixel() { awk -v x="$2" -v y="$3" '$1 == x && $2 == y { print $3 }' "$work/$1.txt"; }
+
+# The help screen is drawn on every tick; give the first ones time to come.
+sleep 2
+shoot help
+
+corners_ok=1
+for xy in "0 0" "287 0" "0 255" "287 255"; do
+    read -r cx cy <<<"$xy"
+    got=$(pixel help "$cx" "$cy")
+    if [ "$got" != "$BG" ]; then
+        corners_ok=0
+        fail "help screen pixel ($cx, $cy) is ${got:-missing}, expected background $BG"
+    fi
+done
+[ "$corners_ok" = 1 ] && pass "help screen fills the client area with background $BG"
+
+others=$(awk -v bg="$BG" -v ye="$YELLOW" '$3 != bg && $3 != ye' "$work/help.txt" | wc -l)
+yellow=$(awk -v ye="$YELLOW" '$3 == ye' "$work/help.txt" | wc -l)
+if [ "$others" -eq 0 ] && [ "$yellow" -gt 200 ]; then
+    pass "help screen is background and yellow text only ($yellow yellow pixels)"
+else
+    fail "help screen has $yellow yellow pixels and $others of other colours"
+fi
+
+# The heading starts at x 30 and the next line at x 50; a buffer shown
+# upside down or mirrored puts other lines (or none) in these bands.
+for band in "30 30" "60 50"; do
+    read -r y0 x0 <<<"$band"
+    first=$(awk -v ye="$YELLOW" -v y0="$y0" \
+        '$3 == ye && $2 >= y0 && $2 < y0 + 20 && (m == "" || $1 < m) { m = $1 } END { print m }' \
+        "$work/help.txt")
+    if [ -n "$first" ] && [ "$first" -ge "$x0" ] && [ "$first" -lt $((x0 + 10)) ]; then
+        pass "text in rows $y0..$((y0 + 19)) starts at x $first"
+    else
+        fail "text in rows $y0..$((y0 + 19)) starts at x ${first:-none}, expected $x0..$((x0 + 9))"
+    fi
+done
+
+# --- Enter, typed like a user into the focused window, starts a game.
+xdotool windowfocus --sync "$win" 2>/dev/null
+xdotool key Return
+sleep 1
+shoot game
+if cmp -s "$work/help.txt" "$work/game.txt"; then
+    fail "the picture did not change after Enter"
+else
+    pass "Enter leaves the help screen"
+fi
+
+# --- close it the way the close box does: WM_DELETE_WINDOW, which Wine turns
+# into WM_CLOSE. (Destroying the X window instead would leave the Win32
+# window and the process alive.)
+/usr/bin/python3 - "$win" <<'EOF'
+import ctypes
+import sys
+
+x11 = ctypes.CDLL("libX11.so.6")
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x11.XInternAtom.restype = ctypes.c_ulong
+x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                           ctypes.c_void_p]
+x11.XFlush.argtypes = [ctypes.c_void_p]
+x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                ("l", ctypes.c_long * 5)]
+
+
+class Event(ctypes.Union):  # XEvent is 24 longs
+    _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+
+display = x11.XOpenDisplay(None)
+if not display:
+    sys.exit("cannot open the display")
+event = Event()
+event.xclient.type = 33  # ClientMessage
+event.xclient.window = int(sys.argv[1], 0)
+event.xclient.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
+event.xclient.format = 32
+event.xclient.l[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+if not x11.XSendEvent(display, event.xclient.window, 0, 0, ctypes.byref(event)):
+    sys.exit("XSendEvent failed")
+x11.XFlush(display)
+x11.XCloseDisplay(display)
+EOF
+
+game_gone() { ! kill -0 "$game_pid" 2>/dev/null; }
+if wait_for 5 game_gone; then
+    wait "$game_pid"
+    status=$?
+    game_pid=
+    if [ "$status" -eq 0 ]; then
+        pass "closing the window ends the process with status 0"
+    else
+        fail "closing the window ended the process with status $status"
+    fi
+else
+    fail "the process was still running 5 s after the window was closed"
+fi
+
+finish

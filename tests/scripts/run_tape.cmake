@@ -1,0 +1,37 @@
+# Plays one tape with the replay tool and checks the trace against the tape's
+# own expectations: every "# expect: TEXT" line of the tape must match the
+# start of a line the tool printed.
+#   cmake -DREPLAY=... -DTAPE=... [-DPNG_DIR=...] -P run_tape.cmake
+set(args --trace)
+if(PNG_DIR)
+    file(REMOVE_RECURSE ${PNG_DIR})
+    file(MAKE_DIRECTORY ${PNG_DIR})
+    list(APPEND args --png ${PNG_DIR} --every 1000000)
+endif()
+execute_process(COMMAND ${REPLAY} ${args} ${TAPE}
+    OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "replay exited with ${status}: ${err}")
+endif()
+set(out "\n${out}")
+file(STRINGS ${TAPE} expectations REGEX "^# expect: ")
+if(NOT expectations)
+    message(FATAL_ERROR "${TAPE} has no '# expect:' lines")
+endif()
+set(failed 0)
+foreach(line ${expectations})
+    string(REGEX REPLACE "^# expect: " "" text "${line}")
+    string(FIND "${out}" "\n${text}" at)
+    if(at EQUAL -1)
+        # Show what the tool printed for that tick, if the text names one.
+        string(REGEX MATCH "^(tick=[0-9]+|end) " key "${text}")
+        string(REGEX MATCH "\n${key}[^\n]*" seen "${out}")
+        message(SEND_ERROR "expected: ${text}\n     got:${seen}")
+        set(failed 1)
+    endif()
+endforeach()
+if(failed)
+    message(FATAL_ERROR "${TAPE}: expectations not met")
+endif()
+list(LENGTH expectations n)
+message(STATUS "${TAPE}: ${n} expectations met")

@@ -1,0 +1,28 @@
+# The sound subsystem's tests: the mixer and catalogue on the headless device, the threads,
+# and the built-in sounds.
+add_executable(test_sound
+    ${CMAKE_CURRENT_SOURCE_DIR}/test_sound_mixer.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/test_sound_thread.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/test_sound_data.cpp)
+target_link_libraries(test_sound PRIVATE tavrona_sound_headless tavrona_sound_data GTest::gtest_main)
+target_compile_definitions(test_sound PRIVATE
+    TAVRONA_SYNTH_PATH="$<TARGET_FILE:tavrona-synth>"
+    TAVRONA_SOUND_DATA_DIR="${CMAKE_SOURCE_DIR}/sound/data")
+add_dependencies(test_sound tavrona-synth)
+gtest_discover_tests(test_sound PROPERTIES TIMEOUT 120)
+
+# The thread test again under ThreadSanitizer, with the sound sources compiled in directly so
+# that they are instrumented too. It cannot share a build with the address sanitizer.
+if(NOT TAVRONA_SANITIZE)
+    find_package(Threads REQUIRED)
+    add_executable(test_sound_tsan
+        ${CMAKE_SOURCE_DIR}/sound/mixer.cpp
+        ${CMAKE_SOURCE_DIR}/sound/soundman.cpp
+        ${CMAKE_SOURCE_DIR}/sound/sound_headless.cpp
+        ${CMAKE_CURRENT_SOURCE_DIR}/test_sound_thread.cpp)
+    target_compile_options(test_sound_tsan PRIVATE -fsanitize=thread -g)
+    target_link_options(test_sound_tsan PRIVATE -fsanitize=thread)
+    target_link_libraries(test_sound_tsan PRIVATE GTest::gtest_main Threads::Threads)
+    gtest_discover_tests(test_sound_tsan TEST_PREFIX tsan. PROPERTIES TIMEOUT 300
+        ENVIRONMENT "TSAN_OPTIONS=halt_on_error=1")
+endif()

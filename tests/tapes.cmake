@@ -1,0 +1,19 @@
+# Every tape in tests/tapes is a test of the whole game through the replay tool.
+file(GLOB TAVRONA_TAPES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/tapes/*.tape)
+foreach(tape ${TAVRONA_TAPES})
+    get_filename_component(name ${tape} NAME_WE)
+    add_test(NAME tape_${name}
+        COMMAND ${CMAKE_COMMAND} -DREPLAY=$<TARGET_FILE:tavrona-replay> -DTAPE=${tape}
+                -P ${CMAKE_SOURCE_DIR}/tests/scripts/run_tape.cmake)
+    set_tests_properties(tape_${name} PROPERTIES LABELS tape)
+endforeach()
+
+add_executable(test_tape test_tape.cpp)
+target_link_libraries(test_tape PRIVATE tavrona_tape GTest::gtest_main)
+gtest_discover_tests(test_tape)
+
+# A malformed tape is refused with its line number and status 2, before any tick.
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/bad.tape "# fine\n10 -\n5 RX\n")
+add_test(NAME replay_bad_tape_message
+    COMMAND ${CMAKE_COMMAND} -DREPLAY=$<TARGET_FILE:tavrona-replay>
+            -DTAPE=${CMAKE_CURRENT_BINARY_DIR}/bad.tape -P ${CMAKE_SOURCE_DIR}/tests/scripts/check_bad_tape.cmake)

@@ -1,0 +1,165 @@
+// The scene renderer: layers, flips, transparency and clipping, and the help
+// screen, drawn into the headless back buffer.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+#include "graphics/graph.h"
+#include "graphics/graphman.h"
+#include "objects/bimlo.h"
+#include "tests/support/world_fixture.h"
+
+namespace {
+
+// Frame pixel (row, col) is 0x00rrcc + 1 so that every pixel says where it
+// came from; pixels of one chosen column are transparent.
+class CPattern : public CObject {
+public:
+    std::vector<uint32_t> pixels;
+    int calls = 0;
+    bool fx = false, fy = false;
+
+    CPattern(CGame* game, int x, int y, int w, int h, int layer, int clearColumn = -1)
+        : CObject(game, KIND_BLOCK, x, y, w, h, layer), pixels(w * h) {
+        for (int r = 0; r < h; ++r)
+            for (int c = 0; c < w; ++c)
+                pixels[r * w + c] = c == clearColumn ? TRANSPARENT_PIXEL : Value(r, c);
+    }
+    static uint32_t Value(int r, int c) { return (r << 8 | c) + 1; }
+    const uint32_t* GetFrame(bool* flipX, bool* flipY) override {
+        ++calls;
+        *flipX = fx;
+        *flipY = fy;
+        return pixels.data();
+    }
+};
+
+class Renderer : public WorldTest {
+protected:
+    CGraph graph;
+    CGraphMan graphMan;
+    void SetUp() override {
+        WorldTest::SetUp();
+        ASSERT_TRUE(graph.Init(nullptr));
+        graphMan.SetGraph(&graph);
+        graphMan.SetGame(&game);
+    }
+    void TearDown() override { graph.Release(); }
+    // A hero on a layer that is never drawn, so that a game "runs".
+    void Playing() { WorldTest::Hero(0, 0)->layer = 5; }
+    uint32_t At(int x, int y) { return graph.GetLines()[y][x]; }
+};
+
+struct CLIPCASE {
+    const char* name;
+    int x, y, w, h;
+    bool flipX, flipY;
+};
+
+class Clipping : public Renderer, public ::testing::WithParamInterface<CLIPCASE> {};
+
+TEST_P(Clipping, EveryVisibleFramePixelLandsWhereItShould) {
+    const CLIPCASE& c = GetParam();
+    Playing();
+    CPattern* o = Add<CPattern>(c.x, c.y, c.w, c.h, 0);
+    o->fx = c.flipX;
+    o->fy = c.flipY;
+    graphMan.Draw();
+    EXPECT_EQ(o->calls, 1);
+
+    std::vector<uint32_t> expected(VIEW_WIDTH * VIEW_HEIGHT, BACKGROUND_COLOUR);
+    for (int r = 0; r < c.h; ++r) {
+        for (int col = 0; col < c.w; ++col) {
+            const int sx = c.flipX ? c.x + c.w - 1 - col : c.x + col;
+            const int sy = c.flipY ? c.y + c.h - 1 - r : c.y + r;
+            if (sx >= 0 && sx < VIEW_WIDTH && sy >= 0 && sy < VIEW_HEIGHT)
+                expected[sy * VIEW_WIDTH + sx] = CPattern::Value(r, col);
+        }
+    }
+    int wrong = 0;
+    for (int y = 0; y < VIEW_HEIGHT; ++y)
+        for (int x = 0; x < VIEW_WIDTH; ++x)
+            if (At(x, y) != expected[y * VIEW_WIDTH + x]) ++wrong;
+    EXPECT_EQ(wrong, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Clipping,
+    ::testing::Values(CLIPCASE{"Inside", 100, 100, 16, 24, false, false},
+                      CLIPCASE{"LeftEdge", -8, 40, 16, 16, false, false},
+                      CLIPCASE{"RightEdge", 280, 40, 16, 16, false, false},
+                      CLIPCASE{"TopEdge", 40, -10, 16, 16, false, false},
+                      CLIPCASE{"BottomEdge", 40, 250, 16, 16, false, false},
+                      CLIPCASE{"Corner", -5, 245, 32, 16, false, false},
+                      CLIPCASE{"WhollyOutside", 300, 300, 16, 16, false, false},
+                      CLIPCASE{"FlipX", 50, 50, 16, 32, true, false},
+                      CLIPCASE{"FlipY", 50, 50, 16, 32, false, true},
+                      CLIPCASE{"HalfTurn", 50, 50, 8, 8, true, true},
+                      CLIPCASE{"FlipXAtLeftEdge", -8, 50, 16, 16, true, false},
+                      CLIPCASE{"FlipYAtBottomEdge", 50, 250, 16, 16, false, true}),
+    [](const ::testing::TestParamInfo<CLIPCASE>& info) { return info.param.name; });
+
+TEST_F(Renderer, LayersDrawBackToFrontAndOthersAreNeverAsked) {
+    Playing();
+    // Created front layer first so that address order cannot explain the result.
+    CPattern* front = Add<CPattern>(10, 10, 16, 16, 1);
+    CPattern* middle = Add<CPattern>(10, 10, 16, 16, 0);
+    CPattern* back = Add<CPattern>(10, 10, 16, 16, -1);
+    CPattern* hidden = Add<CPattern>(60, 60, 16, 16, 2);
+    CPattern* below = Add<CPattern>(90, 60, 16, 16, -2);
+    front->pixels.assign(256, 0x0000F1);
+    middle->pixels.assign(256, 0x0000F0);
+    back->pixels.assign(256, 0x0000EF);
+    front->pixels[0] = TRANSPARENT_PIXEL;  // shows the middle layer through it
+    graphMan.Draw();
+    EXPECT_EQ(At(11, 11), 0x0000F1u);
+    EXPECT_EQ(At(10, 10), 0x0000F0u);
+    EXPECT_EQ(front->calls + middle->calls + back->calls, 3);
+    EXPECT_EQ(hidden->calls, 0);
+    EXPECT_EQ(below->calls, 0);
+    EXPECT_EQ(At(65, 65), BACKGROUND_COLOUR);
+}
+
+TEST_F(Renderer, TransparentPixelsKeepWhatIsUnderThem) {
+    Playing();
+    CPattern* o = Add<CPattern>(20, 20, 16, 16, 0, 3);
+    o->pixels[0] = 0x00000000;  // black is a colour, not a hole
+    graphMan.Draw();
+    EXPECT_EQ(At(20, 20), 0x000000u);
+    for (int y = 20; y < 36; ++y) EXPECT_EQ(At(23, y), BACKGROUND_COLOUR);
+}
+
+TEST_F(Renderer, HelpScreenIsBackgroundAndYellowTextOnly) {
+    Add<CPattern>(20, 20, 16, 16, 0);  // left over, must not be drawn
+    graphMan.Draw();
+    std::set<uint32_t> colours;
+    int yellow = 0;
+    for (int y = 0; y < VIEW_HEIGHT; ++y) {
+        for (int x = 0; x < VIEW_WIDTH; ++x) {
+            colours.insert(At(x, y));
+            if (At(x, y) == HELP_TEXT_COLOUR) ++yellow;
+        }
+    }
+    EXPECT_EQ(colours, (std::set<uint32_t>{BACKGROUND_COLOUR, HELP_TEXT_COLOUR}));
+    EXPECT_GT(yellow, 500);
+    // The heading starts at (30, 30): nothing drawn above its line.
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < VIEW_WIDTH; ++x) ASSERT_EQ(At(x, y), BACKGROUND_COLOUR);
+}
+
+TEST_F(Renderer, HeroFrameSizeFollowsItsForm) {
+    CBimlo* h = WorldTest::Hero(100, 100, FORM_BIG);
+    graphMan.Draw();
+    int drawn = 0;
+    for (int y = 90; y < 140; ++y)
+        for (int x = 95; x < 125; ++x)
+            if (At(x, y) != BACKGROUND_COLOUR) ++drawn;
+    const uint32_t* f = SpriteFrame(SPR_BIG_HERO, 0);
+    int opaque = 0;
+    for (int i = 0; i < 16 * 32; ++i) opaque += (f[i] & 0x80000000u) == 0;
+    EXPECT_EQ(drawn, opaque);
+    (void)h;
+}
+
+}  // namespace

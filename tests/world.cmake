@@ -1,0 +1,11 @@
+add_executable(test_levels test_levels.cpp ${CMAKE_SOURCE_DIR}/world/levels.cpp)
+target_link_libraries(test_levels PRIVATE GTest::gtest_main)
+gtest_discover_tests(test_levels)
+
+add_executable(test_world test_game.cpp test_move.cpp test_hero.cpp)
+target_link_libraries(test_world PRIVATE tavrona_test_support GTest::gtest_main)
+gtest_discover_tests(test_world)
+
+add_executable(test_renderer test_renderer.cpp)
+target_link_libraries(test_renderer PRIVATE tavrona_test_support GTest::gtest_main)
+gtest_discover_tests(test_renderer)

@@ -1,0 +1,205 @@
+// The eleven effects. Each is a few tones with slides and envelopes; every tone dies away
+// before the sound's end, so no effect clicks when it stops.
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+
+#include "songs.h"
+
+namespace synth {
+
+namespace {
+
+TONE Tone(WAVE wave, int start, int length, int64_t fromMilliHertz, int64_t toMilliHertz,
+          int volume, ENVELOPE envelope) {
+    TONE tone;
+    tone.wave = wave;
+    tone.start = start;
+    tone.length = length;
+    tone.from = Increment(fromMilliHertz);
+    tone.to = Increment(toMilliHertz);
+    tone.volume = volume;
+    tone.envelope = envelope;
+    return tone;
+}
+
+// A struck sound: quick attack, then falling away to nothing over the whole tone.
+ENVELOPE Struck(int attack = 10) { return {attack, 0, 256, -1, true}; }
+
+// Jump: a springy rise that is quick at first and settles higher.
+void Jump(int n, Buffer& out) {
+    TONE tone = Tone(WAVE_PULSE25, 0, n, 290000, 1150000, 1024, {30, 0, 256, n - 30, true});
+    tone.easeOut = true;
+    tone.vibratoRate = 16000;
+    tone.vibratoDepth = 18;
+    Render(tone, out);
+}
+
+// Coin: a bright chime of two notes a fifth apart, with a slightly detuned shimmer.
+void Coin(int n, Buffer& out) {
+    const int first = 950;
+    for (int detune : {0, 5}) {
+        const int volume = detune ? 380 : 1024;
+        const WAVE wave = detune ? WAVE_PULSE12 : WAVE_PULSE25;
+        TONE low = Tone(wave, 0, first + 60, 1174659, 1174659, volume, {12, 0, 256, 80, false});
+        TONE high = Tone(wave, first, n - first, 1760000, 1760000, volume, Struck(12));
+        low.from = low.to = low.from + low.from / 1000 * detune;
+        high.from = high.to = high.from + high.from / 1000 * detune;
+        Render(low, out);
+        Render(high, out);
+    }
+}
+
+// A power-up coming out: a rising whole-tone run, each step bending upwards.
+void FlowerRise(int n, Buffer& out) {
+    const int steps = 12;
+    for (int i = 0; i < steps; ++i) {
+        const int start = n * i / steps;
+        const int length = n * (i + 1) / steps - start;
+        TONE tone;
+        tone.start = start;
+        tone.length = length;
+        tone.from = NoteIncrement(55 + 2 * i);
+        tone.to = NoteIncrement(56 + 2 * i);
+        tone.wave = i % 2 ? WAVE_PULSE50 : WAVE_PULSE25;
+        tone.volume = 700 + 25 * i;
+        tone.envelope = {15, 0, 256, 60, false};
+        Render(tone, out);
+        tone.wave = WAVE_TRIANGLE;
+        tone.from = tone.to = NoteIncrement(43 + 2 * i);
+        tone.volume = 500;
+        Render(tone, out);
+    }
+}
+
+// A power-up eaten: a quick run up the major chord, then a bright held note that sings out.
+void EatFlower(int n, Buffer& out) {
+    const int run = 3500;
+    RenderPhrase("G4 32, C5 32, E5 32, G5 32, C6 16,", run, WAVE_PULSE25, 1024,
+                 {15, 0, 256, 60, false}, 95, out);
+    TONE top;
+    top.start = run;
+    top.length = n - run;
+    top.from = top.to = NoteIncrement(88);  // E6
+    top.wave = WAVE_PULSE25;
+    top.volume = 1024;
+    top.envelope = {40, 2500, 170, n - run - 2600, true};
+    top.vibratoRate = 6000;
+    top.vibratoDepth = 8;
+    Render(top, out);
+    top.from = top.to = NoteIncrement(79);  // G5 under it
+    top.wave = WAVE_PULSE50;
+    top.volume = 420;
+    top.vibratoDepth = 0;
+    Render(top, out);
+}
+
+// Stomp: a soft thud that drops in pitch, with a short squashed buzz over it.
+void AttackDemon(int n, Buffer& out) {
+    TONE thud = Tone(WAVE_TRIANGLE, 0, n, 280000, 55000, 1024, Struck(8));
+    thud.easeOut = true;
+    Render(thud, out);
+    TONE squish = Tone(WAVE_PULSE50, 300, n - 300, 230000, 110000, 420, Struck(30));
+    Render(squish, out);
+    Render(Tone(WAVE_NOISE, 0, 650, 2600000, 2600000, 420, Struck(4)), out);
+}
+
+// Knocked out: a hard noisy hit with a tone falling away under it.
+void KillDemon(int n, Buffer& out) {
+    Render(Tone(WAVE_NOISE, 0, n, 5500000, 1800000, 1024, Struck(4)), out);
+    TONE fall = Tone(WAVE_PULSE25, 0, n * 4 / 5, 700000, 140000, 700, Struck(6));
+    fall.easeOut = true;
+    Render(fall, out);
+}
+
+// Head bump: a short, low, wooden knock.
+void Block(int n, Buffer& out) {
+    TONE knock = Tone(WAVE_TRIANGLE, 0, n, 200000, 95000, 1024, Struck(6));
+    knock.easeOut = true;
+    Render(knock, out);
+    Render(Tone(WAVE_PULSE50, 0, 700, 100000, 90000, 360, Struck(6)), out);
+    Render(Tone(WAVE_NOISE, 0, 220, 2400000, 2400000, 520, Struck(3)), out);
+}
+
+// A brick breaks: a thump, then bits crumbling, each burst lower and softer than the last.
+void BrickBroken(int n, Buffer& out) {
+    TONE thump = Tone(WAVE_TRIANGLE, 0, 1500, 160000, 60000, 900, Struck(6));
+    thump.easeOut = true;
+    Render(thump, out);
+    const int starts[] = {0, 650, 1450, 2300, 3200, 4200};
+    for (int i = 0; i < 6; ++i) {
+        const int end = i + 1 < 6 ? starts[i] + 1550 : n;
+        TONE bits = Tone(WAVE_NOISE, starts[i], end - starts[i], 4600000 - 600000 * i,
+                         3800000 - 520000 * i, 1024 - 110 * i, Struck(5));
+        bits.noiseSeed = uint16_t(0x155 + 97 * i);
+        Render(bits, out);
+    }
+}
+
+// Fire: a short zap, falling fast.
+void Bullet(int n, Buffer& out) {
+    TONE zap = Tone(WAVE_PULSE12, 0, n, 1900000, 480000, 1024, Struck(8));
+    zap.easeOut = true;
+    Render(zap, out);
+}
+
+// Hurt: a wobbling tone that sinks, an octave of triangle under it.
+void AttackBimlo(int n, Buffer& out) {
+    const ENVELOPE shape = {30, n - 30, 0, 400, true};
+    TONE wobble = Tone(WAVE_PULSE50, 0, n, 880000, 200000, 1024, shape);
+    wobble.vibratoRate = 11000;
+    wobble.vibratoDepth = 110;
+    Render(wobble, out);
+    TONE under = Tone(WAVE_TRIANGLE, 0, n, 440000, 100000, 600, shape);
+    under.vibratoRate = 11000;
+    under.vibratoDepth = 110;
+    Render(under, out);
+}
+
+// Death: a short phrase that keeps falling, ending in a low slide.
+void Death(int n, Buffer& out) {
+    const char* score =
+        "D5 16, C#5 16, C5 16, B4 16, R 8, Bb4 8, A4 8, Ab4 8, G4 4, R 8, D4 8, G3 4.,";
+    const int units = ScoreLength(ParseScore(score));
+    const int slideStart = int(int64_t(units - 12) * n / units);
+    RenderPhrase(score, slideStart, WAVE_PULSE25, 1024, {20, 900, 190, 200, false}, 88, out);
+    TONE last = Tone(WAVE_PULSE25, slideStart, n - slideStart, 0, 0, 1024,
+                     {20, 0, 256, n - slideStart - 20, true});
+    last.from = NoteIncrement(43);  // G3, down to C3
+    last.to = NoteIncrement(36);
+    last.vibratoRate = 5000;
+    last.vibratoDepth = 10;
+    Render(last, out);
+    last.wave = WAVE_TRIANGLE;
+    last.volume = 700;
+    last.from = NoteIncrement(31);
+    last.to = NoteIncrement(24);
+    Render(last, out);
+}
+
+}  // namespace
+
+std::vector<uint8_t> Effect(const std::string& name, int samples, int peak) {
+    static const std::map<std::string, std::function<void(int, Buffer&)>> effects = {
+        {"AttackDemon", AttackDemon}, {"AttackBimlo", AttackBimlo}, {"Block", Block},
+        {"Bullet", Bullet},           {"Coin", Coin},               {"Death", Death},
+        {"EatFlower", EatFlower},     {"FlowerRise", FlowerRise},   {"Jump", Jump},
+        {"KillDemon", KillDemon},     {"BrickBroken", BrickBroken},
+    };
+    const auto found = effects.find(name);
+    if (found == effects.end()) {
+        std::fprintf(stderr, "tavrona-synth: no effect called %s\n", name.c_str());
+        std::exit(1);
+    }
+    Buffer mix(samples, 0);
+    found->second(samples, mix);
+    if (int(mix.size()) != samples) {
+        std::fprintf(stderr, "tavrona-synth: %s runs past its end\n", name.c_str());
+        std::exit(1);
+    }
+    Smooth(mix);
+    return ToBytes(mix, peak);
+}
+
+}  // namespace synth

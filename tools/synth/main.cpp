@@ -1,0 +1,64 @@
+// tavrona-synth OUTDIR: writes the game's thirteen sounds as raw unsigned 8-bit mono 11025 Hz
+// sample files, OUTDIR/<Name>.u8, always the same bytes.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "songs.h"
+
+namespace {
+
+struct SOUNDFILE {
+    const char* name;
+    int samples;
+    bool music;
+};
+
+// Lengths are fixed: the game's timing was tuned around them.
+const SOUNDFILE SOUNDS[] = {
+    {"BackMusic1", 677300, true}, {"BackMusic2", 32345, true}, {"AttackDemon", 2934, false},
+    {"AttackBimlo", 9778, false}, {"Block", 2044, false},      {"Bullet", 745, false},
+    {"Coin", 8277, false},        {"Death", 23815, false},     {"EatFlower", 11635, false},
+    {"FlowerRise", 4974, false},  {"Jump", 6849, false},       {"KillDemon", 1491, false},
+    {"BrickBroken", 5759, false},
+};
+
+// Music sits lower than the effects so that music and two effects rarely clip in the mixer.
+constexpr int MUSIC_PEAK = 38;
+constexpr int EFFECT_PEAK = 46;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: tavrona-synth OUTDIR\n");
+        return 2;
+    }
+    const std::filesystem::path dir = argv[1];
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    for (const SOUNDFILE& sound : SOUNDS) {
+        const std::string name = sound.name;
+        std::vector<uint8_t> bytes;
+        if (name == "BackMusic1") {
+            bytes = synth::LevelMusic(sound.samples, MUSIC_PEAK);
+        } else if (name == "BackMusic2") {
+            bytes = synth::StarMusic(sound.samples, MUSIC_PEAK);
+        } else {
+            bytes = synth::Effect(name, sound.samples, EFFECT_PEAK);
+        }
+        const std::string path = (dir / (name + ".u8")).string();
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        if (file == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
+            std::fprintf(stderr, "tavrona-synth: cannot write %s\n", path.c_str());
+            if (file != nullptr) std::fclose(file);
+            return 1;
+        }
+        if (std::fclose(file) != 0) {
+            std::fprintf(stderr, "tavrona-synth: cannot write %s\n", path.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}

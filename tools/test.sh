@@ -1,0 +1,44 @@
+#!/bin/bash
+# Builds everything and runs every test: unit and scenario tests, tapes and
+# the end-to-end window checks (native, then under ASan + UBSan), then the
+# Windows cross build under Wine. Set TAVRONA_REQUIRE_ALL=1 to fail instead
+# of skipping the Windows checks when mingw-w64 or Wine are missing.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. tools/deps.sh
+ensure_packages $NATIVE_PACKAGES $TEST_PACKAGES
+jobs=$(nproc)
+status=0
+
+step() { echo; echo "=== $*"; }
+
+step "native build"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRONA_WERROR=ON >/dev/null
+cmake --build build -j"$jobs"
+step "native tests"
+(cd build && ctest --output-on-failure -j"$jobs") || status=1
+
+step "ASan + UBSan build"
+cmake --preset asan -DTAVRONA_WERROR=ON >/dev/null
+cmake --build build-asan -j"$jobs"
+step "ASan + UBSan tests"
+(cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j"$jobs" -LE slow) ||
+    status=1
+
+step "Windows build under Wine"
+if ! ensure_packages $WINDOWS_PACKAGES; then
+    if [ "${TAVRONA_REQUIRE_ALL:-0}" = 1 ]; then
+        echo "FAIL: the Windows checks need mingw-w64 and Wine"
+        status=1
+    else
+        echo "SKIPPED: Windows build and Wine checks (mingw-w64 / Wine not installed)"
+    fi
+else
+    cmake --preset windows >/dev/null
+    cmake --build build-windows -j"$jobs"
+    tests/e2e/win32_window.sh build-windows/tavrona.exe || status=1
+fi
+
+echo
+if [ $status -eq 0 ]; then echo "ALL TESTS PASSED"; else echo "SOME TESTS FAILED"; fi
+exit $status
