@@ -4,7 +4,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstring>
 
@@ -30,7 +29,7 @@ CGame game;
 
 const char WINDOW_TITLE[] = "Tavrona";
 constexpr Uint32 TICK_MS = 50;
-constexpr Uint32 SHELL_SUBSYSTEMS = SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS;
+constexpr Uint32 SHELL_SUBSYSTEMS = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
 
 // Which of the game's keys are down, as told by the key events so far. Keypad
 // Enter is kept apart from Return so that releasing one leaves the other down.
@@ -90,20 +89,14 @@ int KeyMask(const KEYSTATE& keys) {
     return mask;
 }
 
-// The tick is an event of our own. At most one is ever queued: a tick that
-// comes while the last one waits is dropped, so a slow frame slows the game
-// down instead of making it catch up in a burst.
-Uint32 tickEvent = 0;
-std::atomic<bool> tickPending{false};
-
-Uint32 PostTick(Uint32 interval, void*) {
-    if (!tickPending.exchange(true)) {
-        SDL_Event event = {};
-        event.type = tickEvent;
-        // A full queue must not stop the clock for good.
-        if (SDL_PushEvent(&event) <= 0) tickPending.store(false);
-    }
-    return interval;
+// The tick runs on the game thread: the loop waits for events only until the
+// next tick is due, so no other thread ever has to wake it. Given a tick due at
+// `due` and handled at `now`, returns when the next one is due: on the same
+// 50 ms grid, strictly after now. A late tick is one tick and those it missed
+// are dropped, so a slow frame slows the game down instead of making it catch
+// up in a burst.
+Uint64 NextTick(Uint64 due, Uint64 now) {
+    return due + ((now - due) / TICK_MS + 1) * TICK_MS;
 }
 
 void LoadSounds() {
@@ -163,6 +156,37 @@ bool HasDisplay() {
     return std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
 }
 
+// What the event handling keeps between events.
+struct SHELLSTATE {
+    SDL_Window* window = nullptr;
+    KEYSTATE keys;
+    bool frameChecked = false;
+};
+
+// Handles one event; returns false when the game is to end.
+bool HandleEvent(SHELLSTATE& shell, const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            return false;
+        case SDL_WINDOWEVENT:
+            if (!shell.frameChecked && FrameKnown(shell.window)) {
+                shell.frameChecked = true;
+                ApplyScale(shell.window, FitScale(shell.window));
+            }
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) return false;
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED) graph.Refresh();
+            return true;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            // Auto-repeat and keys the game ignores send the mask too.
+            TrackKey(shell.keys, event.key.keysym.sym, event.type == SDL_KEYDOWN);
+            control.OnKeys(KeyMask(shell.keys));
+            return true;
+        default:
+            return true;
+    }
+}
+
 int Fail(const char* what, const char* why) {
     std::fprintf(stderr, "Tavrona: %s: %s\n", what, why);
     return 1;
@@ -190,8 +214,10 @@ int main(int, char**) {
     SDL_ShowWindow(window);
     // Most window managers tell the size of their frame only once the window
     // is up; until then the scale was chosen as if there were none.
-    bool frameChecked = FrameKnown(window);
-    if (frameChecked) ApplyScale(window, FitScale(window));
+    SHELLSTATE shell;
+    shell.window = window;
+    shell.frameChecked = FrameKnown(window);
+    if (shell.frameChecked) ApplyScale(window, FitScale(window));
 
     if (!graph.Init(window)) return Fail("cannot create the back buffer");
 
@@ -205,48 +231,22 @@ int main(int, char**) {
 
     // The game reads keys, never characters.
     SDL_StopTextInput();
-    tickEvent = SDL_RegisterEvents(1);
-    if (tickEvent == static_cast<Uint32>(-1)) return Fail("cannot start the game clock");
-    const SDL_TimerID timer = SDL_AddTimer(TICK_MS, PostTick, nullptr);
-    if (timer == 0) return Fail("cannot start the game clock");
 
-    KEYSTATE keys;
-    bool running = true;
-    while (running) {
+    Uint64 due = SDL_GetTicks64() + TICK_MS;
+    for (;;) {
+        const Uint64 now = SDL_GetTicks64();
+        if (now >= due) {
+            due = NextTick(due, now);
+            control.OnTimer();
+            continue;
+        }
         SDL_Event event;
-        if (!SDL_WaitEvent(&event)) break;
-        switch (event.type) {
-            case SDL_QUIT:
-                running = false;
-                break;
-            case SDL_WINDOWEVENT:
-                if (!frameChecked && FrameKnown(window)) {
-                    frameChecked = true;
-                    ApplyScale(window, FitScale(window));
-                }
-                if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
-                    running = false;
-                } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
-                    graph.Refresh();
-                }
-                break;
-            case SDL_KEYDOWN:
-            case SDL_KEYUP:
-                // Auto-repeat and keys the game ignores send the mask too.
-                TrackKey(keys, event.key.keysym.sym, event.type == SDL_KEYDOWN);
-                control.OnKeys(KeyMask(keys));
-                break;
-            default:
-                if (event.type == tickEvent) {
-                    // Cleared first: a tick due while this one runs is kept.
-                    tickPending.store(false);
-                    control.OnTimer();
-                }
-                break;
+        if (SDL_WaitEventTimeout(&event, static_cast<int>(due - now)) &&
+            !HandleEvent(shell, event)) {
+            break;
         }
     }
 
-    SDL_RemoveTimer(timer);
     graph.Release();
     SDL_DestroyWindow(window);
     // Not SDL_Quit: the sound device is closed later, by its own destructor.

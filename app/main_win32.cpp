@@ -117,7 +117,7 @@ int main(int, char**) {
     HWND hwnd =
         CreateWindowExA(0, WINDOW_CLASS, WINDOW_TITLE, WS_SYSMENU, CW_USEDEFAULT, CW_USEDEFAULT,
                         VIEW_WIDTH, VIEW_HEIGHT, nullptr, nullptr, instance, nullptr);
-    if (hwnd == nullptr) return Fail("Tavrona: the game window could not be created.");
+    if (hwnd == nullptr) return Fail("The game window could not be created.");
 
     // The size passed above is the outer frame; grow it by whatever the
     // caption and borders took so that the client area is exactly the view.
@@ -127,7 +127,7 @@ int main(int, char**) {
                  VIEW_HEIGHT + (VIEW_HEIGHT - client.bottom), SWP_NOMOVE | SWP_NOZORDER);
     ShowWindow(hwnd, SW_SHOW);
 
-    if (!graph.Init(hwnd)) return Fail("Tavrona: the back buffer could not be created.");
+    if (!graph.Init(hwnd)) return Fail("The back buffer could not be created.");
 
     graphMan.SetGraph(&graph);
     graphMan.SetGame(&game);

@@ -12,13 +12,11 @@ namespace {
 
 // In store order; each entry also names its set, so a misplaced line is caught.
 constexpr ARTSET ART_SETS[SPR_COUNT] = {
-    ART_SET_SMALL_HERO,    ART_SET_BIG_HERO,      ART_SET_GROUND,
-    ART_SET_STONE,         ART_SET_PIPE_BODY,     ART_SET_PIPE_TOP,
-    ART_SET_BRICK,         ART_SET_QUESTION,      ART_SET_USED_BLOCK,
-    ART_SET_FUNGUS_DEMON,  ART_SET_TORTOISE_DEMON, ART_SET_FLY_TORTOISE_DEMON,
-    ART_SET_CLIP_DEMON,    ART_SET_BEETLE_DEMON,  ART_SET_FUNGUS,
-    ART_SET_STAR,          ART_SET_COIN,          ART_SET_FLOWER,
-    ART_SET_BULLET,        ART_SET_DEBRIS,
+    ART_SET_SMALL_HERO, ART_SET_BIG_HERO,     ART_SET_GROUND,         ART_SET_STONE,
+    ART_SET_PIPE_BODY,  ART_SET_PIPE_TOP,     ART_SET_BRICK,          ART_SET_QUESTION,
+    ART_SET_USED_BLOCK, ART_SET_FUNGUS_DEMON, ART_SET_TORTOISE_DEMON, ART_SET_FLY_TORTOISE_DEMON,
+    ART_SET_CLIP_DEMON, ART_SET_BEETLE_DEMON, ART_SET_FUNGUS,         ART_SET_STAR,
+    ART_SET_COIN,       ART_SET_FLOWER,       ART_SET_BULLET,         ART_SET_DEBRIS,
 };
 
 enum ArtFault {
@@ -38,7 +36,9 @@ struct ARTFAULTAT {
     int column;
 };
 
-constexpr bool IsHeroSet(int set) { return set == SPR_SMALL_HERO || set == SPR_BIG_HERO; }
+constexpr bool IsHeroSet(int set) {
+    return set == SPR_SMALL_HERO || set == SPR_BIG_HERO;
+}
 
 constexpr bool IsHeroKeyColour(uint32_t c) {
     return c == INK_HERO_AMBER || c == INK_HERO_RED || c == INK_HERO_OLIVE;
@@ -46,7 +46,8 @@ constexpr bool IsHeroKeyColour(uint32_t c) {
 
 constexpr int TextLength(const char* s) {
     int n = 0;
-    while (s[n] != '\0') ++n;
+    while (s[n] != '\0')
+        ++n;
     return n;
 }
 
@@ -111,7 +112,8 @@ constexpr int SetPixels(int set) {
 
 constexpr int SetOffset(int set) {
     int offset = 0;
-    for (int s = 0; s < set; ++s) offset += SetPixels(s);
+    for (int s = 0; s < set; ++s)
+        offset += SetPixels(s);
     return offset;
 }
 
@@ -128,8 +130,10 @@ constexpr STOREIMAGE BuildStore() {
     for (const ARTSET& a : ART_SETS) {
         for (int r = 0; r < a.rowCount; ++r) {
             for (int c = 0; c < a.width; ++c) {
-                const char key = a.rows[r][c];
-                image.pixels[at++] = key == '.' ? TRANSPARENT_PIXEL : a.inks[InkIndex(a, key)].colour;
+                // Unknown keys were rejected above; the guard only keeps a
+                // faulty grid from adding a second, less helpful error.
+                const int ink = InkIndex(a, a.rows[r][c]);
+                image.pixels[at++] = ink < 0 ? TRANSPARENT_PIXEL : a.inks[ink].colour;
             }
         }
     }
@@ -162,9 +166,9 @@ constexpr SPRITESET SetEntry(SpriteSet set) {
 static_assert(3 * 4096 + 1024 + 3 * 256 + 3 * 64 == SPRITE_STORE_PIXELS);
 
 const uint32_t spriteStore[SPRITE_STORE_PIXELS] = {
-    STORE_PX4096(0) STORE_PX4096(4096) STORE_PX4096(8192) STORE_PX1024(12288)
-        STORE_PX256(13312) STORE_PX256(13568) STORE_PX256(13824) STORE_PX64(14080)
-            STORE_PX64(14144) STORE_PX64(14208)};
+    STORE_PX4096(0) STORE_PX4096(4096) STORE_PX4096(8192) STORE_PX1024(12288) STORE_PX256(13312)
+        STORE_PX256(13568) STORE_PX256(13824) STORE_PX64(14080) STORE_PX64(14144)
+            STORE_PX64(14208)};
 
 #undef STORE_PX4096
 #undef STORE_PX1024
@@ -175,14 +179,11 @@ const uint32_t spriteStore[SPRITE_STORE_PIXELS] = {
 #undef STORE_PX1
 
 const SPRITESET spriteSets[SPR_COUNT] = {
-    SetEntry(SPR_SMALL_HERO),   SetEntry(SPR_BIG_HERO),
-    SetEntry(SPR_GROUND),       SetEntry(SPR_STONE),
-    SetEntry(SPR_PIPE_BODY),    SetEntry(SPR_PIPE_TOP),
-    SetEntry(SPR_BRICK),        SetEntry(SPR_QUESTION),
-    SetEntry(SPR_USED_BLOCK),   SetEntry(SPR_FUNGUS_DEMON),
-    SetEntry(SPR_TORTOISE_DEMON), SetEntry(SPR_FLY_TORTOISE_DEMON),
-    SetEntry(SPR_CLIP_DEMON),   SetEntry(SPR_BEETLE_DEMON),
-    SetEntry(SPR_FUNGUS),       SetEntry(SPR_STAR),
-    SetEntry(SPR_COIN),         SetEntry(SPR_FLOWER),
+    SetEntry(SPR_SMALL_HERO),   SetEntry(SPR_BIG_HERO),       SetEntry(SPR_GROUND),
+    SetEntry(SPR_STONE),        SetEntry(SPR_PIPE_BODY),      SetEntry(SPR_PIPE_TOP),
+    SetEntry(SPR_BRICK),        SetEntry(SPR_QUESTION),       SetEntry(SPR_USED_BLOCK),
+    SetEntry(SPR_FUNGUS_DEMON), SetEntry(SPR_TORTOISE_DEMON), SetEntry(SPR_FLY_TORTOISE_DEMON),
+    SetEntry(SPR_CLIP_DEMON),   SetEntry(SPR_BEETLE_DEMON),   SetEntry(SPR_FUNGUS),
+    SetEntry(SPR_STAR),         SetEntry(SPR_COIN),           SetEntry(SPR_FLOWER),
     SetEntry(SPR_BULLET),       SetEntry(SPR_DEBRIS),
 };

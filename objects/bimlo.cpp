@@ -79,6 +79,8 @@ bool CBimlo::IsBig() const { return form != FORM_SMALL; }
 
 void CBimlo::PowerUp() { growRequest = 1; }
 
+const uint32_t* CBimlo::ScratchPicture() { return scratch; }
+
 void CBimlo::StarPower() {
     game->PlayMusic(MUSIC_STAR);
     starTimer = STAR_TICKS;

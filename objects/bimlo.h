@@ -33,4 +33,7 @@ public:
     bool IsBig() const;
     void PowerUp();
     void StarPower();
+
+    // The 16 x 32 picture GetFrame returns while blinking or recoloured.
+    static const uint32_t* ScratchPicture();
 };

@@ -49,7 +49,8 @@ void CClipDemon::OnCollide(CObject* other, int, bool) {
 }
 
 void CClipDemon::OnHit(CObject*, int how) {
-    if (state != STATE_ALIVE || how != HIT_DAMAGE) return;
+    // No life check, like its contacts: every damaging hit counts.
+    if (how != HIT_DAMAGE) return;
     game->PlayEffect(SOUND_KILL_DEMON);
     state = STATE_DEAD;  // gone at once, no falling
 }

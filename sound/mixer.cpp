@@ -75,7 +75,8 @@ void CSound::Mix(uint8_t* output, int count) {
             while (remaining > 0) {
                 const int n = std::min(length - channel.position, remaining);
                 const uint8_t* sample = channel.samples.data() + channel.position;
-                for (int i = 0; i < n; ++i) sum[i] += sample[i] - 128;
+                for (int i = 0; i < n; ++i)
+                    sum[i] += sample[i] - 128;
                 sum += n;
                 channel.position += n;
                 remaining -= n;

@@ -1,24 +1,33 @@
-// The thirteen sounds built into the program, for the backends without Win32 resources. The
-// assembler copies each committed .u8 file verbatim into read-only data (.incbin), which keeps
-// the build fast and the bytes identical to what the Win32 resources hold.
+// The thirteen sounds built into the program, for the SDL port and the tools, which have no
+// Win32 resources (the Win32 game itself uses sounds.rc). The assembler copies each committed .u8
+// file verbatim into read-only data (.incbin), which keeps the build fast and the bytes identical
+// to what the Win32 resources hold.
 #include <cstring>
 
 #include "sound/resources.h"
 
-#if TAVRONA_SOUND_EMBED
-
-#if !defined(__ELF__)
-#error "resources_embedded.cpp embeds with ELF section directives; Win32 uses sounds.rc"
+// Into read-only data, then back to where the compiler expects to be.
+#if defined(__ELF__)
+#define TAVRONA_SOUND_SECTION ".pushsection .rodata\n"
+#define TAVRONA_SOUND_SECTION_END ".popsection\n"
+#elif defined(_WIN32)
+// PE/COFF has no section stack, so go back to .text explicitly.
+#define TAVRONA_SOUND_SECTION ".section .rdata,\"dr\"\n"
+#define TAVRONA_SOUND_SECTION_END ".text\n"
+#else
+#error "no section directives for this object format"
 #endif
 
-#define TAVRONA_EMBED_SOUND(name)                                                    \
-    asm(".pushsection .rodata\n"                                                     \
-        ".balign 16\n"                                                               \
-        "tavrona_sound_" #name ":\n"                                                 \
-        ".incbin \"" TAVRONA_SOUND_DATA_DIR "/" #name ".u8\"\n"                      \
-        "tavrona_sound_" #name "_end:\n"                                             \
-        ".popsection\n");                                                            \
-    extern "C" const uint8_t tavronaSound##name[] asm("tavrona_sound_" #name);       \
+// The explicit assembler names keep the symbols the same with or without a leading underscore.
+#define TAVRONA_EMBED_SOUND(name)                                              \
+    asm(TAVRONA_SOUND_SECTION                                                  \
+        ".balign 16\n"                                                         \
+        "tavrona_sound_" #name                                                 \
+        ":\n"                                                                  \
+        ".incbin \"" TAVRONA_SOUND_DATA_DIR "/" #name                          \
+        ".u8\"\n"                                                              \
+        "tavrona_sound_" #name "_end:\n" TAVRONA_SOUND_SECTION_END);           \
+    extern "C" const uint8_t tavronaSound##name[] asm("tavrona_sound_" #name); \
     extern "C" const uint8_t tavronaSound##name##End[] asm("tavrona_sound_" #name "_end");
 
 TAVRONA_EMBED_SOUND(BackMusic1)
@@ -43,15 +52,16 @@ struct EMBEDDEDSOUND {
     const uint8_t* end;
 };
 
-#define TAVRONA_SOUND_ENTRY(name) {#name, tavronaSound##name, tavronaSound##name##End}
+#define TAVRONA_SOUND_ENTRY(name) \
+    { #name, tavronaSound##name, tavronaSound##name##End }
 
 const EMBEDDEDSOUND embeddedSounds[] = {
-    TAVRONA_SOUND_ENTRY(BackMusic1), TAVRONA_SOUND_ENTRY(BackMusic2),
+    TAVRONA_SOUND_ENTRY(BackMusic1),  TAVRONA_SOUND_ENTRY(BackMusic2),
     TAVRONA_SOUND_ENTRY(AttackDemon), TAVRONA_SOUND_ENTRY(AttackBimlo),
-    TAVRONA_SOUND_ENTRY(Block),      TAVRONA_SOUND_ENTRY(Bullet),
-    TAVRONA_SOUND_ENTRY(Coin),       TAVRONA_SOUND_ENTRY(Death),
-    TAVRONA_SOUND_ENTRY(EatFlower),  TAVRONA_SOUND_ENTRY(FlowerRise),
-    TAVRONA_SOUND_ENTRY(Jump),       TAVRONA_SOUND_ENTRY(KillDemon),
+    TAVRONA_SOUND_ENTRY(Block),       TAVRONA_SOUND_ENTRY(Bullet),
+    TAVRONA_SOUND_ENTRY(Coin),        TAVRONA_SOUND_ENTRY(Death),
+    TAVRONA_SOUND_ENTRY(EatFlower),   TAVRONA_SOUND_ENTRY(FlowerRise),
+    TAVRONA_SOUND_ENTRY(Jump),        TAVRONA_SOUND_ENTRY(KillDemon),
     TAVRONA_SOUND_ENTRY(BrickBroken),
 };
 
@@ -71,13 +81,3 @@ bool FindSound(const char* name, const uint8_t** data, int32_t* size) {
     *size = 0;
     return false;
 }
-
-#else  // the sample files have not been generated yet: every sound is missing
-
-bool FindSound(const char*, const uint8_t** data, int32_t* size) {
-    *data = nullptr;
-    *size = 0;
-    return false;
-}
-
-#endif

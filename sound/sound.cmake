@@ -12,35 +12,28 @@ set(TAVRONA_SOUND_NAMES
     EatFlower FlowerRise Jump KillDemon BrickBroken)
 set(TAVRONA_SOUND_DATA_DIR ${CMAKE_CURRENT_SOURCE_DIR}/sound/data)
 set(TAVRONA_SOUND_FILES "")
-set(TAVRONA_SOUND_EMBED 1)
 foreach(name ${TAVRONA_SOUND_NAMES})
     list(APPEND TAVRONA_SOUND_FILES ${TAVRONA_SOUND_DATA_DIR}/${name}.u8)
-    if(NOT EXISTS ${TAVRONA_SOUND_DATA_DIR}/${name}.u8)
-        set(TAVRONA_SOUND_EMBED 0)
-    endif()
 endforeach()
+
+# The same bytes as the Win32 resources, built into the binary; FindSound looks them up. The
+# SDL port and the tools use it; the Win32 game finds its WAVE resources instead.
+add_library(tavrona_sound_data STATIC sound/resources_embedded.cpp)
+target_compile_definitions(tavrona_sound_data PRIVATE
+    TAVRONA_SOUND_DATA_DIR="${TAVRONA_SOUND_DATA_DIR}")
+# The assembler reads the sample files; rebuild when one is regenerated.
+set_source_files_properties(sound/resources_embedded.cpp PROPERTIES
+    OBJECT_DEPENDS "${TAVRONA_SOUND_FILES}")
 
 if(WIN32)
     # Real WAVE resources; the Win32 executable adds this script to its sources.
     add_library(tavrona_sound_win32 STATIC sound/sound_win32.cpp)
     target_link_libraries(tavrona_sound_win32 PUBLIC tavrona_sound winmm)
     set(TAVRONA_SOUND_RC ${CMAKE_CURRENT_SOURCE_DIR}/sound/sounds.rc)
-    if(TAVRONA_SOUND_EMBED)
-        set_source_files_properties(${TAVRONA_SOUND_RC} PROPERTIES
-            OBJECT_DEPENDS "${TAVRONA_SOUND_FILES}")
-    endif()
+    set_source_files_properties(${TAVRONA_SOUND_RC} PROPERTIES
+        OBJECT_DEPENDS "${TAVRONA_SOUND_FILES}")
 else()
     find_package(SDL2 REQUIRED)
     add_library(tavrona_sound_sdl STATIC sound/sound_sdl.cpp)
     target_link_libraries(tavrona_sound_sdl PUBLIC tavrona_sound SDL2::SDL2)
-
-    # The same bytes as the Win32 resources, built into the binary; FindSound looks them up.
-    add_library(tavrona_sound_data STATIC sound/resources_embedded.cpp)
-    target_compile_definitions(tavrona_sound_data PRIVATE
-        TAVRONA_SOUND_EMBED=${TAVRONA_SOUND_EMBED}
-        TAVRONA_SOUND_DATA_DIR="${TAVRONA_SOUND_DATA_DIR}")
-    if(TAVRONA_SOUND_EMBED)
-        set_source_files_properties(sound/resources_embedded.cpp PROPERTIES
-            OBJECT_DEPENDS "${TAVRONA_SOUND_FILES}")
-    endif()
 endif()

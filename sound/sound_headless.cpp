@@ -19,9 +19,15 @@ int64_t blocksPlayed = 0;
 
 }  // namespace
 
-bool SoundDeviceIsOpen() { return deviceOpen.load(); }
-void SoundListLock() { listLock.lock(); }
-void SoundListUnlock() { listLock.unlock(); }
+bool SoundDeviceIsOpen() {
+    return deviceOpen.load();
+}
+void SoundListLock() {
+    listLock.lock();
+}
+void SoundListUnlock() {
+    listLock.unlock();
+}
 
 bool CSound::Open() {
     instance = this;

@@ -28,9 +28,15 @@ void SDLCALL AudioCallback(void*, Uint8* stream, int len) {
 
 }  // namespace
 
-bool SoundDeviceIsOpen() { return device != 0; }
-void SoundListLock() { listLock.lock(); }
-void SoundListUnlock() { listLock.unlock(); }
+bool SoundDeviceIsOpen() {
+    return device != 0;
+}
+void SoundListLock() {
+    listLock.lock();
+}
+void SoundListUnlock() {
+    listLock.unlock();
+}
 
 bool CSound::Open() {
     instance = this;
@@ -60,6 +66,7 @@ bool CSound::Open() {
 }
 
 void CSound::Close() {
+    if (device == 0) return;  // never opened, or opening failed: nothing to close
     closing = true;
     // Returns only once the callback has left, so nothing mixes after this.
     SDL_CloseAudioDevice(device);

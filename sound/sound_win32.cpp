@@ -1,6 +1,8 @@
 // Win32 sound device: a WINMM wave output stream with two blocks in flight, refilled from the
 // completion callback on the system's audio thread.
 #include <windows.h>
+
+// After windows.h, whose types it uses.
 #include <mmsystem.h>
 
 #include <atomic>
@@ -36,14 +38,21 @@ void CALLBACK WaveOutProc(HWAVEOUT stream, UINT message, DWORD_PTR, DWORD_PTR pa
 }
 
 void WaitForCallbacks() {
-    while (callbacksInside.load() != 0) Sleep(1);
+    while (callbacksInside.load() != 0)
+        Sleep(1);
 }
 
 }  // namespace
 
-bool SoundDeviceIsOpen() { return device != nullptr; }
-void SoundListLock() { EnterCriticalSection(&listLock); }
-void SoundListUnlock() { LeaveCriticalSection(&listLock); }
+bool SoundDeviceIsOpen() {
+    return device != nullptr;
+}
+void SoundListLock() {
+    EnterCriticalSection(&listLock);
+}
+void SoundListUnlock() {
+    LeaveCriticalSection(&listLock);
+}
 
 bool CSound::Open() {
     instance = this;
@@ -87,12 +96,14 @@ bool CSound::Open() {
 }
 
 void CSound::Close() {
+    if (device == nullptr) return;  // never opened: there are no locks to take
     closing = true;
     WaitForCallbacks();
 
     EnterCriticalSection(&deviceLock);
     waveOutReset(device);
-    for (WAVEHDR& block : blocks) waveOutUnprepareHeader(device, &block, sizeof(WAVEHDR));
+    for (WAVEHDR& block : blocks)
+        waveOutUnprepareHeader(device, &block, sizeof(WAVEHDR));
     waveOutClose(device);
     LeaveCriticalSection(&deviceLock);
 

@@ -6,11 +6,13 @@
 SOUNDENTRY musicTable[MUSIC_COUNT];
 SOUNDENTRY effectTable[EFFECT_COUNT];
 const char* const soundNames[MUSIC_COUNT + EFFECT_COUNT] = {
-    "BackMusic1", "BackMusic2", "AttackDemon", "AttackBimlo", "Block",    "Bullet",     "Coin",
+    "BackMusic1", "BackMusic2", "AttackDemon", "AttackBimlo", "Block",     "Bullet",      "Coin",
     "Death",      "EatFlower",  "FlowerRise",  "Jump",        "KillDemon", "BrickBroken",
 };
 
-void CSoundMan::SetSound(CSound* s) { sound = s; }
+void CSoundMan::SetSound(CSound* s) {
+    sound = s;
+}
 
 void CSoundMan::PlayMusic(int id) {
     if (sound == nullptr || id < MUSIC_NONE || id > MUSIC_COUNT) return;

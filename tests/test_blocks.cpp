@@ -24,7 +24,7 @@ constexpr int BY = 96;
 class Blocks : public WorldTest {
 protected:
     // A hero directly below the block, its head touching the block's bottom.
-    CBimlo* HeroUnder(int form, int blockBottom = BY + 16) { return Hero(BX, blockBottom, form); }
+    CBimlo* HeroUnder(int form) { return Hero(BX, BY + 16, form); }
 
     // The hero's head blow: an upward move that meets the block.
     void HeadBlow(CBimlo* hero) { game.MoveObject(hero, 0, -8); }

@@ -1,4 +1,5 @@
 // The fire form's bullet: its bouncing flight, what stops it and what it strikes.
+#include <ostream>
 #include <vector>
 
 #include "objects/bullet.h"
@@ -58,6 +59,10 @@ struct STOPCASE {
     int approach;  // SIDE_LATERAL: flies into its face; SIDE_BOTTOM: falls onto it;
                    // SIDE_TOP: rises into its underside
 };
+
+void PrintTo(const STOPCASE& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BulletStops : public BulletTest, public ::testing::WithParamInterface<STOPCASE> {};
 

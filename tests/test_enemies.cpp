@@ -1,6 +1,7 @@
 // The enemies in small scenes of blocks, the hero and each other: walking and
 // turning, what every hit does, the shell machine, the hopping flyer and the
 // pipe plant's cycle.
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -59,6 +60,10 @@ struct ENEMYCLASS {
     CObject* (*make)(CGame*);
     bool plant;  // the plant has no safe side
 };
+
+void PrintTo(const ENEMYCLASS& c, std::ostream* os) {
+    *os << c.name;
+}
 
 template <class T>
 CObject* Make(CGame* game) {
@@ -543,6 +548,25 @@ TYPED_TEST(ShellTest, SlidingShellKnocksOutEnemiesOnItsWayAndBouncesOffBlocks) {
     EXPECT_EQ(s->frame, SHELL_FRAME);
 }
 
+TYPED_TEST(ShellTest, SlidingShellStrikesWhatItLandsOnButNotWhatLandsOnIt) {
+    TypeParam* s = this->StillShell(100);
+    s->vx = 10;
+    CFungusDemon* above = this->template Add<CFungusDemon>(100, s->y - 16 - 2);
+    this->game.MoveObject(above, 0, 4);
+    EXPECT_EQ(above->state, STATE_ALIVE);
+    EXPECT_EQ(above->y, s->y - 16);  // stands on the shell
+    EXPECT_TRUE(soundLog.empty());
+
+    this->Clear();
+    CFungusDemon* below = this->template Add<CFungusDemon>(100, 150);
+    s = this->StillShell(100);
+    s->vx = 10;
+    s->y = below->y - s->height - 2;
+    this->game.MoveObject(s, 0, 4);
+    EXPECT_EQ(below->state, STATE_DYING);
+    EXPECT_EQ(soundLog, Sounds{Effect(SOUND_KILL_DEMON)});
+}
+
 TYPED_TEST(ShellTest, SlidingShellHurtsTheHeroAndBouncesOffIt) {
     this->Ground();
     CBimlo* hero = this->Hero(60, GROUND_TOP - 32, FORM_BIG);
@@ -743,6 +767,16 @@ TEST_F(EnemyTest, FlyerHopsFortyFivePixelsOnLevelGround) {
         EXPECT_GE(y, rest - 45);
     EXPECT_EQ(f->frame, 0);  // 41 ticks: eight wing beats
     EXPECT_TRUE(soundLog.empty());
+
+    // Off a ledge it falls at most 10 per tick.
+    f->y = 0;
+    f->vy = 0;
+    const std::vector<int> falls = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 10, 10};
+    for (int d : falls) {
+        const int y = f->y;
+        f->Update();
+        EXPECT_EQ(f->y, y + d);
+    }
 }
 
 TEST_F(EnemyTest, FlyerTurnsAtWallsAndStopsRisingUnderACeiling) {

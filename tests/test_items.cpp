@@ -199,6 +199,19 @@ TEST_F(Items, StarJumpsThirtySixThenBouncesTwentyEightOnLevelGround) {
     EXPECT_LT(more.back().x, maxX);
 }
 
+TEST_F(Items, StarStoppedByACeilingFallsInsteadOfBouncing) {
+    Block(BX, BY);
+    Block(0, 40, 288, 16);  // bottom at 56, inside the first jump
+    CStar* star = Add<CStar>(BX, BY);
+    Run(star, 16);
+    const auto trace = Run(star, 6);  // updates 17 to 22
+    std::vector<int> ys;
+    for (const POS& p : trace)
+        ys.push_back(p.y);
+    EXPECT_EQ(ys, (std::vector<int>{72, 65, 59, 56, 57, 59}));
+    EXPECT_EQ(star->vx, 3) << "a ceiling does not turn it";
+}
+
 TEST_F(Items, SlidingFungusIsCollectedByTheHeroItRunsInto) {
     Block(BX, BY);
     CFungus* fungus = Add<CFungus>(BX, BY);
@@ -233,6 +246,7 @@ TEST_F(Items, LaunchedCoinSpinsUpThirtySixAndVanishesBelowItsStart) {
     std::vector<int> ys;
     for (size_t t = 0; t < expectedY.size(); ++t) {
         game.Tick();
+        ASSERT_EQ(game.objects.count(coin), 1u) << "removed too early, after tick " << t + 1;
         ys.push_back(coin->y);
         EXPECT_EQ(FrameOf(coin), SpriteFrame(SPR_COIN, expectedFrame[t % 4])) << t;
         EXPECT_EQ(coin->state, t + 1 < expectedY.size() ? STATE_DYING : STATE_DEAD) << t;

@@ -64,7 +64,8 @@ TEST(SoundData, LevelsLeaveHeadroomAndEndsDoNotClick) {
         ASSERT_TRUE(FindSound(file.name, &data, &size));
         const int limit = file.music ? 40 : 48;
         int peak = 0;
-        for (int32_t i = 0; i < size; ++i) peak = std::max(peak, std::abs(data[i] - 0x80));
+        for (int32_t i = 0; i < size; ++i)
+            peak = std::max(peak, std::abs(data[i] - 0x80));
         EXPECT_LE(peak, limit) << file.name;
         EXPECT_GE(peak, limit / 2) << file.name << " is barely audible";
         EXPECT_LE(std::abs(data[size - 1] - 0x80), 2) << file.name;

@@ -20,7 +20,8 @@ TEST(SoundThreads, GameStartsAndStopsSoundsWhileAnotherThreadMixes) {
     const std::vector<uint8_t> effect(300, 0x90);
     musicTable[0] = {music.data(), int32_t(music.size())};
     musicTable[1] = {music.data(), 700};
-    for (SOUNDENTRY& entry : effectTable) entry = {effect.data(), int32_t(effect.size())};
+    for (SOUNDENTRY& entry : effectTable)
+        entry = {effect.data(), int32_t(effect.size())};
 
     CSound sound;
     CSoundMan soundMan;
@@ -39,14 +40,25 @@ TEST(SoundThreads, GameStartsAndStopsSoundsWhileAnotherThreadMixes) {
             ++blocksMixed;
         }
     });
-    while (blocksMixed == 0) std::this_thread::yield();
+    while (blocksMixed == 0)
+        std::this_thread::yield();
     for (int i = 0; i < 20000; ++i) {
         switch (i % 5) {
-            case 0: soundMan.PlayMusic(1 + i / 5 % 2); break;
-            case 1: soundMan.PlayEffect(i % EFFECT_COUNT); break;
-            case 2: soundMan.PlayMusic(i % 3 == 0 ? MUSIC_NONE : MUSIC_LEVEL); break;
-            case 3: sound.Stop(sound.Play(effect.data(), int(effect.size()), false)); break;
-            default: soundMan.PlayEffect(SOUND_COIN); break;
+            case 0:
+                soundMan.PlayMusic(1 + i / 5 % 2);
+                break;
+            case 1:
+                soundMan.PlayEffect(i % EFFECT_COUNT);
+                break;
+            case 2:
+                soundMan.PlayMusic(i % 3 == 0 ? MUSIC_NONE : MUSIC_LEVEL);
+                break;
+            case 3:
+                sound.Stop(sound.Play(effect.data(), int(effect.size()), false));
+                break;
+            default:
+                soundMan.PlayEffect(SOUND_COIN);
+                break;
         }
         if (i % 500 == 0) std::this_thread::yield();
     }
@@ -54,7 +66,8 @@ TEST(SoundThreads, GameStartsAndStopsSoundsWhileAnotherThreadMixes) {
     audio.join();
 
     int loops = 0;
-    for (const SOUNDCHANNEL& channel : sound.channels) loops += channel.loop;
+    for (const SOUNDCHANNEL& channel : sound.channels)
+        loops += channel.loop;
     EXPECT_LE(loops, 1);
     ASSERT_FALSE(out.empty());
     bool heardSomething = false;
@@ -69,8 +82,10 @@ TEST(SoundThreads, GameStartsAndStopsSoundsWhileAnotherThreadMixes) {
 
     sound.Close();
     EXPECT_TRUE(sound.channels.empty());
-    for (SOUNDENTRY& entry : musicTable) entry = {nullptr, 0};
-    for (SOUNDENTRY& entry : effectTable) entry = {nullptr, 0};
+    for (SOUNDENTRY& entry : musicTable)
+        entry = {nullptr, 0};
+    for (SOUNDENTRY& entry : effectTable)
+        entry = {nullptr, 0};
 }
 
 }  // namespace

@@ -14,11 +14,10 @@ namespace {
 
 constexpr int SHEET_MAX_WIDTH = 1000;  // sets wrap to a new row past this
 constexpr int SHEET_MARGIN = 12;
-constexpr int SHEET_SET_GAP = 24;    // between sets, across and down
-constexpr int SHEET_LABEL_GAP = 4;   // between a name and its frames
+constexpr int SHEET_SET_GAP = 24;   // between sets, across and down
+constexpr int SHEET_LABEL_GAP = 4;  // between a name and its frames
 constexpr int SHEET_LABEL_HEIGHT = 16;
 constexpr uint32_t SHEET_BACKGROUND = 0x24242C;
-constexpr uint32_t SHEET_LABEL_COLOUR = 0xFFFFFF;
 
 int FramesWidth(const SPRITESET& s) {
     return s.frames * s.width * CONTACTSHEET_SCALE + (s.frames - 1) * CONTACTSHEET_FRAME_GAP;
@@ -76,11 +75,11 @@ bool WriteContactSheet(const char* path, std::string* error) {
     for (int set = 0; set < SPR_COUNT; ++set) {
         const SPRITESET& s = spriteSets[set];
         FontDraw(lines.data(), layout.width, layout.height, layout.labelX[set], layout.labelY[set],
-                 s.name, SHEET_LABEL_COLOUR);
+                 s.name, CONTACTSHEET_LABEL_COLOUR);
         for (int frame = 0; frame < s.frames; ++frame) {
             const uint32_t* pixels = SpriteFrame(set, frame);
-            const int left =
-                layout.framesX[set] + frame * (s.width * CONTACTSHEET_SCALE + CONTACTSHEET_FRAME_GAP);
+            const int left = layout.framesX[set] +
+                             frame * (s.width * CONTACTSHEET_SCALE + CONTACTSHEET_FRAME_GAP);
             const int top = layout.framesY[set];
             for (int y = 0; y < s.height * CONTACTSHEET_SCALE; ++y) {
                 for (int x = 0; x < s.width * CONTACTSHEET_SCALE; ++x) {

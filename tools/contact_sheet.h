@@ -2,6 +2,7 @@
 // name, on a checkerboard so transparent pixels show as such.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "graphics/sprites.h"
@@ -11,6 +12,7 @@ constexpr int CONTACTSHEET_FRAME_GAP = 8;   // sheet pixels between two frames o
 constexpr int CONTACTSHEET_CHECK_SIZE = 8;  // side of one checkerboard square
 constexpr uint32_t CONTACTSHEET_CHECK_LIGHT = 0xB4B4C0;
 constexpr uint32_t CONTACTSHEET_CHECK_DARK = 0x8C8C9C;
+constexpr uint32_t CONTACTSHEET_LABEL_COLOUR = 0xFFFFFF;  // set names, on a dark ground
 
 // Where everything lies on the sheet. Frame f of set s has its top-left
 // corner at (framesX[s] + f * (width * SCALE + FRAME_GAP), framesY[s]).

@@ -35,10 +35,11 @@ CGame game;
 
 const char* const USAGE =
     "usage: tavrona-replay [--trace] [--png DIR [--every N]] [--sprites FILE.png] "
-    "[--wav FILE.wav] TAPE|-\n";
+    "[--wav FILE.wav] [--no-draw] TAPE|-\n";
 
 struct OPTIONS {
     bool trace = false;
+    bool draw = true;  // --no-draw: world steps only, for fast searches and timing
     std::string pngDir;
     long every = 1;
     std::string sprites;
@@ -113,6 +114,8 @@ bool ParseArgs(int argc, char** argv, OPTIONS* o, std::string* error) {
         };
         if (a == "--trace") {
             o->trace = true;
+        } else if (a == "--no-draw") {
+            o->draw = false;
         } else if (a == "--png") {
             if (!value(&o->pngDir)) return false;
         } else if (a == "--every") {
@@ -137,6 +140,10 @@ bool ParseArgs(int argc, char** argv, OPTIONS* o, std::string* error) {
         } else {
             o->tape = a;
         }
+    }
+    if (!o->draw && !o->pngDir.empty()) {
+        *error = "--no-draw and --png cannot go together";
+        return false;
     }
     if (o->tape.empty() && o->sprites.empty()) {
         *error = "no tape given";
@@ -205,7 +212,11 @@ int main(int argc, char** argv) {
             control.OnKeys(held);
         }
         for (long i = 0; i < s.count; ++i) {
-            control.OnTimer();
+            if (opt.draw) {
+                control.OnTimer();
+            } else {
+                game.Tick();
+            }
             ++tick;
             if (withSound) HeadlessSoundAdvance(static_cast<int64_t>(tick) * SOUND_RATE / 20, &mix);
             if (opt.trace) {

@@ -11,9 +11,9 @@
 // hero recolours at run time for its fire and star forms.
 constexpr uint32_t INK_SKY = 0x5080FF;  // not drawn by any sprite; for reference
 
-constexpr uint32_t INK_HERO_AMBER = 0xFFA000;  // skin, lamp, shine
-constexpr uint32_t INK_HERO_RED = 0xE05000;    // helmet and coat
-constexpr uint32_t INK_HERO_OLIVE = 0x888800;  // outline, boots, pack
+constexpr uint32_t INK_HERO_AMBER = 0xFFA000;  // face, tank, shine
+constexpr uint32_t INK_HERO_RED = 0xE05000;    // helmet and suit
+constexpr uint32_t INK_HERO_OLIVE = 0x888800;  // outline, boots
 
 constexpr uint32_t INK_INK = 0x1C1424;    // near-black outline shared by every figure
 constexpr uint32_t INK_WHITE = 0xFFFFFF;  // eyes, teeth, glints
@@ -34,10 +34,10 @@ constexpr uint32_t INK_CLAY_MID = 0xA4402C;     // brick face
 constexpr uint32_t INK_CLAY_LIGHT = 0xD47048;   // lit brick edge
 constexpr uint32_t INK_CLAY_SHADOW = 0x782C20;  // brick underside
 
-constexpr uint32_t INK_PIPE_DARK = 0x0E4A38;
-constexpr uint32_t INK_PIPE_MID = 0x20946C;
-constexpr uint32_t INK_PIPE_LIGHT = 0x60D0A0;
-constexpr uint32_t INK_PIPE_GLINT = 0xC8F8E0;
+constexpr uint32_t INK_PIPE_DARK = 0x3A1A54;
+constexpr uint32_t INK_PIPE_MID = 0x7442A0;
+constexpr uint32_t INK_PIPE_LIGHT = 0xA87CD0;
+constexpr uint32_t INK_PIPE_GLINT = 0xE4CCF8;
 
 constexpr uint32_t INK_GOLD_GLINT = 0xFFF8C8;
 constexpr uint32_t INK_GOLD_LIGHT = 0xFFE060;
@@ -49,9 +49,25 @@ constexpr uint32_t INK_SPENT_LIGHT = 0xA88C70;
 constexpr uint32_t INK_SPENT_MID = 0x7C6450;
 constexpr uint32_t INK_SPENT_DARK = 0x4C3C30;
 
-constexpr uint32_t INK_VIOLET_LIGHT = 0xB870C8;
-constexpr uint32_t INK_VIOLET_MID = 0x7C3890;
-constexpr uint32_t INK_VIOLET_DARK = 0x481C5C;
+constexpr uint32_t INK_MOREL_LIGHT = 0xC4E85C;
+constexpr uint32_t INK_MOREL_MID = 0x80B02C;
+constexpr uint32_t INK_MOREL_DARK = 0x3C5C14;
+
+constexpr uint32_t INK_BONE_LIGHT = 0xF4ECD4;
+constexpr uint32_t INK_BONE_MID = 0xD0BC94;
+constexpr uint32_t INK_BONE_DARK = 0x8C7050;
+
+constexpr uint32_t INK_SAGE_LIGHT = 0xAADCA4;
+constexpr uint32_t INK_SAGE_MID = 0x64A474;
+constexpr uint32_t INK_SAGE_DARK = 0x2C5C44;
+
+constexpr uint32_t INK_BAT_LIGHT = 0x9C90B8;
+constexpr uint32_t INK_BAT_DARK = 0x54486C;
+
+constexpr uint32_t INK_GLOW_SPOT = 0xE8FFF8;
+constexpr uint32_t INK_GLOW_LIGHT = 0x8CF0E0;
+constexpr uint32_t INK_GLOW_MID = 0x30B8B4;
+constexpr uint32_t INK_GLOW_DARK = 0x106874;
 
 constexpr uint32_t INK_SHELL_LIGHT = 0xF06880;
 constexpr uint32_t INK_SHELL_MID = 0xB42848;
@@ -61,17 +77,10 @@ constexpr uint32_t INK_LEAF_LIGHT = 0xA8E060;
 constexpr uint32_t INK_LEAF_MID = 0x5CA830;
 constexpr uint32_t INK_LEAF_DARK = 0x2C6420;
 
-constexpr uint32_t INK_WING_SHADE = 0xB8C4E0;
-
-constexpr uint32_t INK_BEETLE_LIGHT = 0x7888C0;
-constexpr uint32_t INK_BEETLE_MID = 0x3C4474;
-constexpr uint32_t INK_BEETLE_DARK = 0x20203C;
-
 constexpr uint32_t INK_ROSE_LIGHT = 0xFF90C0;
 constexpr uint32_t INK_ROSE_MID = 0xE03C84;
 constexpr uint32_t INK_ROSE_DARK = 0x901850;
 
-constexpr uint32_t INK_BERRY_LIGHT = 0xFF7868;
 constexpr uint32_t INK_BERRY_MID = 0xE02C3C;
 constexpr uint32_t INK_BERRY_DARK = 0x8C1424;
 

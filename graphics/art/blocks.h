@@ -1,5 +1,5 @@
-// Tiles and blocks: lit from the top left, and drawn so that neighbours of
-// the same kind join without a visible seam.
+// Tiles and blocks, lit from the top left. Ground, brick and pipe repeat
+// without a seam; stone and the gem blocks read as separate blocks.
 #pragma once
 
 #include "graphics/art/art.h"
@@ -12,33 +12,33 @@ constexpr ARTINK INKS_GROUND[] = {
     {'p', INK_SOIL_PEBBLE},
 };
 
+// clang-format off
 constexpr const char* ART_GROUND[] = {
-    "lllllllllllllllm",
-    "lppmmmmmmmmmmmmd",
-    "lpmmmmmmlpmmmmmd",
-    "lmmmmmmlppdmmmmd",
-    "lmmmmmmmddmmmmmd",
-    "lmmdmmmmmmmmmlmd",
-    "lmmmmmmmmmmmmdmd",
-    "lmmmmlpmmmmmmmmd",
-    "lmmmlppdmmmmmmmd",
-    "lmmmmddmmmmmlpmd",
-    "lmmmmmmmmmmlppdd",
-    "lmdmmmmmmmmmddmd",
-    "lmmmmmmmdmmmmmmd",
-    "lmmmlpmmmmmmmmmd",
-    "lmmmmdmmmmmmmmdd",
-    "mddddddddddddddd",
+    "llpplllllplllpll",
+    "lmmmmllmmmmllmmm",
+    "mmmmmmmmdmmmmmmm",
+    "mmmmmmlmmmmmplmm",
+    "mmmplmmmmmmmddmm",
+    "mmpllmmmmmmmmmdm",
+    "mdmdddmmmmmdmmmm",
+    "mmmmmmmplmmmmmmm",
+    "mmmmdmmddmmmmlmm",
+    "mmmmmmmmmmmplmmm",
+    "plmmmmmmmmpllmmm",
+    "ddmmmmmdmmmdddmm",
+    "mmmmplmmmmmmmmmm",
+    "mmmpllmmmmmmmplm",
+    "mmmmddlmmdmmmddm",
+    "mdmmmmmmmmmmmmmm",
 };
+// clang-format on
 
 constexpr ARTINK INKS_STONE[] = {
-    {'k', INK_INK},
-    {'d', INK_STONE_DARK},
-    {'m', INK_STONE_MID},
-    {'l', INK_STONE_LIGHT},
-    {'g', INK_STONE_GLINT},
+    {'k', INK_INK},         {'d', INK_STONE_DARK},  {'m', INK_STONE_MID},
+    {'l', INK_STONE_LIGHT}, {'g', INK_STONE_GLINT},
 };
 
+// clang-format off
 constexpr const char* ART_STONE[] = {
     "glllllllllllllld",
     "lllllllllllllldd",
@@ -57,16 +57,15 @@ constexpr const char* ART_STONE[] = {
     "lddddddddddddddk",
     "ddddddddddddddkk",
 };
+// clang-format on
 
 constexpr ARTINK INKS_PIPE[] = {
-    {'k', INK_INK},
-    {'d', INK_PIPE_DARK},
-    {'m', INK_PIPE_MID},
-    {'l', INK_PIPE_LIGHT},
-    {'g', INK_PIPE_GLINT},
+    {'k', INK_INK},        {'d', INK_PIPE_DARK},  {'m', INK_PIPE_MID},
+    {'l', INK_PIPE_LIGHT}, {'g', INK_PIPE_GLINT},
 };
 
 // Every row alike, so stacked shafts join.
+// clang-format off
 constexpr const char* ART_PIPE_BODY[] = {
     "..kmllggllmmmmmmmmmmdmdddddddk..",
     "..kmllggllmmmmmmmmmmdmdddddddk..",
@@ -85,7 +84,9 @@ constexpr const char* ART_PIPE_BODY[] = {
     "..kmllggllmmmmmmmmmmdmdddddddk..",
     "..kmllggllmmmmmmmmmmdmdddddddk..",
 };
+// clang-format on
 
+// clang-format off
 constexpr const char* ART_PIPE_TOP[] = {
     "kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk",
     "kllgggllllllllllllllllllllmmmmmk",
@@ -104,6 +105,7 @@ constexpr const char* ART_PIPE_TOP[] = {
     "kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk",
     "..kddddddddddddddddddddddddddk..",
 };
+// clang-format on
 
 constexpr ARTINK INKS_BRICK[] = {
     {'k', INK_CLAY_DARK},
@@ -113,6 +115,7 @@ constexpr ARTINK INKS_BRICK[] = {
 };
 
 // Courses of half-tile bricks, every other course shifted by a quarter tile.
+// clang-format off
 constexpr const char* ART_BRICK[] = {
     "llllllmkllllllmk",
     "lmmmmmsklmmmmmsk",
@@ -131,20 +134,21 @@ constexpr const char* ART_BRICK[] = {
     "ssskmsssssskmsss",
     "kkkkkkkkkkkkkkkk",
 };
+// clang-format on
 
 constexpr ARTINK INKS_QUESTION[] = {
-    {'k', INK_INK},       {'w', INK_WHITE},     {'c', INK_CREAM},
-    {'g', INK_GOLD_GLINT}, {'l', INK_GOLD_LIGHT}, {'m', INK_GOLD_MID},
-    {'d', INK_GOLD_DARK},  {'e', INK_GOLD_DEEP},
+    {'k', INK_INK},        {'w', INK_WHITE},    {'c', INK_CREAM},     {'g', INK_GOLD_GLINT},
+    {'l', INK_GOLD_LIGHT}, {'m', INK_GOLD_MID}, {'d', INK_GOLD_DARK}, {'e', INK_GOLD_DEEP},
 };
 
 // The gem marks a block that still holds something.
+// clang-format off
 constexpr const char* ART_QUESTION[] = {
     // 0: bright
     "kkkkkkkkkkkkkkkk",
     "kgggggggggggggmk",
     "kgllllllllllllmk",
-    "kglmllllllllmlmk",
+    "kgllllllllllllmk",
     "kglllllkkmllllmk",
     "kgllllkwwkmlllmk",
     "kglllkwwwckmllmk",
@@ -153,7 +157,7 @@ constexpr const char* ART_QUESTION[] = {
     "kglllkwccckmllmk",
     "kgllllkcckmlllmk",
     "kglllllkkmllllmk",
-    "kglmlllmmlllmlmk",
+    "kglllllmmlllllmk",
     "kgllllllllllllmk",
     "klmmmmmmmmmmmmmk",
     "kkkkkkkkkkkkkkkk",
@@ -161,7 +165,7 @@ constexpr const char* ART_QUESTION[] = {
     "kkkkkkkkkkkkkkkk",
     "kllllllllllllldk",
     "klmmmmmmmmmmmmdk",
-    "klmdmmmmmmmmdmdk",
+    "klmmmmmmmmmmmmdk",
     "klmmmmmkkdmmmmdk",
     "klmmmmkcckdmmmdk",
     "klmmmkccclkdmmdk",
@@ -170,7 +174,7 @@ constexpr const char* ART_QUESTION[] = {
     "klmmmkcllldkmmdk",
     "klmmmmkllkdmmmdk",
     "klmmmmmkkdmmmmdk",
-    "klmdmmmddmmmdmdk",
+    "klmmmmmddmmmmmdk",
     "klmmmmmmmmmmmmdk",
     "kmdddddddddddddk",
     "kkkkkkkkkkkkkkkk",
@@ -178,7 +182,7 @@ constexpr const char* ART_QUESTION[] = {
     "kkkkkkkkkkkkkkkk",
     "kmmmmmmmmmmmmmek",
     "kmddddddddddddek",
-    "kmdeddddddddedek",
+    "kmddddddddddddek",
     "kmdddddkkeddddek",
     "kmddddkllkedddek",
     "kmdddklllmkeddek",
@@ -187,11 +191,12 @@ constexpr const char* ART_QUESTION[] = {
     "kmdddklmmmkeddek",
     "kmddddkmmkedddek",
     "kmdddddkkeddddek",
-    "kmdedddeedddedek",
+    "kmdddddeedddddek",
     "kmddddddddddddek",
     "kdeeeeeeeeeeeeek",
     "kkkkkkkkkkkkkkkk",
 };
+// clang-format on
 
 constexpr ARTINK INKS_USED_BLOCK[] = {
     {'k', INK_INK},
@@ -201,11 +206,12 @@ constexpr ARTINK INKS_USED_BLOCK[] = {
 };
 
 // Dull, and only a dent where the gem was.
+// clang-format off
 constexpr const char* ART_USED_BLOCK[] = {
     "kkkkkkkkkkkkkkkk",
     "kllllllllllllldk",
     "klmmmmmmmmmmmmdk",
-    "klmdmmmmmmmmdmdk",
+    "klmmmmmmmmmmmmdk",
     "klmmmmmmmmmmmmdk",
     "klmmmmmddmmmmmdk",
     "klmmmmdmmlmmmmdk",
@@ -214,23 +220,26 @@ constexpr const char* ART_USED_BLOCK[] = {
     "klmmmmdmmlmmmmdk",
     "klmmmmmllmmmmmdk",
     "klmmmmmmmmmmmmdk",
-    "klmdmmmmmmmmdmdk",
+    "klmmmmmmmmmmmmdk",
     "klmmmmmmmmmmmmdk",
     "kmdddddddddddddk",
     "kkkkkkkkkkkkkkkk",
 };
+// clang-format on
 
-// A chip of brick flung from a broken block.
+// A chip of brick flung from a broken block, torn along a mortar line.
+// clang-format off
 constexpr const char* ART_DEBRIS[] = {
     ".kkkkk..",
     "kllllmk.",
-    "klmmmmsk",
-    "klmmmmsk",
-    "kmmmmssk",
-    ".kssssk.",
-    "..kkkk..",
-    "........",
+    "klmmmsk.",
+    "kkkkkkkk",
+    "kmskllmk",
+    ".kskmmsk",
+    "..kkkssk",
+    "....kkk.",
 };
+// clang-format on
 
 constexpr ARTSET ART_SET_GROUND =
     MakeArtSet(SPR_GROUND, "ground", 16, 16, 1, INKS_GROUND, ART_GROUND);

@@ -1,9 +1,10 @@
-// Bimlo, the hero: a small cave explorer in a round lamp helmet, a long coat
-// and a pack, drawn facing right. Only the three key inks appear here, so
-// the hero's fire and star forms can recolour it pixel by pixel:
-//   o  outline, boots and pack (fire: red-orange)
-//   r  helmet and coat         (fire: pale cream)
-//   a  skin, lamp and shine    (stays amber)
+// Bimlo, the hero: a small round explorer in a domed helmet with a face
+// window, a one-piece suit and an air tank on its back, drawn facing right.
+// Only the three key inks appear here, so the hero's fire and star forms can
+// recolour it pixel by pixel:
+//   o  outline and boots     (fire: red-orange)
+//   r  helmet and suit       (fire: pale cream)
+//   a  face, tank and shine  (stays amber)
 #pragma once
 
 #include "graphics/art/art.h"
@@ -15,6 +16,7 @@ constexpr ARTINK INKS_HERO[] = {
     {'a', INK_HERO_AMBER},
 };
 
+// clang-format off
 constexpr const char* ART_SMALL_HERO[] = {
     // 0: standing
     "................",
@@ -33,7 +35,7 @@ constexpr const char* ART_SMALL_HERO[] = {
     ".oooorrrrrooo...",
     "...oro....oro...",
     "..ooo....oooo...",
-    // 1: walking; long stride
+    // 1: walking, long stride
     "................",
     ".....oooooo.....",
     "....orrrrrroo...",
@@ -50,7 +52,7 @@ constexpr const char* ART_SMALL_HERO[] = {
     ".oooorrrrroo....",
     "..oro.....oro...",
     ".ooo......ooo...",
-    // 2: walking; legs passing
+    // 2: walking, legs passing
     ".....oooooo.....",
     "....orrrrrroo...",
     "...oraarrrrrro..",
@@ -67,7 +69,7 @@ constexpr const char* ART_SMALL_HERO[] = {
     ".ooooorrrrro....",
     ".....orro.......",
     ".....oooo.......",
-    // 3: walking; pushing off
+    // 3: walking, pushing off
     "................",
     ".....oooooo.....",
     "....orrrrrroo...",
@@ -101,7 +103,7 @@ constexpr const char* ART_SMALL_HERO[] = {
     ".oooooooooooo...",
     ".oro......oro...",
     "ooo........ooo..",
-    // 5: defeated; facing the viewer
+    // 5: defeated, facing the viewer
     "....oooooooo....",
     "...orraarrrro...",
     "..orraarrrrrro..",
@@ -119,7 +121,9 @@ constexpr const char* ART_SMALL_HERO[] = {
     "...oro....oro...",
     "..ooo......ooo..",
 };
+// clang-format on
 
+// clang-format off
 constexpr const char* ART_BIG_HERO[] = {
     // 0: standing
     "................",
@@ -154,7 +158,8 @@ constexpr const char* ART_BIG_HERO[] = {
     "..ooooo..ooooo..",
     "..ooooo..oooooo.",
     "..ooooo..oooooo.",
-    // 1: walking; long stride
+    // 1: walking, long stride
+    "................",
     "................",
     "................",
     "......oooooo....",
@@ -186,8 +191,7 @@ constexpr const char* ART_BIG_HERO[] = {
     ".oooo......oooo.",
     "ooooo......ooooo",
     "oooo........oooo",
-    "................",
-    // 2: walking; legs passing
+    // 2: walking, legs passing
     "................",
     "......oooooo....",
     "....oorrrrrroo..",
@@ -220,7 +224,8 @@ constexpr const char* ART_BIG_HERO[] = {
     "....ooooooo.....",
     "....oooooooo....",
     "....ooooooo.....",
-    // 3: walking; pushing off
+    // 3: walking, pushing off
+    "................",
     "................",
     "................",
     "......oooooo....",
@@ -252,7 +257,6 @@ constexpr const char* ART_BIG_HERO[] = {
     ".oooo......oooo.",
     ".oooo......ooooo",
     "ooooo.......oooo",
-    "................",
     // 4: jumping
     "................",
     "..............aa",
@@ -287,6 +291,7 @@ constexpr const char* ART_BIG_HERO[] = {
     "........oooooo..",
     "........oooooo..",
 };
+// clang-format on
 
 constexpr ARTSET ART_SET_SMALL_HERO =
     MakeArtSet(SPR_SMALL_HERO, "small hero", 16, 16, 6, INKS_HERO, ART_SMALL_HERO);

@@ -5,78 +5,84 @@
 #include "graphics/sprites.h"
 
 constexpr ARTINK INKS_FUNGUS[] = {
-    {'k', INK_INK},         {'d', INK_BERRY_DARK}, {'m', INK_BERRY_MID},
-    {'l', INK_BERRY_LIGHT}, {'c', INK_CREAM},      {'b', INK_SOIL_PEBBLE},
+    {'k', INK_INK},       {'s', INK_GLOW_SPOT}, {'l', INK_GLOW_LIGHT},  {'m', INK_GLOW_MID},
+    {'d', INK_GLOW_DARK}, {'c', INK_CREAM},     {'b', INK_SOIL_PEBBLE},
 };
 
-// A friendly red cap with cream spots; it has eyes but no frown.
+// A glowing cave cap on a short ringed stem.
+// clang-format off
 constexpr const char* ART_FUNGUS[] = {
+    "................",
     "......kkkk......",
-    "....kkllmmkk....",
-    "...kllcccmmmk...",
-    "..klccccmmmcck..",
-    ".klmccmmmmcccmk.",
-    ".kmmmmmmmmmccmk.",
-    "kmmmcccmmmmmmmdk",
-    "kmmccccmmmmmmddk",
-    "kdmmccmmmmmmdddk",
+    "....kkllllkk....",
+    "...klssllllmk...",
+    "..klsssllmmmmk..",
+    "..kllsllmmmsmk..",
+    ".klllllmmmsssdk.",
+    ".kllmmmmmmmsmdk.",
+    "kllsmmmmmmmmmddk",
+    "kmssmmmmsmmmdddk",
+    "kddddddddddddddk",
     ".kkkkkkkkkkkkkk.",
-    "....kcccccck....",
-    "....kckcckck....",
-    "....kckcckck....",
-    "....kccccbck....",
-    "....kbcccbbk....",
-    ".....kkkkkk.....",
+    "......kccbk.....",
+    "....kkcccbbkk...",
+    ".....kcccbbk....",
+    ".....kkkkkkk....",
 };
+// clang-format on
 
 constexpr ARTINK INKS_STAR[] = {
-    {'k', INK_INK},        {'e', INK_GOLD_DEEP}, {'g', INK_GOLD_GLINT},
+    {'w', INK_WHITE},      {'e', INK_GOLD_DEEP}, {'g', INK_GOLD_GLINT},
     {'l', INK_GOLD_LIGHT}, {'m', INK_GOLD_MID},  {'d', INK_GOLD_DARK},
 };
 
+// A four-pointed spark with a white-hot heart and a few loose glints.
+// clang-format off
 constexpr const char* ART_STAR[] = {
     // 0: bright
     ".......ee.......",
-    "......egge......",
+    ".......ee...g...",
+    "..w...egle......",
     "......egle......",
     ".....egglle.....",
-    ".....egllle.....",
-    "eeeeegllllleeeee",
-    ".egggllllllllme.",
-    "..eglkllllklme..",
-    "...elkllllkme...",
-    "...elllllllme...",
-    "...elllllmmme...",
-    "..elllleemmmme..",
-    "..ellle..emmme..",
-    ".ellle....emmme.",
-    ".elle......emme.",
-    ".eee........eee.",
-    // 1: dim
-    ".......ee.......",
-    "......elle......",
-    "......elme......",
+    ".....egwlle.....",
+    "...eeggwwllee...",
+    "eeegggwwwwlllmee",
+    "eegllllwwllmmeee",
+    "...eellllmmee...",
     ".....ellmme.....",
     ".....elmmme.....",
-    "eeeeelmmmmmeeeee",
-    ".elllmmmmmmmmde.",
-    "..elmkmmmmkmde..",
-    "...emkmmmmkde...",
-    "...emmmmmmmde...",
-    "...emmmmmddde...",
-    "..emmmmeedddde..",
-    "..emmme..eddde..",
-    ".emmme....eddde.",
-    ".emme......edde.",
-    ".eee........eee.",
+    "......elme...g..",
+    "...g..emme......",
+    ".......ee.......",
+    ".......ee.......",
+    // 1: dim
+    ".......ee.......",
+    ".......ee.......",
+    "......elme......",
+    "......elme......",
+    ".....ellmme.....",
+    ".....elgmme.....",
+    "...eellggmmee...",
+    "eeelllggggmmmdee",
+    "eelmmmmggmmddeee",
+    "...eemmmmddee...",
+    ".....emmdde.....",
+    ".....emddde.....",
+    "......emde......",
+    "......edde......",
+    ".......ee.......",
+    ".......ee.......",
 };
+// clang-format on
 
 constexpr ARTINK INKS_COIN[] = {
     {'e', INK_GOLD_DEEP}, {'g', INK_GOLD_GLINT}, {'l', INK_GOLD_LIGHT},
     {'m', INK_GOLD_MID},  {'d', INK_GOLD_DARK},
 };
 
-// The slot in the middle is struck into the face, so it is dark on the left.
+// A gem is struck into the face: its upper left edge in shadow, its lower right lit.
+// clang-format off
 constexpr const char* ART_COIN[] = {
     // 0: bright
     "................",
@@ -84,13 +90,13 @@ constexpr const char* ART_COIN[] = {
     ".....egggge.....",
     "....egllllge....",
     "...egllmmllge...",
-    "...egllmgllme...",
-    "...egllmgllme...",
-    "...egllmgllme...",
-    "...egllmgllme...",
-    "...egllmgllme...",
-    "...egllmgllme...",
+    "...eglmllglme...",
+    "...egmllllgme...",
+    "...egmllllgme...",
+    "...egmllllgme...",
+    "...eglmllglme...",
     "...egllggllme...",
+    "...egllllllme...",
     "....egllllme....",
     ".....egmmme.....",
     "......eeee......",
@@ -101,13 +107,13 @@ constexpr const char* ART_COIN[] = {
     ".....elllle.....",
     "....elmmmmle....",
     "...elmmddmmle...",
-    "...elmmdlmmde...",
-    "...elmmdlmmde...",
-    "...elmmdlmmde...",
-    "...elmmdlmmde...",
-    "...elmmdlmmde...",
-    "...elmmdlmmde...",
+    "...elmdmmlmde...",
+    "...eldmmmmlde...",
+    "...eldmmmmlde...",
+    "...eldmmmmlde...",
+    "...elmdmmlmde...",
     "...elmmllmmde...",
+    "...elmmmmmmde...",
     "....elmmmmde....",
     ".....elddde.....",
     "......eeee......",
@@ -118,13 +124,13 @@ constexpr const char* ART_COIN[] = {
     ".....emmmme.....",
     "....emddddme....",
     "...emddeeddme...",
-    "...emddemddee...",
-    "...emddemddee...",
-    "...emddemddee...",
-    "...emddemddee...",
-    "...emddemddee...",
-    "...emddemddee...",
+    "...emdeddmdee...",
+    "...emeddddmee...",
+    "...emeddddmee...",
+    "...emeddddmee...",
+    "...emdeddmdee...",
     "...emddmmddee...",
+    "...emddddddee...",
     "....emddddee....",
     ".....emeeee.....",
     "......eeee......",
@@ -135,13 +141,13 @@ constexpr const char* ART_COIN[] = {
     ".....egggge.....",
     "....egllllge....",
     "...egllmmllge...",
-    "...egllmgllme...",
-    "...egllmgllme...",
-    "...egllmgllme...",
-    "...egllmgllme...",
-    "...egllmgllme...",
-    "...egllmgllme...",
+    "...eglmllglme...",
+    "...egmllllgme...",
+    "...egmllllgme...",
+    "...egmllllgme...",
+    "...eglmllglme...",
     "...egllggllme...",
+    "...egllllllme...",
     "....egllllme....",
     ".....egmmme.....",
     "......eeee......",
@@ -181,14 +187,15 @@ constexpr const char* ART_COIN[] = {
     ".......ee.......",
     "................",
 };
+// clang-format on
 
 constexpr ARTINK INKS_FLOWER[] = {
-    {'k', INK_INK},       {'p', INK_BERRY_MID},  {'q', INK_BERRY_DARK},
-    {'h', INK_GOLD_LIGHT}, {'c', INK_GOLD_MID},   {'s', INK_LEAF_MID},
-    {'g', INK_LEAF_DARK},  {'t', INK_LEAF_LIGHT},
+    {'k', INK_INK},      {'p', INK_BERRY_MID}, {'q', INK_BERRY_DARK}, {'h', INK_GOLD_LIGHT},
+    {'c', INK_GOLD_MID}, {'s', INK_LEAF_MID},  {'g', INK_LEAF_DARK},  {'t', INK_LEAF_LIGHT},
 };
 
 // The two frames swap the petal and heart colours, so the flower flickers.
+// clang-format off
 constexpr const char* ART_FLOWER[] = {
     // 0: red petals, golden heart
     ".....kkkkkk.....",
@@ -225,6 +232,7 @@ constexpr const char* ART_FLOWER[] = {
     "..kkkkksgkkkkk..",
     "......ksgk......",
 };
+// clang-format on
 
 constexpr ARTINK INKS_BULLET[] = {
     {'e', INK_FLAME_EDGE},
@@ -233,6 +241,7 @@ constexpr ARTINK INKS_BULLET[] = {
 };
 
 // A quarter turn clockwise per frame.
+// clang-format off
 constexpr const char* ART_BULLET[] = {
     // 0
     "...eee.e",
@@ -271,9 +280,13 @@ constexpr const char* ART_BULLET[] = {
     ".eemmme.",
     "...eee..",
 };
+// clang-format on
 
-constexpr ARTSET ART_SET_FUNGUS = MakeArtSet(SPR_FUNGUS, "fungus", 16, 16, 1, INKS_FUNGUS, ART_FUNGUS);
+constexpr ARTSET ART_SET_FUNGUS =
+    MakeArtSet(SPR_FUNGUS, "fungus", 16, 16, 1, INKS_FUNGUS, ART_FUNGUS);
 constexpr ARTSET ART_SET_STAR = MakeArtSet(SPR_STAR, "star", 16, 16, 2, INKS_STAR, ART_STAR);
 constexpr ARTSET ART_SET_COIN = MakeArtSet(SPR_COIN, "coin", 16, 16, 6, INKS_COIN, ART_COIN);
-constexpr ARTSET ART_SET_FLOWER = MakeArtSet(SPR_FLOWER, "flower", 16, 16, 2, INKS_FLOWER, ART_FLOWER);
-constexpr ARTSET ART_SET_BULLET = MakeArtSet(SPR_BULLET, "bullet", 8, 8, 4, INKS_BULLET, ART_BULLET);
+constexpr ARTSET ART_SET_FLOWER =
+    MakeArtSet(SPR_FLOWER, "flower", 16, 16, 2, INKS_FLOWER, ART_FLOWER);
+constexpr ARTSET ART_SET_BULLET =
+    MakeArtSet(SPR_BULLET, "bullet", 8, 8, 4, INKS_BULLET, ART_BULLET);

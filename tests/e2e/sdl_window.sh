@@ -32,7 +32,9 @@ xvfb_pid=
 game_pid=
 stop_game() {
     if [ -n "$game_pid" ]; then
+        # SDL turns SIGTERM into a quit request, which a broken game may ignore.
         kill "$game_pid" 2>/dev/null
+        wait_exit "$game_pid" 2 || kill -KILL "$game_pid" 2>/dev/null
         wait "$game_pid" 2>/dev/null
         game_pid=
     fi

@@ -25,7 +25,9 @@ TONE Tone(WAVE wave, int start, int length, int64_t fromMilliHertz, int64_t toMi
 }
 
 // A struck sound: quick attack, then falling away to nothing over the whole tone.
-ENVELOPE Struck(int attack = 10) { return {attack, 0, 256, -1, true}; }
+ENVELOPE Struck(int attack = 10) {
+    return {attack, 0, 256, -1, true};
+}
 
 // Jump: a springy rise that is quick at first and settles higher.
 void Jump(int n, Buffer& out) {
@@ -182,10 +184,17 @@ void Death(int n, Buffer& out) {
 
 std::vector<uint8_t> Effect(const std::string& name, int samples, int peak) {
     static const std::map<std::string, std::function<void(int, Buffer&)>> effects = {
-        {"AttackDemon", AttackDemon}, {"AttackBimlo", AttackBimlo}, {"Block", Block},
-        {"Bullet", Bullet},           {"Coin", Coin},               {"Death", Death},
-        {"EatFlower", EatFlower},     {"FlowerRise", FlowerRise},   {"Jump", Jump},
-        {"KillDemon", KillDemon},     {"BrickBroken", BrickBroken},
+        {"AttackDemon", AttackDemon},
+        {"AttackBimlo", AttackBimlo},
+        {"Block", Block},
+        {"Bullet", Bullet},
+        {"Coin", Coin},
+        {"Death", Death},
+        {"EatFlower", EatFlower},
+        {"FlowerRise", FlowerRise},
+        {"Jump", Jump},
+        {"KillDemon", KillDemon},
+        {"BrickBroken", BrickBroken},
     };
     const auto found = effects.find(name);
     if (found == effects.end()) {

@@ -71,22 +71,30 @@ void Render(const TONE& tone, Buffer& out) {
         if (tone.easeOut) along = 65536 - ((65536 - along) * (65536 - along) >> 16);
         int64_t step = int64_t(tone.from) + (int64_t(tone.to) - int64_t(tone.from)) * along / 65536;
         if (tone.vibratoDepth != 0) {
-            const int32_t v = int32_t(vibratoPhase >> 16);  // 0..65535
+            const int32_t v = int32_t(vibratoPhase >> 16);                  // 0..65535
             const int64_t tri = v < 32768 ? v * 2 - 32768 : 98303 - v * 2;  // -32768..32767
             step += step * tone.vibratoDepth * tri / (1000 * 32768);
             vibratoPhase += vibratoStep;
         }
         int64_t wave;  // -32768..32767
         switch (tone.wave) {
-            case WAVE_PULSE12: wave = phase < 0x20000000u ? 32767 : -32768; break;
-            case WAVE_PULSE25: wave = phase < 0x40000000u ? 32767 : -32768; break;
-            case WAVE_PULSE50: wave = phase < 0x80000000u ? 32767 : -32768; break;
+            case WAVE_PULSE12:
+                wave = phase < 0x20000000u ? 32767 : -32768;
+                break;
+            case WAVE_PULSE25:
+                wave = phase < 0x40000000u ? 32767 : -32768;
+                break;
+            case WAVE_PULSE50:
+                wave = phase < 0x80000000u ? 32767 : -32768;
+                break;
             case WAVE_TRIANGLE: {
                 const int32_t v = int32_t(phase >> 16);
                 wave = v < 32768 ? v * 2 - 32768 : 98303 - v * 2;
                 break;
             }
-            default: wave = noiseOut * 32767; break;
+            default:
+                wave = noiseOut * 32767;
+                break;
         }
         const uint32_t before = phase;
         phase += uint32_t(step);
@@ -105,20 +113,21 @@ void Render(const TONE& tone, Buffer& out) {
 void Smooth(Buffer& buffer) {
     int64_t y = 0;  // 8 fraction bits
     for (int32_t& x : buffer) {
-        y += ((int64_t(x) << 8) - y) * 200 / 256;
-        x = int32_t(y >> 8);
+        y += (int64_t(x) * 256 - y) * 200 / 256;
+        x = int32_t(y / 256);
     }
 }
 
 std::vector<uint8_t> ToBytes(const Buffer& buffer, int peak) {
     int64_t loudest = 1;
-    for (int32_t x : buffer) loudest = std::max<int64_t>(loudest, std::abs(int64_t(x)));
+    for (int32_t x : buffer)
+        loudest = std::max<int64_t>(loudest, std::abs(int64_t(x)));
     std::vector<uint8_t> bytes(buffer.size());
     for (size_t i = 0; i < buffer.size(); ++i) {
         const int64_t scaled = int64_t(buffer[i]) * peak;
         // Round to nearest, halves away from zero.
-        const int64_t v = scaled >= 0 ? (scaled + loudest / 2) / loudest
-                                      : -((-scaled + loudest / 2) / loudest);
+        const int64_t v =
+            scaled >= 0 ? (scaled + loudest / 2) / loudest : -((-scaled + loudest / 2) / loudest);
         bytes[i] = uint8_t(0x80 + v);
     }
     return bytes;

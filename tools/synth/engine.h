@@ -24,11 +24,11 @@ enum WAVE {
 };
 
 struct ENVELOPE {
-    int attack = 40;     // samples from 0 to full
-    int decay = 0;       // samples from full down to sustain
-    int sustain = 256;   // held level, 0..256
-    int release = 60;    // samples at the end of the tone, down to 0; -1: the whole tone
-    bool curved = false; // decay and release fall quickly first, like a struck sound
+    int attack = 40;      // samples from 0 to full
+    int decay = 0;        // samples from full down to sustain
+    int sustain = 256;    // held level, 0..256
+    int release = 60;     // samples at the end of the tone, down to 0; -1: the whole tone
+    bool curved = false;  // decay and release fall quickly first, like a struck sound
 };
 
 // One sounding tone. Pitch is a phase increment per sample (see Increment); it slides from

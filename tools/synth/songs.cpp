@@ -65,7 +65,8 @@ void RenderDrum(char drum, int start, int room, Buffer& out) {
             tone.noiseSeed = 0x1F3;
             Render(tone, out);
             break;
-        default: Fail(std::string("unknown drum: ") + drum);
+        default:
+            Fail(std::string("unknown drum: ") + drum);
     }
 }
 
@@ -125,7 +126,9 @@ std::string NoteName(int note) {
 }
 
 // The nearest note of pitch class pc at or above low.
-int From(int low, int pc) { return low + ((pc - low) % 12 + 12) % 12; }
+int From(int low, int pc) {
+    return low + ((pc - low) % 12 + 12) % 12;
+}
 
 // Bass and harmony from a chart like "G | Em | C D | G": each bar of one or two chords.
 // Every chord gets two beats of bass (root, octave, fifth, octave in eighths) per half bar and,
@@ -152,7 +155,8 @@ void ChartToScores(const std::string& chart, std::string* bass, std::string* har
             const int middle = From(59, chord.root);
             const int upper = chord.seventh ? middle + chord.seventh : middle + 7;
             for (int h = 0; h < halves; ++h) {
-                for (int n : {root, root + 12, root + 7, root + 12}) *bass += NoteName(n) + " 8, ";
+                for (int n : {root, root + 12, root + 7, root + 12})
+                    *bass += NoteName(n) + " 8, ";
                 *harmony += "R 8, " + NoteName(middle + chord.third) + " 8, R 8, " +
                             NoteName(upper) + " 8, ";
             }
@@ -170,7 +174,8 @@ const char* const DRUMS_MAIN =
     "K 8, H 8, S 8, H 8, K 8, K 8, S 8, H 8 | K 8, H 8, S 8, H 8, K 8, K 8, S 8, H 8 |"
     "K 8, H 8, S 8, H 8, K 8, K 8, S 8, H 8 | K 8, H 8, S 8, H 8, K 8, K 8, S 8, O 8 |"
     "K 8, H 8, S 8, H 8, K 8, K 8, S 8, H 8 | K 8, H 8, S 8, H 8, K 8, K 8, S 8, H 8 |"
-    "K 8, H 8, S 8, H 8, K 8, K 8, S 8, H 8 | K 8, H 8, S 8, H 8, S 16, S 16, S 16, S 16, S 8, S 8,";
+    "K 8, H 8, S 8, H 8, K 8, K 8, S 8, H 8 | K 8, H 8, S 8, H 8, S 16, S 16, S 16, S 16, S 8, S "
+    "8,";
 const char* const DRUMS_LIGHT =
     "K 4, H 8, H 8, K 4, H 8, O 8 | K 4, H 8, H 8, K 4, H 8, O 8 |"
     "K 4, H 8, H 8, K 4, H 8, O 8 | K 4, H 8, H 8, K 4, S 8, S 8 |"
@@ -195,12 +200,15 @@ const SECTION LEVEL_B = {
     "E5 4, G5 8, C6 8, R 8, C6 8, B5 8, C6 8 | E6 4, D6 8, C6 8, G5 2 |"
     "A5 8, C6 8, E6 4, D6 8, C6 8, A5 4 | F#5 8, A5 8, D6 8, F#6 8, E6 4, D6 4 |"
     "G5 8, B5 8, E6 4, D#6 8, E6 8, B5 4 | G5 8, A5 8, B5 8, G5 8, E5 2 |"
-    "C#6 4, E6 8, C#6 8, A5 8, G5 8, E5 8, C#5 8 | D5 8, F#5 8, A5 8, C6 8, B5 8, A5 8, F#5 8, A5 8,",
+    "C#6 4, E6 8, C#6 8, A5 8, G5 8, E5 8, C#5 8 | D5 8, F#5 8, A5 8, C6 8, B5 8, A5 8, F#5 8, A5 "
+    "8,",
     "C | C | Am | D | Em | Em | A7 | D7", DRUMS_MAIN};
 const SECTION LEVEL_C = {
-    "B5 16, B5 16, R 8, B5 8, G5 8, E5 8, G5 8, B5 4 | C6 16, C6 16, R 8, C6 8, G5 8, E5 8, G5 8, C6 4 |"
+    "B5 16, B5 16, R 8, B5 8, G5 8, E5 8, G5 8, B5 4 | C6 16, C6 16, R 8, C6 8, G5 8, E5 8, G5 8, "
+    "C6 4 |"
     "D6 16, D6 16, R 8, D6 8, B5 8, G5 8, B5 8, D6 4 | A5 4, F#5 8, A5 8, D6 2 |"
-    "B5 16, B5 16, R 8, B5 8, G5 8, E5 8, G5 8, B5 4 | E6 16, E6 16, R 8, E6 8, C6 8, G5 8, C6 8, E6 4 |"
+    "B5 16, B5 16, R 8, B5 8, G5 8, E5 8, G5 8, B5 4 | E6 16, E6 16, R 8, E6 8, C6 8, G5 8, C6 8, "
+    "E6 4 |"
     "C6 8, B5 8, A5 8, G5 8, A5 8, C6 8, E6 4 | F#6 8, E6 8, D6 8, C6 8, A5 8, F#5 8, D5 4,",
     "Em | C | G | D | Em | C | Am | D7", DRUMS_LIGHT};
 
