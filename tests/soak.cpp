@@ -71,9 +71,9 @@ bool ParseArgs(int argc, char** argv, OPTIONS* o, std::string* error) {
 void PrintStats(const char* head, const OPTIONS& o, const SOAKSTATS& s, double seconds) {
     std::printf(
         "%s seed=%llu ticks=%ld games=%ld levels=%ld completed=%ld max_objects=%zu "
-        "max_channels=%zu seconds=%.1f ticks_per_second=%.0f\n",
+        "max_channels=%zu furthest=%d,%d seconds=%.1f ticks_per_second=%.0f\n",
         head, o.seed, s.ticks, s.gamesStarted, s.levelsCompleted, s.gamesCompleted, s.maxObjects,
-        s.maxChannels, seconds, seconds > 0 ? s.ticks / seconds : 0.0);
+        s.maxChannels, s.furthest[0], s.furthest[1], seconds, seconds > 0 ? s.ticks / seconds : 0.0);
     std::fflush(stdout);
 }
 

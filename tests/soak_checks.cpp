@@ -166,6 +166,10 @@ void CSoakRig::Observe() {
         stats.levelsCompleted += game.levelIndex - lastLevel;
         if (game.levelIndex == levelCount) ++stats.gamesCompleted;
     }
+    if (playing && game.levelIndex >= 0 && game.levelIndex < 2 &&
+        game.scrollX > stats.furthest[game.levelIndex]) {
+        stats.furthest[game.levelIndex] = game.scrollX;
+    }
     wasPlaying = playing;
     lastLevel = game.levelIndex;
     if (game.objects.size() > stats.maxObjects) stats.maxObjects = game.objects.size();

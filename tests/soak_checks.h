@@ -40,6 +40,7 @@ struct SOAKSTATS {
     long gamesCompleted = 0;
     size_t maxObjects = 0;
     size_t maxChannels = 0;
+    int32_t furthest[2] = {0, 0};  // the largest scrollX reached in each level
 };
 
 class CSoakRig {
