@@ -89,12 +89,10 @@ int KeyMask(const KEYSTATE& keys) {
     return mask;
 }
 
-// The tick runs on the game thread: the loop waits for events only until the
-// next tick is due, so no other thread ever has to wake it. Given a tick due at
-// `due` and handled at `now`, returns when the next one is due: on the same
-// 50 ms grid, strictly after now. A late tick is one tick and those it missed
-// are dropped, so a slow frame slows the game down instead of making it catch
-// up in a burst.
+// Given a tick due at `due` and handled at `now`, returns when the next one is
+// due: on the same 50 ms grid, strictly after now. A late tick is one tick and
+// those it missed are dropped, so a slow frame slows the game down instead of
+// making it catch up in a burst.
 Uint64 NextTick(Uint64 due, Uint64 now) {
     return due + ((now - due) / TICK_MS + 1) * TICK_MS;
 }
@@ -232,18 +230,24 @@ int main(int, char**) {
     // The game reads keys, never characters.
     SDL_StopTextInput();
 
+    // The tick runs here, on the game thread, so it can never overlap a key.
+    // No SDL_WaitEvent: on X11 it wakes itself by sending an event to the
+    // window over a second connection, and one still in flight when the window
+    // is destroyed at exit kills the process with an X error. Nothing changes
+    // the world between ticks, so events handled just before the next tick
+    // instead of at once lose nothing.
     Uint64 due = SDL_GetTicks64() + TICK_MS;
-    for (;;) {
+    for (bool running = true; running;) {
+        SDL_Event event;
+        while (running && SDL_PollEvent(&event))
+            running = HandleEvent(shell, event);
+        if (!running) break;
         const Uint64 now = SDL_GetTicks64();
         if (now >= due) {
             due = NextTick(due, now);
             control.OnTimer();
-            continue;
-        }
-        SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, static_cast<int>(due - now)) &&
-            !HandleEvent(shell, event)) {
-            break;
+        } else {
+            SDL_Delay(static_cast<Uint32>(due - now));
         }
     }
 

@@ -1,5 +1,66 @@
 #include "objects/object.h"
 
+#include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define POOL_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define POOL_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define POOL_POISON(p, n) ((void)(p), (void)(n))
+#define POOL_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
+namespace {
+
+constexpr std::size_t SLOT_SIZE = 128;
+// Far more than the world ever holds (about a screenful plus movers).
+constexpr int SLOT_COUNT = 4096;
+
+alignas(alignof(std::max_align_t)) unsigned char pool[SLOT_SIZE * SLOT_COUNT];
+bool slotUsed[SLOT_COUNT];
+int lowestFree = 0;  // no free slot below this one
+bool poolPoisoned = false;
+
+bool InPool(const void* p) {
+    const unsigned char* c = static_cast<const unsigned char*>(p);
+    return c >= pool && c < pool + sizeof pool;
+}
+
+}  // namespace
+
+void* CObject::operator new(std::size_t size) {
+    if (!poolPoisoned) {
+        POOL_POISON(pool, sizeof pool);  // a freed slot is caught like freed heap memory
+        poolPoisoned = true;
+    }
+    if (size <= SLOT_SIZE) {
+        for (int i = lowestFree; i < SLOT_COUNT; ++i) {
+            if (slotUsed[i]) continue;
+            slotUsed[i] = true;
+            lowestFree = i + 1;
+            void* p = pool + i * SLOT_SIZE;
+            POOL_UNPOISON(p, SLOT_SIZE);
+            return p;
+        }
+    }
+    // Oversized or pool full: still correct, just no longer laid out alike
+    // everywhere.
+    return ::operator new(size);
+}
+
+void CObject::operator delete(void* p, std::size_t size) {
+    if (p == nullptr) return;
+    if (!InPool(p)) {
+        ::operator delete(p, size);
+        return;
+    }
+    const int i = static_cast<int>((static_cast<unsigned char*>(p) - pool) / SLOT_SIZE);
+    slotUsed[i] = false;
+    if (i < lowestFree) lowestFree = i;
+    POOL_POISON(p, SLOT_SIZE);
+}
+
 CObject::CObject(CGame* game, int kind, int x, int y, int width, int height, int layer)
     : kind(kind),
       state(STATE_ALIVE),

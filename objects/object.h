@@ -2,6 +2,7 @@
 // layer and a velocity, and five virtual operations that carry all behaviour.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 class CGame;
@@ -41,4 +42,11 @@ public:
     virtual void OnHit(CObject* by, int how);
     // The game deletes objects through a CObject pointer.
     virtual ~CObject();
+
+    // World objects live in one pool whose slots are handed out lowest
+    // first. The world walks its objects in address order, so this makes
+    // that order depend on the game alone, not on the C library's heap:
+    // every build and platform plays a tape the same way.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size);
 };

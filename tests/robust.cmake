@@ -12,4 +12,45 @@ target_link_libraries(tavrona-soak PRIVATE tavrona_soak_checks)
 
 # About a minute in the sanitizer build; docs/testing.md has the long run.
 add_test(NAME soak_short COMMAND tavrona-soak --seed 20240601 --ticks 300000)
-set_tests_properties(soak_short PROPERTIES LABELS soak TIMEOUT 600)
+set_tests_properties(soak_short PROPERTIES LABELS soak TIMEOUT 900)
+
+# A whole game through the replay tool, sound mixed, must free everything it
+# took. Only a sanitizer build can tell.
+if(TAVRONA_SANITIZE)
+    set(TAVRONA_LEAK_TAPE ${CMAKE_SOURCE_DIR}/tests/tapes/playthrough_small.tape)
+    if(NOT EXISTS ${TAVRONA_LEAK_TAPE})
+        # Until the whole-game tape lands: two games, lost, with running,
+        # jumping and firing, and the help screen in between.
+        set(TAVRONA_LEAK_TAPE ${CMAKE_CURRENT_BINARY_DIR}/leak_check.tape)
+        file(WRITE ${TAVRONA_LEAK_TAPE}
+            "20 -\n2 E\n30 RQ\n1 RQW\n25 RQ\n1 RW\n40 R\n1 RW\n30 RQ\n400 -\n"
+            "2 E\n10 L\n20 R\n1 W\n60 RQ\n1 RQW\n300 RQ\n200 -\n")
+    endif()
+    add_test(NAME replay_frees_everything
+        COMMAND tavrona-replay --wav ${CMAKE_CURRENT_BINARY_DIR}/leak_check.wav ${TAVRONA_LEAK_TAPE})
+    set_tests_properties(replay_frees_everything PROPERTIES
+        LABELS asan-only
+        ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1"
+        FAIL_REGULAR_EXPRESSION "LeakSanitizer|ERROR: AddressSanitizer")
+endif()
+
+# libFuzzer on the tape reader and the game it drives. Configure with
+# clang++ and TAVRONA_SANITIZE=ON; tools/fuzz.sh does it all.
+option(TAVRONA_FUZZ "Build the tape fuzzer tavrona-fuzz-tape (needs clang++)" OFF)
+if(TAVRONA_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        message(FATAL_ERROR "TAVRONA_FUZZ needs clang++ (-DCMAKE_CXX_COMPILER=clang++)")
+    endif()
+    if(NOT TAVRONA_SANITIZE)
+        message(FATAL_ERROR "TAVRONA_FUZZ needs TAVRONA_SANITIZE=ON: crashes must be caught")
+    endif()
+    # Coverage feedback from everything the fuzzer reaches.
+    foreach(lib tavrona_core tavrona_sprites tavrona_font tavrona_tape tavrona_sound
+            tavrona_sound_headless tavrona_graph_headless tavrona_soak_checks)
+        target_compile_options(${lib} PRIVATE -fsanitize=fuzzer-no-link)
+    endforeach()
+    add_executable(tavrona-fuzz-tape ${CMAKE_SOURCE_DIR}/tools/fuzz_tape.cpp)
+    target_compile_options(tavrona-fuzz-tape PRIVATE -fsanitize=fuzzer)
+    target_link_options(tavrona-fuzz-tape PRIVATE -fsanitize=fuzzer)
+    target_link_libraries(tavrona-fuzz-tape PRIVATE tavrona_soak_checks tavrona_tape)
+endif()

@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
     long holdLeft = 0;
     for (long tick = 1; tick <= opt.ticks; ++tick) {
         if (holdLeft == 0) {
-            keys.Next(rig.Game().hero != nullptr, &mask, &holdLeft);
+            keys.Next(rig.Game(), &mask, &holdLeft);
             rig.Keys(mask);
         }
         --holdLeft;

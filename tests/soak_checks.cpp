@@ -176,7 +176,16 @@ void CSoakRig::Observe() {
     if (sound.channels.size() > stats.maxChannels) stats.maxChannels = sound.channels.size();
 }
 
-void CRandomKeys::Next(bool playing, int* keys, long* ticks) {
+void CRandomKeys::Next(const CGame& game, int* keys, long* ticks) {
+    if (game.hero != nullptr && game.hero->state == STATE_ALIVE && Chance(85)) {
+        Ahead(game, keys, ticks);
+    } else {
+        Random(game.hero != nullptr, keys, ticks);
+    }
+    last = *keys;
+}
+
+void CRandomKeys::Random(bool playing, int* keys, long* ticks) {
     int k = 0;
     if (!playing) {
         // Mostly start again soon; sometimes let the help screen run with
@@ -199,5 +208,30 @@ void CRandomKeys::Next(bool playing, int* keys, long* ticks) {
     *keys = k;
     // Short holds most of the time, now and then a long one (a long run, or
     // standing still while enemies come).
-    *ticks = Chance(5) ? 20 + static_cast<long>(rng() % 100) : 1 + static_cast<long>(rng() % 16);
+    *ticks = Chance(3) ? 20 + static_cast<long>(rng() % 100) : 1 + static_cast<long>(rng() % 8);
+}
+
+void CRandomKeys::Ahead(const CGame& game, int* keys, long* ticks) {
+    const CBimlo& h = *game.hero;
+    const int front = h.x + h.width;
+    const int bottom = h.y + h.height;
+    bool enemy = false, wall = false, floorAhead = false;
+    const int probe = front + 12;
+    for (const CObject* o : game.objects) {
+        if (o->kind == KIND_ENEMY && o->state == STATE_ALIVE && o->x < front + 48 &&
+            o->x + o->width > h.x - 8 && o->y < bottom + 16 && o->y + o->height > h.y - 32) {
+            enemy = true;
+        }
+        if (o->kind != KIND_BLOCK) continue;
+        if (o->x >= front && o->x <= front + 12 && o->y < bottom && o->y + o->height > h.y) {
+            wall = true;
+        }
+        if (o->x <= probe && probe < o->x + o->width && o->y >= bottom) floorAhead = true;
+    }
+    int k = KEY_RIGHT;
+    if (Chance(60)) k |= KEY_FIRE;
+    // A jump needs a fresh press: let go for a tick after one.
+    if ((enemy || wall || !floorAhead) && !(last & KEY_JUMP)) k |= KEY_JUMP;
+    *keys = k;
+    *ticks = 1 + static_cast<long>(rng() % 3);
 }

@@ -82,14 +82,18 @@ private:
 // Seeded random key states: a random subset of the keys held for a random
 // number of ticks, mostly walking or running right with jumps, so the view
 // scrolls and levels get played; Enter now and then, and soon after a game
-// ends.
+// ends. Pure chance seldom gets past the first enemies, so some stretches
+// look ahead of the hero and jump at enemies, walls and gaps.
 class CRandomKeys {
 public:
     explicit CRandomKeys(uint64_t seed) : rng(seed) {}
     // The next mask and how many ticks to hold it.
-    void Next(bool playing, int* keys, long* ticks);
+    void Next(const CGame& game, int* keys, long* ticks);
 
 private:
     bool Chance(int percent) { return static_cast<int>(rng() % 100) < percent; }
+    void Random(bool playing, int* keys, long* ticks);
+    void Ahead(const CGame& game, int* keys, long* ticks);
     std::mt19937_64 rng;
+    int last = 0;
 };

@@ -35,11 +35,12 @@ CGame game;
 
 const char* const USAGE =
     "usage: tavrona-replay [--trace] [--png DIR [--every N]] [--sprites FILE.png] "
-    "[--wav FILE.wav] [--no-draw] TAPE|-\n";
+    "[--wav FILE.wav] [--no-draw] [--objects] TAPE|-\n";
 
 struct OPTIONS {
     bool trace = false;
     bool draw = true;  // --no-draw: world steps only, for fast searches and timing
+    bool objects = false;  // --objects: after each trace line, every object in set order
     std::string pngDir;
     long every = 1;
     std::string sprites;
@@ -116,6 +117,9 @@ bool ParseArgs(int argc, char** argv, OPTIONS* o, std::string* error) {
             o->trace = true;
         } else if (a == "--no-draw") {
             o->draw = false;
+        } else if (a == "--objects") {
+            o->objects = true;
+            o->trace = true;
         } else if (a == "--png") {
             if (!value(&o->pngDir)) return false;
         } else if (a == "--every") {
@@ -223,6 +227,13 @@ int main(int argc, char** argv) {
                 std::printf("tick=%ld level=%d scroll=%d hero=%s objects=%zu\n", tick,
                             game.levelIndex, game.scrollX, HeroText().c_str(),
                             game.objects.size());
+                // The set's order is the update order: it shows where two
+                // builds whose allocators differ part ways.
+                if (opt.objects) {
+                    for (const CObject* o : game.objects)
+                        std::printf("  kind=%d state=%d box=%d,%d,%d,%d v=%d,%d\n", o->kind,
+                                    o->state, o->x, o->y, o->width, o->height, o->vx, o->vy);
+                }
             }
             if (!opt.pngDir.empty() && tick % opt.every == 0) {
                 std::snprintf(name, sizeof name, "/frame_%06ld.png", tick);

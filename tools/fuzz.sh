@@ -1,0 +1,57 @@
+#!/bin/bash
+# Builds the tape fuzzer with clang (libFuzzer + ASan + UBSan) and runs it.
+#   tools/fuzz.sh [SECONDS]       default 60; set TAVRONA_FUZZ_BUILD to build elsewhere
+# The corpus grows in BUILD/corpus from run to run; the committed tapes and a
+# few small ones written here are its seeds. A crash leaves its input in
+# BUILD/artifacts and makes the script fail; run it alone with
+#   BUILD/tests/tavrona-fuzz-tape BUILD/artifacts/crash-...
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+case "$seconds" in
+    '' | *[!0-9]*) echo "usage: tools/fuzz.sh [SECONDS]" >&2; exit 2 ;;
+esac
+build=${TAVRONA_FUZZ_BUILD:-build-fuzz}
+. tools/deps.sh
+ensure_packages $NATIVE_PACKAGES clang libclang-rt-14-dev
+
+cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRONA_SANITIZE=ON -DTAVRONA_FUZZ=ON >/dev/null
+cmake --build "$build" -j"$(nproc)" --target tavrona-fuzz-tape
+
+seeds="$build/seeds"
+rm -rf "$seeds"
+mkdir -p "$seeds" "$build/corpus" "$build/artifacts"
+for tape in tests/tapes/*.tape; do
+    [ -e "$tape" ] && cp "$tape" "$seeds/"
+done
+# Small tapes of our own: a started game with running, jumps and fire, a
+# game lost and restarted, comments and blank lines, and one malformed tape.
+printf '2 E\n40 RQ\n1 RQW\n20 RQ\n1 RW\n30 R\n' >"$seeds/run.tape"
+printf '# lost and started again\n2 E\n300 R\n\n200 -\n2 E\n60 LQ\n5 UD\n' >"$seeds/restart.tape"
+printf '1 E # start\n  10\tR\n3 WQ\n0 -\n' >"$seeds/spacing.tape"
+printf '2 E\n5 RX\n' >"$seeds/bad_key.tape"
+# (count, keys) pairs: the first byte selects that reading.
+printf '\377\002\100\050\050\001\070\050\050' >"$seeds/pairs.bin"
+
+dict="$build/tape.dict"
+cat >"$dict" <<'WORDS'
+"E"
+"R"
+"RQ"
+"RQW"
+"RW"
+"L"
+"-"
+"UDLRWQE"
+"\x0a"
+"# "
+" "
+"100000000"
+"100000001"
+WORDS
+
+echo "fuzzing for ${seconds}s"
+ASAN_OPTIONS=detect_leaks=1 "$build/tests/tavrona-fuzz-tape" "$build/corpus" "$seeds" \
+    -dict="$dict" -max_total_time="$seconds" -max_len=8192 -timeout=120 \
+    -artifact_prefix="$build/artifacts/" -print_final_stats=1

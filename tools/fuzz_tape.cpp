@@ -1,0 +1,118 @@
+// A libFuzzer target for tapes: every input becomes a tape text for the
+// tape reader. A malformed tape must be refused with "tape:LINE: reason";
+// one that reads is played, drawn and checked tick by tick like the soak.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/soak_checks.h"
+#include "tools/tape.h"
+
+namespace {
+
+// Enough for several games; a tape that asks for more is cut short.
+constexpr long FUZZ_MAX_TICKS = 20000;
+// A frame on every other tick; the ticks between check the hero's frame too.
+constexpr long FUZZ_DRAW_EVERY = 2;
+
+// An input that starts with this byte is read as (count, keys) byte pairs and
+// always makes a well-formed tape, so the search can reach deep into play
+// without first having to learn the tape syntax; any other input is the tape
+// text itself.
+constexpr uint8_t FUZZ_PAIRS = 0xFF;
+
+const char FUZZ_KEY_LETTERS[] = "UDLRWQE";
+
+[[noreturn]] void Fail(const std::string& what, const std::string& tape) {
+    std::fprintf(stderr, "fuzz_tape: %s\n--- tape ---\n%s\n--- end ---\n", what.c_str(),
+                 tape.c_str());
+    std::abort();
+}
+
+std::string PairsText(const uint8_t* data, size_t size) {
+    std::string text;
+    for (size_t i = 0; i + 1 < size; i += 2) {
+        text += std::to_string(data[i]) + " ";
+        const int mask = data[i + 1] & 0x7F;
+        if (mask == 0) text += "-";
+        for (int bit = 0; bit < 7; ++bit) {
+            if (mask & (1 << bit)) text += FUZZ_KEY_LETTERS[bit];
+        }
+        // The top bit adds a comment, which the reader must skip.
+        text += (data[i + 1] & 0x80) ? "  # note\n" : "\n";
+    }
+    return text;
+}
+
+long LineCount(const std::string& text) {
+    long lines = 0;
+    for (char c : text) lines += c == '\n';
+    return lines + 1;
+}
+
+void CheckRefusal(const std::string& error, const std::string& tape) {
+    // "tape:LINE: reason" on one line, LINE being a line the tape has (or the
+    // one after the last, for a read error).
+    const std::string head = "tape:";
+    if (error.compare(0, head.size(), head) != 0) Fail("refusal without tape: " + error, tape);
+    size_t at = head.size();
+    long line = 0;
+    while (at < error.size() && error[at] >= '0' && error[at] <= '9') {
+        line = line * 10 + (error[at] - '0');
+        if (line > 1000000000L) break;
+        ++at;
+    }
+    if (at == head.size() || line < 1 || line > LineCount(tape)) {
+        Fail("refusal names no line of the tape: " + error, tape);
+    }
+    if (error.compare(at, 2, ": ") != 0 || error.size() <= at + 2) {
+        Fail("refusal gives no reason: " + error, tape);
+    }
+    if (error.find('\n') != std::string::npos) Fail("refusal spans lines: " + error, tape);
+}
+
+void CheckSteps(const std::vector<TAPESTEP>& steps, const std::string& tape) {
+    int lastLine = 0;
+    for (const TAPESTEP& s : steps) {
+        if (s.line <= lastLine || s.line > LineCount(tape)) {
+            Fail("step from line " + std::to_string(s.line) + " out of order", tape);
+        }
+        lastLine = s.line;
+        if (s.keys < 0 || s.keys > 0x7F) Fail("key mask " + std::to_string(s.keys), tape);
+        if (s.count < 0) Fail("negative count on line " + std::to_string(s.line), tape);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string tape = size > 0 && data[0] == FUZZ_PAIRS
+                                 ? PairsText(data + 1, size - 1)
+                                 : std::string(reinterpret_cast<const char*>(data), size);
+    std::istringstream in(tape);
+    std::vector<TAPESTEP> steps;
+    std::string error;
+    if (!ReadTape(in, &steps, &error)) {
+        CheckRefusal(error, tape);
+        return 0;
+    }
+    if (!error.empty()) Fail("a tape that reads still set an error: " + error, tape);
+    CheckSteps(steps, tape);
+
+    CSoakRig rig;
+    long tick = 0;
+    for (const TAPESTEP& s : steps) {
+        rig.Keys(s.keys);
+        for (long i = 0; i < s.count && tick < FUZZ_MAX_TICKS; ++i) {
+            ++tick;
+            const std::string broken = rig.Tick(tick % FUZZ_DRAW_EVERY == 0);
+            if (!broken.empty()) Fail("tick " + std::to_string(tick) + ": " + broken, tape);
+        }
+        if (tick >= FUZZ_MAX_TICKS) break;
+    }
+    return 0;
+}
