@@ -1,6 +1,6 @@
-# Golden checksums of the whole-game tapes. Sanitizer builds place objects at
-# other addresses, which changes the order of the update pass and so the
-# object counts in the trace; the goldens belong to the plain build.
+# Golden checksums of the whole-game tapes. They write every frame, which is
+# slow under the sanitizers; the plain build runs them, and the tapes' own
+# expectations run everywhere.
 if(NOT TAVRONA_SANITIZE)
     file(GLOB TAVRONA_GOLDENS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/golden/*.golden)
     foreach(golden ${TAVRONA_GOLDENS})
