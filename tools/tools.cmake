@@ -8,3 +8,4 @@ target_include_directories(tavrona-replay PRIVATE ${STB_INCLUDE_DIR})
 target_link_libraries(tavrona-replay PRIVATE
     tavrona_tape tavrona_contact_sheet tavrona_core tavrona_graph_headless
     tavrona_sound tavrona_sound_headless tavrona_sound_data)
+include(tools/icons.cmake OPTIONAL)

@@ -1,0 +1,104 @@
+// What a player hears, end to end: the game driven through the controller
+// as the replay tool drives it, the mix taken from the headless device.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "app/control.h"
+#include "app/keys.h"
+#include "graphics/graph.h"
+#include "graphics/graphman.h"
+#include "objects/bimlo.h"
+#include "sound/resources.h"
+#include "sound/sound.h"
+#include "sound/sound_headless.h"
+#include "sound/soundman.h"
+#include "world/game.h"
+
+namespace {
+
+class HeardSound : public ::testing::Test {
+protected:
+    CGraph graph;
+    CGraphMan graphMan;
+    CSound sound;
+    CSoundMan soundMan;
+    CControl control;
+    CGame game;
+    std::vector<uint8_t> out;
+    long tick = 0;
+
+    void SetUp() override {
+        for (int i = 0; i < MUSIC_COUNT + EFFECT_COUNT; ++i) {
+            SOUNDENTRY& e = i < MUSIC_COUNT ? musicTable[i] : effectTable[i - MUSIC_COUNT];
+            ASSERT_TRUE(FindSound(soundNames[i], &e.data, &e.size)) << soundNames[i];
+        }
+        ASSERT_TRUE(graph.Init(nullptr));
+        graphMan.SetGraph(&graph);
+        graphMan.SetGame(&game);
+        ASSERT_TRUE(sound.Open());
+        soundMan.SetSound(&sound);
+        control.SetGraphMan(&graphMan);
+        control.SetGame(&game);
+        game.SetSoundMan(&soundMan);
+    }
+    void TearDown() override {
+        sound.Close();
+        graph.Release();
+    }
+    // The tape clock: tick N ends N * 11025 / 20 samples after the start.
+    int64_t Now() const { return static_cast<int64_t>(tick) * SOUND_RATE / 20; }
+    void Ticks(int n) {
+        for (int i = 0; i < n; ++i) {
+            control.OnTimer();
+            ++tick;
+            HeadlessSoundAdvance(Now(), &out);
+        }
+    }
+};
+
+uint8_t Sum(int a, int b) { return static_cast<uint8_t>(std::clamp(a + b - 256, -128, 127) + 128); }
+
+TEST_F(HeardSound, LevelMusicAtEnterAndTheJumpOneToTwoBlocksAfterW) {
+    const SOUNDENTRY music = musicTable[MUSIC_LEVEL - 1];
+    const SOUNDENTRY jump = effectTable[SOUND_JUMP];
+
+    control.OnKeys(KEY_START);
+    control.OnKeys(0);
+    Ticks(25);  // the hero drops in and lands
+    ASSERT_NE(game.hero, nullptr);
+    ASSERT_TRUE(game.hero->onGround);
+    const int64_t pressed = Now();
+    control.OnKeys(KEY_JUMP);
+    Ticks(40);
+    ASSERT_GT(out.size(), static_cast<size_t>(pressed + 2048 + jump.size));
+
+    // The stream starts with two blocks of silence; Enter came before the
+    // first refill, so the music starts exactly after them.
+    for (int i = 0; i < 2 * SOUND_BLOCK_SIZE; ++i) ASSERT_EQ(out[i], 0x80) << i;
+    // The jump is mixed at the first refill after the key and heard one
+    // block after that.
+    const int64_t mixedAt = (pressed / SOUND_BLOCK_SIZE + 1) * SOUND_BLOCK_SIZE;
+    const int64_t heard = mixedAt + SOUND_BLOCK_SIZE;
+    EXPECT_GE(heard - pressed, SOUND_BLOCK_SIZE);
+    EXPECT_LE(heard - pressed, 2 * SOUND_BLOCK_SIZE);
+
+    for (int64_t i = 2 * SOUND_BLOCK_SIZE; i < heard; ++i)
+        ASSERT_EQ(out[i], music.data[i - 2 * SOUND_BLOCK_SIZE]) << "sample " << i;
+    for (int64_t i = 0; i < jump.size; ++i) {
+        const int64_t at = heard + i;
+        ASSERT_EQ(out[at], Sum(music.data[at - 2 * SOUND_BLOCK_SIZE], jump.data[i]))
+            << "sample " << at;
+    }
+    const int64_t after = heard + jump.size;
+    EXPECT_EQ(out[after], music.data[after - 2 * SOUND_BLOCK_SIZE]);
+}
+
+TEST_F(HeardSound, SilentUntilAGameStarts) {
+    Ticks(60);
+    ASSERT_GT(out.size(), 20000u);
+    EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](uint8_t s) { return s == 0x80; }));
+}
+
+}  // namespace
