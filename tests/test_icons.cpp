@@ -110,8 +110,7 @@ TEST(Icons, KeptIconsShowTheStandingHeroCrispAndCentred) {
                 const unsigned char* p = &icon.rgba[(static_cast<size_t>(y) * size + x) * 4];
                 const int sx = (x - left) / scale;
                 const int sy = (y - top) / scale;
-                const bool inside =
-                    x >= left && y >= top && sx < hero.width && sy < hero.height;
+                const bool inside = x >= left && y >= top && sx < hero.width && sy < hero.height;
                 const uint32_t want = inside ? frame[sy * hero.width + sx] : TRANSPARENT_PIXEL;
                 if (want & 0x80000000u) {
                     ASSERT_EQ(p[3], 0) << "at (" << x << ", " << y << ")";

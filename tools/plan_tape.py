@@ -6,6 +6,8 @@ world orders its objects by address, so only a fresh run is faithful).
     tools/plan_tape.py REPLAY OUT.tape [--prefix TAPE] [--goal small|any]
         [--segment 4] [--beam 6] [--max-ticks 9000]
 
+--goal small keeps the hero small; --goal power rewards growing.
+
 The result is a plain tape; edit its comments by hand before committing it.
 """
 import argparse
@@ -39,7 +41,11 @@ def score(m, goal):
         return None
     if goal == "small" and form != 1:
         return None
-    return level * 100000 + scroll + x
+    bonus = 0
+    if goal == "power":
+        # Growing is worth a detour; losing a form is not.
+        bonus = {1: 0, 2: 6000, 3: 12000}[form]
+    return level * 100000 + scroll + x + bonus
 
 
 def compress(steps):
