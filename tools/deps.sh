@@ -4,6 +4,7 @@
 NATIVE_PACKAGES="cmake g++ make pkg-config libsdl2-dev libgtest-dev libstb-dev"
 TEST_PACKAGES="xvfb xdotool x11-utils imagemagick python3-minimal libclang-rt-14-dev"
 WINDOWS_PACKAGES="mingw-w64 wine wine32:i386"
+PACKAGE_PACKAGES="desktop-file-utils appstream unzip dpkg-dev"
 
 missing_packages() {
     local p missing=""

@@ -41,6 +41,20 @@ else
     tools/cross_check.sh build/tavrona-replay build-windows/tavrona-replay.exe || status=1
 fi
 
+step "packages"
+if ensure_packages $PACKAGE_PACKAGES; then
+    if [ -f build-windows/tavrona.exe ]; then
+        tests/e2e/package_check.sh build build-windows || status=1
+    else
+        tests/e2e/package_check.sh build || status=1
+    fi
+elif [ "${TAVRONA_REQUIRE_ALL:-0}" = 1 ]; then
+    echo "FAIL: the package checks need$(missing_packages $PACKAGE_PACKAGES)"
+    status=1
+else
+    echo "SKIPPED: package checks (missing$(missing_packages $PACKAGE_PACKAGES))"
+fi
+
 echo
 if [ $status -eq 0 ]; then echo "ALL TESTS PASSED"; else echo "SOME TESTS FAILED"; fi
 exit $status
