@@ -19,7 +19,8 @@
 namespace {
 
 // Defined in this order on purpose: destruction runs backwards, so the world
-// goes first and the sound device is closed before anything it mixes from.
+// and the catalogue go first, and ~CSound closes the device before its channel
+// list goes.
 CGraph graph;
 CGraphMan graphMan;
 CSound sound;

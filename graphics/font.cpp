@@ -3,6 +3,7 @@
 #include "graphics/font.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <iterator>
 
@@ -18,16 +19,65 @@ struct FONT_GLYPH {
     char rows[FONT_CELL_HEIGHT][FONT_DOUBLE_WIDTH + 1];  // '#' is ink
 };
 
-const FONT_GLYPH FONT_GLYPHS[] = {
+constexpr FONT_GLYPH FONT_GLYPHS[] = {
 #include "graphics/font_data.inc"
 };
+constexpr int FONT_GLYPH_COUNT = static_cast<int>(std::size(FONT_GLYPHS));
 
-const FONT_GLYPH* FontFind(uint16_t key) {
+// The same glyphs as bit rows, bit `col` set where the row has ink, made at
+// compile time: the help screen is drawn every frame, and testing bits of
+// whole rows costs a fraction of reading one character per pixel.
+struct FONT_INK {
+    uint16_t rows[FONT_CELL_HEIGHT];
+};
+
+constexpr std::array<FONT_INK, FONT_GLYPH_COUNT> FontMakeInk() {
+    std::array<FONT_INK, FONT_GLYPH_COUNT> ink{};
+    for (int g = 0; g < FONT_GLYPH_COUNT; ++g) {
+        for (int row = 0; row < FONT_CELL_HEIGHT; ++row) {
+            uint16_t bits = 0;
+            for (int col = 0; col < FONT_GLYPHS[g].width; ++col) {
+                if (FONT_GLYPHS[g].rows[row][col] == '#') bits |= static_cast<uint16_t>(1u << col);
+            }
+            ink[g].rows[row] = bits;
+        }
+    }
+    return ink;
+}
+constexpr std::array<FONT_INK, FONT_GLYPH_COUNT> FONT_INKS = FontMakeInk();
+
+// Glyph index of every single byte, -1 for none, so ASCII needs no search.
+constexpr std::array<int16_t, 256> FontMakeByteIndex() {
+    std::array<int16_t, 256> index{};
+    for (int16_t& i : index) i = -1;
+    for (int g = 0; g < FONT_GLYPH_COUNT; ++g) {
+        if (FONT_GLYPHS[g].key < 256) index[FONT_GLYPHS[g].key] = static_cast<int16_t>(g);
+    }
+    return index;
+}
+constexpr std::array<int16_t, 256> FONT_BYTE_INDEX = FontMakeByteIndex();
+
+// The glyph's index, or -1 when the font has none for `key`.
+int FontFind(uint16_t key) {
+    if (key < 256) return FONT_BYTE_INDEX[key];
     const FONT_GLYPH* end = std::end(FONT_GLYPHS);
     const FONT_GLYPH* found = std::lower_bound(
         std::begin(FONT_GLYPHS), end, key,
         [](const FONT_GLYPH& glyph, uint16_t wanted) { return glyph.key < wanted; });
-    return found != end && found->key == key ? found : nullptr;
+    return found != end && found->key == key ? static_cast<int>(found - FONT_GLYPHS) : -1;
+}
+
+int FontLowestBit(uint32_t bits) {
+#if defined(__GNUC__)
+    return __builtin_ctz(bits);
+#else
+    int n = 0;
+    while (!(bits & 1u)) {
+        bits >>= 1;
+        ++n;
+    }
+    return n;
+#endif
 }
 
 bool FontIsLeadByte(unsigned char byte) {
@@ -51,18 +101,21 @@ int FontNextChar(const unsigned char* text, uint16_t& key, int& advance) {
     return 1;
 }
 
-void FontDrawGlyph(uint32_t* const* lines, int width, int height, int x, int y,
-                   const FONT_GLYPH& glyph, uint32_t colour) {
+void FontDrawGlyph(uint32_t* const* lines, int width, int height, int x, int y, int glyph,
+                   uint32_t colour) {
     const int rowFirst = std::max(0, -y);
     const int rowLast = std::min(FONT_CELL_HEIGHT, height - y);
     const int colFirst = std::max(0, -x);
-    const int colLast = std::min(static_cast<int>(glyph.width), width - x);
+    const int colLast = std::min(static_cast<int>(FONT_GLYPHS[glyph].width), width - x);
+    if (colFirst >= colLast) return;
+    // Columns colFirst to colLast - 1, at most 16 of them.
+    const uint32_t visible = ((1u << colLast) - 1u) & ~((1u << colFirst) - 1u);
+    const FONT_INK& ink = FONT_INKS[glyph];
     for (int row = rowFirst; row < rowLast; ++row) {
+        uint32_t bits = ink.rows[row] & visible;
+        if (bits == 0) continue;
         uint32_t* line = lines[y + row];
-        const char* bits = glyph.rows[row];
-        for (int col = colFirst; col < colLast; ++col) {
-            if (bits[col] == '#') line[x + col] = colour;
-        }
+        for (; bits != 0; bits &= bits - 1u) line[x + FontLowestBit(bits)] = colour;
     }
 }
 
@@ -81,9 +134,8 @@ void FontDraw(uint32_t* const* lines, int width, int height, int x, int y, const
         int advance = 0;
         p += FontNextChar(p, key, advance);
         if (pen > -advance) {
-            if (const FONT_GLYPH* glyph = FontFind(key)) {
-                FontDrawGlyph(lines, width, height, pen, y, *glyph, colour);
-            }
+            const int glyph = FontFind(key);
+            if (glyph >= 0) FontDrawGlyph(lines, width, height, pen, y, glyph, colour);
         }
         pen += advance;
     }

@@ -6,9 +6,10 @@
 
 namespace {
 
-// The accumulator of one block. Its constructor is constexpr, so it is initialised before any
-// static with a dynamic initialiser (the global CSound among them) and destroyed after all of
-// them: the device is closed by ~CSound before the memory its callback mixes into goes away.
+// The accumulator of one block. It must outlive the global CSound, whose destructor closes the
+// device: until then the audio callback may mix into it. Static objects of different files are
+// destroyed in the reverse of the link order, which puts the shell's singletons first, so the
+// buffer is given the earliest initialisation priority and is destroyed after all of them.
 class CMixBuffer {
 public:
     constexpr CMixBuffer() = default;
@@ -32,7 +33,7 @@ private:
     int capacity = 0;
 };
 
-CMixBuffer mixBuffer;
+CMixBuffer mixBuffer __attribute__((init_priority(101)));
 
 }  // namespace
 

@@ -44,10 +44,16 @@ if(TAVRONA_FUZZ)
     if(NOT TAVRONA_SANITIZE)
         message(FATAL_ERROR "TAVRONA_FUZZ needs TAVRONA_SANITIZE=ON: crashes must be caught")
     endif()
-    # Coverage feedback from everything the fuzzer reaches.
+    # Coverage feedback from everything the fuzzer reaches, except the
+    # per-pixel loops of the renderer and the font: instrumenting their
+    # compares made a tick forty times slower and they have few branches to
+    # find. They still run under ASan.
+    set(ignore ${CMAKE_CURRENT_BINARY_DIR}/fuzz_coverage_ignore.txt)
+    file(WRITE ${ignore} "src:*/graphics/graphman.cpp\nsrc:*/graphics/font.cpp\n")
     foreach(lib tavrona_core tavrona_sprites tavrona_font tavrona_tape tavrona_sound
             tavrona_sound_headless tavrona_graph_headless tavrona_soak_checks)
-        target_compile_options(${lib} PRIVATE -fsanitize=fuzzer-no-link)
+        target_compile_options(${lib} PRIVATE -fsanitize=fuzzer-no-link
+            -fsanitize-coverage-ignorelist=${ignore})
     endforeach()
     add_executable(tavrona-fuzz-tape ${CMAKE_SOURCE_DIR}/tools/fuzz_tape.cpp)
     target_compile_options(tavrona-fuzz-tape PRIVATE -fsanitize=fuzzer)

@@ -16,8 +16,8 @@ namespace {
 
 // Enough for several games; a tape that asks for more is cut short.
 constexpr long FUZZ_MAX_TICKS = 20000;
-// A frame on every other tick; the ticks between check the hero's frame too.
-constexpr long FUZZ_DRAW_EVERY = 2;
+// A frame on every fourth tick; the ticks between check the hero's frame too.
+constexpr long FUZZ_DRAW_EVERY = 4;
 
 // An input that starts with this byte is read as (count, keys) byte pairs and
 // always makes a well-formed tape, so the search can reach deep into play

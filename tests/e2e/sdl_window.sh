@@ -142,17 +142,28 @@ region_histogram() {
         sed -n 's/^ *\([0-9]*\):.*#\([0-9A-Fa-f]\{6\}\).*/\1 \2/p'
 }
 
+# The colours in region $2 of image $1 that are neither the background
+# (within $3 per channel) nor the help text, as " RRGGBB(COUNT)" words.
+foreign_colours() {
+    region_histogram "$1" "$2" | while read -r count colour; do
+        colour=${colour^^}
+        colour_near "$colour" "$BACKGROUND" "$3" || [ "$colour" = "$YELLOW" ] ||
+            echo -n " $colour($count)"
+    done
+}
+
 # One case: screen size and depth, what SDL is told the usable area is
 # (- for the whole screen), the scale the window must get, the per-channel
-# colour tolerance of that depth, and whether to press Enter.
+# colour tolerance of that depth, and the key (an X keysym) that must start a
+# game, - for none.
 #   A 16-bit screen stores 5-6-5 bits, so the background comes back rounded
 #   and the game presents through SDL's converting blit, not its own loop.
 cases=(
-    "1200x900x24   -               3 0 enter   height-limited desktop"
-    "1280x1100x24  0,0,1280,1000   3 0 -       usable area below a panel, not the whole screen"
-    "800x1200x24   -               2 0 -       width-limited desktop"
-    "320x240x24    -               1 0 -       screen smaller than the view: scale 1"
-    "1200x900x16   -               3 8 -       16-bit screen"
+    "1200x900x24   -               3 0 Return   height-limited desktop"
+    "1280x1100x24  0,0,1280,1000   3 0 -        usable area below a panel, not the whole screen"
+    "800x1200x24   -               2 0 -        width-limited desktop"
+    "320x240x24    -               1 0 -        screen smaller than the view: scale 1"
+    "1200x900x16   -               3 8 KP_Enter 16-bit screen"
 )
 
 run_case() {
@@ -166,7 +177,10 @@ run_case() {
     local screen_w=${screen%%x*} rest=${screen#*x}
     local screen_h=${rest%%x*}
 
-    local -a env_args=(SDL_AUDIODRIVER=dummy)
+    # No session bus on a private X server: without this libdbus tries to
+    # start one through X (and, when it cannot, leaks a buffer that fails the
+    # sanitizer builds).
+    local -a env_args=(SDL_AUDIODRIVER=dummy DBUS_SESSION_BUS_ADDRESS=disabled:)
     [ "$usable" != - ] && env_args+=(SDL_DISPLAY_USABLE_BOUNDS="$usable")
     env "${env_args[@]}" "$game" >"$work/game.out" 2>"$work/game.err" &
     game_pid=$!
@@ -226,35 +240,28 @@ run_case() {
         fail "$name: corners show$bad, want $BACKGROUND"
     fi
     local others
-    others=$(region_histogram "$shot" "$crop" | while read -r count colour; do
-        colour=${colour^^}
-        colour_near "$colour" "$BACKGROUND" "$tol" || [ "$colour" = "$YELLOW" ] ||
-            echo -n " $colour($count)"
-    done)
+    others=$(foreign_colours "$shot" "$crop" "$tol")
     if [ -z "$others" ]; then
         pass "$name: help screen holds only background and text"
     else
         fail "$name: help screen has other colours:$others"
     fi
 
-    if [ "$press" = enter ]; then
+    if [ "$press" != - ]; then
         # A real key press through the X server; with no window manager
         # the game's window has the input focus already.
-        xdotool key Return
+        xdotool key "$press"
         local changed=""
         for _ in $(seq 50); do
             import -window root "$shot"
-            changed=$(region_histogram "$shot" "$crop" | while read -r count colour; do
-                colour=${colour^^}
-                [ "$colour" = "$BACKGROUND" ] || [ "$colour" = "$YELLOW" ] || echo -n " $colour"
-            done)
+            changed=$(foreign_colours "$shot" "$crop" "$tol")
             [ -n "$changed" ] && break
             sleep 0.1
         done
         if [ -n "$changed" ]; then
-            pass "$name: Enter starts a game (the level's colours appear)"
+            pass "$name: $press starts a game (the level's colours appear)"
         else
-            fail "$name: the picture still shows only the help screen after Enter"
+            fail "$name: the picture still shows only the help screen after $press"
         fi
     fi
 
@@ -291,7 +298,8 @@ stop_xvfb
 for entry in "DISPLAY unset|-" "no X server on $dead|$dead"; do
     label=${entry%%|*}
     display=${entry#*|}
-    env_args=(-u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$work/xdg" SDL_AUDIODRIVER=dummy)
+    env_args=(-u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$work/xdg" SDL_AUDIODRIVER=dummy
+        DBUS_SESSION_BUS_ADDRESS=disabled:)
     [ "$display" != - ] && env_args+=(DISPLAY="$display")
     env "${env_args[@]}" "$game" >"$work/game.out" 2>"$work/game.err" &
     game_pid=$!

@@ -1,0 +1,246 @@
+// tavrona-bench: what one tick costs and what it is made of. The whole-game
+// figures play a tape (TAVRONA_BENCH_TAPE, else the small playthrough, else a
+// seeded random game) from a fresh world in every iteration and report the
+// median tick; the rest time the parts one by one against the floor, a bare
+// fill and copy of the back buffer.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/control.h"
+#include "graphics/graph.h"
+#include "graphics/graphman.h"
+#include "graphics/sprites.h"
+#include "objects/object.h"
+#include "sound/resources.h"
+#include "sound/sound.h"
+#include "sound/sound_headless.h"
+#include "sound/soundman.h"
+#include "tests/soak_checks.h"
+#include "tools/tape.h"
+#include "world/game.h"
+
+namespace {
+
+// Key states with the ticks to hold each, as a tape has them.
+struct KEYHOLD {
+    int keys;
+    long ticks;
+};
+
+// A seeded random game when no tape is there: long enough to hold several
+// games and their help screens.
+std::vector<KEYHOLD> RandomGame(long ticks) {
+    std::vector<KEYHOLD> holds;
+    CSoakRig rig;
+    CRandomKeys keys(7);
+    for (long done = 0; done < ticks;) {
+        KEYHOLD h{};
+        keys.Next(rig.Game(), &h.keys, &h.ticks);
+        holds.push_back(h);
+        rig.Keys(h.keys);
+        for (long i = 0; i < h.ticks; ++i) rig.Tick(false);
+        done += h.ticks;
+    }
+    return holds;
+}
+
+const std::vector<KEYHOLD>& Game(std::string* source) {
+    static std::string name;
+    static const std::vector<KEYHOLD> holds = [] {
+        const char* env = std::getenv("TAVRONA_BENCH_TAPE");
+        const std::string path =
+            env != nullptr ? env : TAVRONA_SOURCE_DIR "/tests/tapes/playthrough_small.tape";
+        std::ifstream in(path);
+        std::vector<TAPESTEP> steps;
+        std::string error;
+        if (in && ReadTape(in, &steps, &error)) {
+            name = path;
+            std::vector<KEYHOLD> h;
+            for (const TAPESTEP& s : steps) h.push_back({s.keys, s.count});
+            return h;
+        }
+        if (env != nullptr) {
+            std::fprintf(stderr, "tavrona-bench: cannot use %s: %s\n", path.c_str(),
+                         error.empty() ? "cannot open it" : error.c_str());
+            std::exit(2);
+        }
+        name = "random game, seed 7";
+        return RandomGame(20000);
+    }();
+    if (source != nullptr) *source = name;
+    return holds;
+}
+
+// The singletons wired as tavrona-replay wires them without --wav: the
+// catalogue is set, the device stays closed.
+class CBenchGame {
+public:
+    CBenchGame() {
+        for (int i = 0; i < MUSIC_COUNT + EFFECT_COUNT; ++i) {
+            SOUNDENTRY& e = i < MUSIC_COUNT ? musicTable[i] : effectTable[i - MUSIC_COUNT];
+            if (!FindSound(soundNames[i], &e.data, &e.size)) e = {nullptr, 0};
+        }
+        blinkPhase = blinkCounter = blinkStep = 0;
+        graph.Init(nullptr);
+        graphMan.SetGraph(&graph);
+        graphMan.SetGame(&game);
+        soundMan.SetSound(&sound);
+        control.SetGraphMan(&graphMan);
+        control.SetGame(&game);
+        game.SetSoundMan(&soundMan);
+    }
+    ~CBenchGame() { graph.Release(); }
+
+    CGraph graph;
+    CGraphMan graphMan;
+    CSound sound;
+    CSoundMan soundMan;
+    CControl control;
+    CGame game;
+};
+
+// Plays the whole game once per iteration, timing every tick.
+void PlayGame(benchmark::State& state, bool draw) {
+    std::string source;
+    const std::vector<KEYHOLD>& holds = Game(&source);
+    std::vector<int64_t> tickNs;
+    long lastGameTicks = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto g = std::make_unique<CBenchGame>();
+        tickNs.clear();
+        state.ResumeTiming();
+        int held = 0;
+        for (const KEYHOLD& h : holds) {
+            if (h.keys != held) {
+                held = h.keys;
+                g->control.OnKeys(held);
+            }
+            for (long i = 0; i < h.ticks; ++i) {
+                const auto t0 = std::chrono::steady_clock::now();
+                if (draw) {
+                    g->control.OnTimer();
+                } else {
+                    g->game.Tick();
+                }
+                const auto t1 = std::chrono::steady_clock::now();
+                tickNs.push_back(std::chrono::duration_cast<std::chrono::nanoseconds>(t1 - t0).count());
+            }
+        }
+        benchmark::DoNotOptimize(g->graph.lines[0][0]);
+        state.PauseTiming();
+        lastGameTicks = static_cast<long>(tickNs.size());
+        g.reset();
+        state.ResumeTiming();
+    }
+    std::sort(tickNs.begin(), tickNs.end());
+    auto At = [&](double q) {
+        return tickNs.empty() ? 0.0 : static_cast<double>(tickNs[static_cast<size_t>(q * (tickNs.size() - 1))]);
+    };
+    state.counters["ticks"] = static_cast<double>(lastGameTicks);
+    state.counters["median_ns"] = At(0.5);
+    state.counters["p90_ns"] = At(0.9);
+    state.counters["max_ns"] = At(1.0);
+    state.counters["ticks_per_s"] =
+        benchmark::Counter(static_cast<double>(lastGameTicks), benchmark::Counter::kIsIterationInvariantRate);
+    state.SetLabel(source);
+}
+
+void BM_StepAndFrame(benchmark::State& state) { PlayGame(state, true); }
+BENCHMARK(BM_StepAndFrame)->Unit(benchmark::kMillisecond);
+
+void BM_WorldStep(benchmark::State& state) { PlayGame(state, false); }
+BENCHMARK(BM_WorldStep)->Unit(benchmark::kMillisecond);
+
+// The help screen's frame: the fill and nine lines of text.
+void BM_HelpScreenFrame(benchmark::State& state) {
+    CBenchGame g;
+    for (auto _ : state) {
+        g.graphMan.Draw();
+        benchmark::DoNotOptimize(g.graph.lines[0][0]);
+    }
+}
+BENCHMARK(BM_HelpScreenFrame)->Unit(benchmark::kMicrosecond);
+
+// A plain box that is blocked like any object and ignores contacts.
+class CBenchBox : public CObject {
+public:
+    CBenchBox(CGame* game, int x, int y) : CObject(game, KIND_BLOCK, x, y, 16, 16, 0) {}
+    const uint32_t* GetFrame(bool* flipX, bool* flipY) override {
+        *flipX = *flipY = false;
+        return SpriteFrame(SPR_STONE, 0);
+    }
+};
+
+// One step of one mover in a world of N boxes: the scan over every object
+// is what grows with N.
+void BM_MoveObject(benchmark::State& state) {
+    CGame game;
+    const int n = static_cast<int>(state.range(0));
+    // Boxes on every other cell of a grid eight rows high, as wide as it
+    // takes; the mover starts in a gap and runs into the next box.
+    for (int i = 0; i < n; ++i) game.AddObject(new CBenchBox(&game, (i / 8) * 32, (i % 8) * 32));
+    CBenchBox* mover = new CBenchBox(&game, 16, 16);
+    game.AddObject(mover);
+    int blocked = 0;
+    for (auto _ : state) {
+        mover->x = 16;
+        mover->y = 16;
+        blocked |= game.MoveObject(mover, 6, 5);
+    }
+    benchmark::DoNotOptimize(blocked);
+    if (blocked == 0) state.SkipWithError("the mover never touched a box");
+    state.counters["objects"] = n;
+}
+BENCHMARK(BM_MoveObject)->Arg(50)->Arg(200)->Arg(800);
+
+// One output block mixed from N looping channels.
+void BM_Mix(benchmark::State& state) {
+    CSound sound;
+    sound.Open();
+    const uint8_t* data = nullptr;
+    int32_t size = 0;
+    if (!FindSound("BackMusic1", &data, &size) || size == 0) {
+        state.SkipWithError("no BackMusic1 sound");
+        return;
+    }
+    for (int i = 0; i < state.range(0); ++i) sound.Play(data, size, true);
+    uint8_t block[SOUND_BLOCK_SIZE];
+    for (auto _ : state) {
+        sound.Mix(block, SOUND_BLOCK_SIZE);
+        benchmark::DoNotOptimize(block[0]);
+    }
+    sound.Close();
+}
+BENCHMARK(BM_Mix)->Arg(1)->Arg(4)->Arg(16);
+
+// The floor under any frame: fill the 288 x 256 buffer, then copy it once
+// (the copy a window's paint makes). Both are page-aligned like a real back
+// buffer and window surface: on some processors memcpy's string-copy path is
+// over ten times slower when source and destination sit a few bytes apart
+// modulo 4096, which two heap blocks easily do.
+alignas(4096) uint32_t floorBuffer[VIEW_WIDTH * VIEW_HEIGHT];
+alignas(4096) uint32_t floorShown[VIEW_WIDTH * VIEW_HEIGHT];
+
+void BM_Floor(benchmark::State& state) {
+    for (auto _ : state) {
+        std::fill(std::begin(floorBuffer), std::end(floorBuffer), BACKGROUND_COLOUR);
+        benchmark::ClobberMemory();
+        std::memcpy(floorShown, floorBuffer, sizeof floorBuffer);
+        benchmark::DoNotOptimize(floorShown[0]);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Floor)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
