@@ -4,9 +4,13 @@
 #include "graphics/graphman.h"
 #include "world/game.h"
 
-void CControl::SetGraphMan(CGraphMan* g) { graphMan = g; }
+void CControl::SetGraphMan(CGraphMan* g) {
+    graphMan = g;
+}
 
-void CControl::SetGame(CGame* g) { game = g; }
+void CControl::SetGame(CGame* g) {
+    game = g;
+}
 
 void CControl::OnTimer() {
     game->Tick();
@@ -28,8 +32,8 @@ void CControl::OnKeys(int keys) {
         static const struct {
             int key;
             int dir;
-        } order[] = {{KEY_UP, DIR_UP}, {KEY_DOWN, DIR_DOWN}, {KEY_LEFT, DIR_LEFT},
-                     {KEY_RIGHT, DIR_RIGHT}};
+        } order[] = {
+            {KEY_UP, DIR_UP}, {KEY_DOWN, DIR_DOWN}, {KEY_LEFT, DIR_LEFT}, {KEY_RIGHT, DIR_RIGHT}};
         for (const auto& a : order) {
             if ((keys & a.key) && (!(prev & a.key) || fireChanged)) {
                 game->HeroMove(a.dir, run);

@@ -59,15 +59,10 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
             EndPaint(hwnd, &ps);
             return 0;
         }
-        case WM_TIMER:
-            control.OnTimer();
-            return 0;
+        case WM_TIMER: control.OnTimer(); return 0;
         case WM_KEYDOWN:
-        case WM_KEYUP:
-            control.OnKeys(ReadKeyMask());
-            return 0;
-        default:
-            return DefWindowProcA(hwnd, message, wParam, lParam);
+        case WM_KEYUP: control.OnKeys(ReadKeyMask()); return 0;
+        default: return DefWindowProcA(hwnd, message, wParam, lParam);
     }
 }
 

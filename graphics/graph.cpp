@@ -2,7 +2,9 @@
 
 #include "graphics/font.h"
 
-uint32_t** CGraph::GetLines() { return lines; }
+uint32_t** CGraph::GetLines() {
+    return lines;
+}
 
 void CGraph::DrawString(int x, int y, const char* text, uint32_t colour) {
     if (lines[0] == nullptr) return;

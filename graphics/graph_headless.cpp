@@ -10,15 +10,19 @@ uint32_t headlessPixels[VIEW_WIDTH * VIEW_HEIGHT];
 bool CGraph::Init(void* w) {
     window = w;
     memDC = headlessPixels;
-    for (int y = 0; y < VIEW_HEIGHT; ++y) lines[y] = headlessPixels + y * VIEW_WIDTH;
+    for (int y = 0; y < VIEW_HEIGHT; ++y)
+        lines[y] = headlessPixels + y * VIEW_WIDTH;
     return true;
 }
 
 void CGraph::Release() {
-    for (auto& line : lines) line = nullptr;
+    for (auto& line : lines)
+        line = nullptr;
     memDC = nullptr;
 }
 
-void* CGraph::GetMemDC() { return memDC; }
+void* CGraph::GetMemDC() {
+    return memDC;
+}
 
 void CGraph::Refresh() {}

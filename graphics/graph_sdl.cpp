@@ -1,5 +1,6 @@
 // SDL backend of the back buffer: an XRGB8888 surface that the renderer writes
-// through `lines`, shown by scaling it into the window's own surface.
+// through `lines`, shown by scaling it into the window's own surface at the
+// largest whole scale that fits, centred, with black borders.
 #include <SDL.h>
 
 #include <algorithm>
@@ -76,8 +77,18 @@ void CGraph::Refresh() {
         picture = {(dst->w - VIEW_WIDTH * scale) / 2, (dst->h - VIEW_HEIGHT * scale) / 2,
                    VIEW_WIDTH * scale, VIEW_HEIGHT * scale};
     }
-    // Black around the picture when the window is larger than a whole scale.
-    if (picture.w != dst->w || picture.h != dst->h) SDL_FillRect(dst, nullptr, 0);
+    // Black around the picture when the surface is larger than a whole scale
+    // (a fullscreen window, say); only the borders, since the picture covers
+    // the rest.
+    const SDL_Rect borders[] = {
+        {0, 0, dst->w, picture.y},
+        {0, picture.y + picture.h, dst->w, dst->h - picture.y - picture.h},
+        {0, picture.y, picture.x, picture.h},
+        {picture.x + picture.w, picture.y, dst->w - picture.x - picture.w, picture.h},
+    };
+    const Uint32 black = SDL_MapRGB(dst->format, 0, 0, 0);
+    for (const SDL_Rect& border : borders)
+        if (border.w > 0 && border.h > 0) SDL_FillRect(dst, &border, black);
 
     if (scale >= 1 && dst->format->format == SDL_PIXELFORMAT_XRGB8888) {
         if (SDL_MUSTLOCK(dst) && SDL_LockSurface(dst) != 0) return;

@@ -14,11 +14,11 @@ struct HELPLINE {
 
 // The controls in GBK, then our credits in plain ASCII.
 const HELPLINE helpLines[] = {
-    {30, 30, "\xb2\xd9\xd7\xf7\xcb\xb5\xc3\xf7\xa3\xba"},                // controls:
-    {50, 60, "Enter: \xbf\xaa\xca\xbc"},                                   // start
-    {50, 80, "'W': \xcc\xf8\xd4\xbe"},                                     // jump
+    {30, 30, "\xb2\xd9\xd7\xf7\xcb\xb5\xc3\xf7\xa3\xba"},                        // controls:
+    {50, 60, "Enter: \xbf\xaa\xca\xbc"},                                         // start
+    {50, 80, "'W': \xcc\xf8\xd4\xbe"},                                           // jump
     {50, 100, "'Q': \xb7\xa2\xc9\xe4\xd7\xd3\xb5\xaf\xa1\xa2\xbc\xd3\xcb\xd9"},  // fire, speed up
-    {50, 120, "\xb7\xbd\xcf\xf2\xbc\xfc: \xd0\xd0\xd7\xdf"},               // arrows: walk
+    {50, 120, "\xb7\xbd\xcf\xf2\xbc\xfc: \xd0\xd0\xd7\xdf"},                     // arrows: walk
     {30, 160, "Tavrona - a small platform game."},
     {30, 180, "Its art, music and sound were"},
     {30, 200, "made for it. Font: GNU Unifont,"},
@@ -48,9 +48,13 @@ void DrawObject(uint32_t** lines, CObject* o) {
 
 }  // namespace
 
-void CGraphMan::SetGraph(CGraph* g) { graph = g; }
+void CGraphMan::SetGraph(CGraph* g) {
+    graph = g;
+}
 
-void CGraphMan::SetGame(CGame* g) { game = g; }
+void CGraphMan::SetGame(CGame* g) {
+    game = g;
+}
 
 void CGraphMan::Draw() {
     uint32_t** lines = graph->GetLines();
@@ -59,11 +63,13 @@ void CGraphMan::Draw() {
 
     for (int y = 0; y < VIEW_HEIGHT; ++y) {
         uint32_t* line = lines[y];
-        for (int x = 0; x < VIEW_WIDTH; ++x) line[x] = BACKGROUND_COLOUR;
+        for (int x = 0; x < VIEW_WIDTH; ++x)
+            line[x] = BACKGROUND_COLOUR;
     }
 
     if (objects == nullptr) {
-        for (const HELPLINE& h : helpLines) graph->DrawString(h.x, h.y, h.text, HELP_TEXT_COLOUR);
+        for (const HELPLINE& h : helpLines)
+            graph->DrawString(h.x, h.y, h.text, HELP_TEXT_COLOUR);
     } else {
         for (int layer = -1; layer <= 1; ++layer) {
             for (CObject* o : *objects) {

@@ -75,11 +75,17 @@ void CBimlo::SetPosition(int nx, int ny) {
     vy = 0;
 }
 
-bool CBimlo::IsBig() const { return form != FORM_SMALL; }
+bool CBimlo::IsBig() const {
+    return form != FORM_SMALL;
+}
 
-void CBimlo::PowerUp() { growRequest = 1; }
+void CBimlo::PowerUp() {
+    growRequest = 1;
+}
 
-const uint32_t* CBimlo::ScratchPicture() { return scratch; }
+const uint32_t* CBimlo::ScratchPicture() {
+    return scratch;
+}
 
 void CBimlo::StarPower() {
     game->PlayMusic(MUSIC_STAR);
@@ -204,7 +210,8 @@ const uint32_t* CBimlo::GetFrame(bool* flipX, bool* flipY) {
     if (hurtTimer != 0) {
         blinkToggle = !blinkToggle;
         if (blinkToggle) {
-            for (int i = 0; i < count; ++i) scratch[i] = TRANSPARENT_PIXEL;
+            for (int i = 0; i < count; ++i)
+                scratch[i] = TRANSPARENT_PIXEL;
             return scratch;
         }
     }

@@ -13,14 +13,10 @@ namespace {
 // Map content codes: 1 a power-up, 2 ten coins, 3 a star, else plain.
 int BrickContent(int code) {
     switch (code) {
-        case 1:
-            return CONTENT_POWERUP;
-        case 2:
-            return 10;
-        case 3:
-            return CONTENT_STAR;
-        default:
-            return 0;
+        case 1: return CONTENT_POWERUP;
+        case 2: return 10;
+        case 3: return CONTENT_STAR;
+        default: return 0;
     }
 }
 

@@ -103,7 +103,6 @@ void ShellOnHit(CObject* self, int32_t& frame, int32_t& ticks, bool& kickReady, 
             ticks = 0;
             kickReady = true;
             break;
-        default:
-            break;
+        default: break;
     }
 }

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "objects/object.h"
-
 #include "objects/shell.h"
 
 class CTortoiseDemon : public CObject {

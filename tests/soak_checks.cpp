@@ -23,7 +23,9 @@ std::string Describe(const CObject& o) {
 
 // Pointers into different arrays are compared as addresses: the question is
 // exactly whether one lies inside the other.
-uintptr_t Address(const uint32_t* p) { return reinterpret_cast<uintptr_t>(p); }
+uintptr_t Address(const uint32_t* p) {
+    return reinterpret_cast<uintptr_t>(p);
+}
 
 void LoadSounds() {
     for (int i = 0; i < MUSIC_COUNT + EFFECT_COUNT; ++i) {
@@ -62,8 +64,8 @@ std::string CheckFrame(const CObject& o, const uint32_t* frame) {
         }
     }
     return Describe(o) + ": frame at store pixel " + std::to_string(offset) +
-           " is not the start of a " + std::to_string(o.width) + "x" +
-           std::to_string(o.height) + " frame";
+           " is not the start of a " + std::to_string(o.width) + "x" + std::to_string(o.height) +
+           " frame";
 }
 
 std::string CheckWorld(CGame& game, bool checkFrames) {

@@ -16,14 +16,24 @@ std::vector<std::string> calls;
 
 // The recording world and renderer: this test links no game core.
 CGame::~CGame() {}
-void CGame::NewGame() { calls.push_back("NewGame"); }
-void CGame::Tick() { calls.push_back("Tick"); }
+void CGame::NewGame() {
+    calls.push_back("NewGame");
+}
+void CGame::Tick() {
+    calls.push_back("Tick");
+}
 void CGame::HeroMove(int dir, bool run) {
     calls.push_back("Move " + std::to_string(dir) + (run ? " run" : ""));
 }
-void CGame::HeroJump() { calls.push_back("Jump"); }
-void CGame::HeroFire() { calls.push_back("Fire"); }
-void CGraphMan::Draw() { calls.push_back("Draw"); }
+void CGame::HeroJump() {
+    calls.push_back("Jump");
+}
+void CGame::HeroFire() {
+    calls.push_back("Fire");
+}
+void CGraphMan::Draw() {
+    calls.push_back("Draw");
+}
 
 namespace {
 
@@ -59,11 +69,9 @@ const std::string LEFT = "Move 3", RIGHT = "Move 4", UP = "Move 1", DOWN = "Move
 INSTANTIATE_TEST_SUITE_P(
     Rules, ControlKeys,
     ::testing::Values(
-        KEYCASE{"EnterStarts", {E}, {"NewGame"}},
-        KEYCASE{"EnterHeldStartsOnce", {E, E}, {}},
+        KEYCASE{"EnterStarts", {E}, {"NewGame"}}, KEYCASE{"EnterHeldStartsOnce", {E, E}, {}},
         KEYCASE{"EnterAgainAfterRelease", {E, 0, E}, {"NewGame"}},
-        KEYCASE{"RightPressed", {R}, {RIGHT}},
-        KEYCASE{"RightRepeatSendsNothing", {R, R}, {}},
+        KEYCASE{"RightPressed", {R}, {RIGHT}}, KEYCASE{"RightRepeatSendsNothing", {R, R}, {}},
         KEYCASE{"LeftWhileRightHeld", {R, R | L}, {LEFT}},
         KEYCASE{"LeftReleasedRightStillHeld", {R, R | L, R}, {}},
         KEYCASE{"QPressedWhileRight", {R, R | Q}, {RIGHT + " run", "Fire"}},

@@ -18,7 +18,8 @@ protected:
     }
     std::map<int, int> KindCounts() {
         std::map<int, int> counts;
-        for (CObject* o : game.objects) ++counts[o->kind];
+        for (CObject* o : game.objects)
+            ++counts[o->kind];
         return counts;
     }
 };
@@ -30,7 +31,10 @@ TEST_F(Game, BlinkPhaseCycle) {
         seen += static_cast<char>('0' + blinkPhase);
     }
     // From start-up the first stretch of 0 lasts 9 ticks, then 17-tick cycles.
-    EXPECT_EQ(seen, "000000000" "11222110000000000" "11222110000000000");
+    EXPECT_EQ(seen,
+              "000000000"
+              "11222110000000000"
+              "11222110000000000");
 }
 
 struct REMOVECASE {
@@ -45,16 +49,16 @@ TEST_P(Removal, Limits) {
     game.Tick();
     EXPECT_EQ(game.objects.count(o), c.removed ? 0u : 1u);
 }
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Removal,
-    ::testing::Values(REMOVECASE{320, 0, 16, STATE_ALIVE, false},
-                      REMOVECASE{321, 0, 16, STATE_ALIVE, true},
-                      REMOVECASE{-48, 0, 16, STATE_ALIVE, false},  // x + width = -32
-                      REMOVECASE{-49, 0, 16, STATE_ALIVE, true},
-                      REMOVECASE{0, 256, 16, STATE_ALIVE, false},
-                      REMOVECASE{0, 257, 16, STATE_ALIVE, true},
-                      REMOVECASE{0, 0, 16, STATE_DYING, false},
-                      REMOVECASE{0, 0, 16, STATE_DEAD, true}));
+INSTANTIATE_TEST_SUITE_P(Cases, Removal,
+                         ::testing::Values(REMOVECASE{320, 0, 16, STATE_ALIVE, false},
+                                           REMOVECASE{321, 0, 16, STATE_ALIVE, true},
+                                           REMOVECASE{-48, 0, 16, STATE_ALIVE,
+                                                      false},  // x + width = -32
+                                           REMOVECASE{-49, 0, 16, STATE_ALIVE, true},
+                                           REMOVECASE{0, 256, 16, STATE_ALIVE, false},
+                                           REMOVECASE{0, 257, 16, STATE_ALIVE, true},
+                                           REMOVECASE{0, 0, 16, STATE_DYING, false},
+                                           REMOVECASE{0, 0, 16, STATE_DEAD, true}));
 
 TEST_F(Game, NewGameBuildsTheFirstTwentyColumns) {
     game.NewGame();

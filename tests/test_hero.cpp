@@ -15,7 +15,8 @@ protected:
     static constexpr int FLOOR = 200;
     // A floor from x = 0 to 288 whose top is at FLOOR.
     void Floor() {
-        for (int x = 0; x < 288; x += 16) Block(x, FLOOR);
+        for (int x = 0; x < 288; x += 16)
+            Block(x, FLOOR);
     }
     CBimlo* StandingHero(int x, int form = FORM_SMALL) {
         CBimlo* h = WorldTest::Hero(x, FLOOR - (form == FORM_SMALL ? 16 : 32), form);
@@ -86,17 +87,19 @@ TEST_P(Friction, OnePerContactUnderTheFeet) {
     EXPECT_EQ(seen, GetParam().vx);
 }
 INSTANTIATE_TEST_SUITE_P(Cases, Friction,
-                         ::testing::Values(FRICTIONCASE{40, {3, 1, 0, 0}},      // across two
+                         ::testing::Values(FRICTIONCASE{40, {3, 1, 0, 0}},    // across two
                                            FRICTIONCASE{32, {4, 2, 0, 0}}));  // one, then two
 
 TEST_F(Hero, WalkAcceleratesToFiveAndRunsToTen) {
     Floor();
     CBimlo* h = StandingHero(0);
     h->Move(DIR_RIGHT, false);
-    for (int i = 0; i < 8; ++i) h->Update();
+    for (int i = 0; i < 8; ++i)
+        h->Update();
     EXPECT_EQ(h->vx, 5);
     h->Move(DIR_RIGHT, true);
-    for (int i = 0; i < 8; ++i) h->Update();
+    for (int i = 0; i < 8; ++i)
+        h->Update();
     EXPECT_EQ(h->vx, 10);
     h->Move(DIR_RIGHT, false);  // letting go of run clamps at once
     h->Update();
@@ -147,7 +150,8 @@ TEST_F(Hero, StarPowerKnocksEnemiesAndPassesThrough) {
     ASSERT_EQ(enemy->hits.size(), 1u);
     EXPECT_EQ(enemy->hits[0].second, HIT_DAMAGE);
     EXPECT_EQ(h->x, 68);  // not stopped
-    for (int i = 1; i < 200; ++i) h->Update();
+    for (int i = 1; i < 200; ++i)
+        h->Update();
     EXPECT_EQ(h->starTimer, 0);
     EXPECT_EQ(soundLog.back(), Music(MUSIC_LEVEL));
 }
@@ -179,7 +183,8 @@ TEST_F(Hero, SmallHeroDiesAndFallsThroughTheFloor) {
     EXPECT_EQ(h->layer, 1);
     EXPECT_EQ(h->frame, 5);
     EXPECT_EQ(h->vy, -20);
-    for (int i = 0; i < 40; ++i) h->Update();
+    for (int i = 0; i < 40; ++i)
+        h->Update();
     EXPECT_GT(h->y, 256);
     EXPECT_EQ(h->frame, 5);
 }
@@ -230,7 +235,9 @@ TEST_F(Hero, OnlyTheFireFormFires) {
     EXPECT_EQ(bullets, (std::vector<std::pair<int, int>>{{64, -10}, {72, 10}}));
 }
 
-int CountColour(const uint32_t* p, int n, uint32_t c) { return static_cast<int>(std::count(p, p + n, c)); }
+int CountColour(const uint32_t* p, int n, uint32_t c) {
+    return static_cast<int>(std::count(p, p + n, c));
+}
 
 TEST_F(Hero, BlinksEveryOtherFrameWhileHurt) {
     CBimlo* h = WorldTest::Hero(64, 100);

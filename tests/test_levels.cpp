@@ -41,19 +41,36 @@ TEST_P(LevelTable, SizeStartAndCellCounts) {
     EXPECT_EQ(total, c.total);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Levels, LevelTable,
-    ::testing::Values(
-        LEVELCASE{0,
-                  200,
-                  {{1, 27}, {2, 88}, {3, 11}, {4, 6}, {5, 10}, {6, 3}, {9, 1}, {10, 1},
-                   {11, 16}, {12, 1}, {15, 386}},
-                  550},
-        LEVELCASE{1,
-                  412,
-                  {{1, 14}, {2, 78}, {3, 29}, {4, 12}, {9, 1}, {11, 23}, {12, 15}, {13, 3},
-                   {14, 12}, {15, 736}, {16, 15}, {17, 3}},
-                  941}));
+INSTANTIATE_TEST_SUITE_P(Levels, LevelTable,
+                         ::testing::Values(LEVELCASE{0,
+                                                     200,
+                                                     {{1, 27},
+                                                      {2, 88},
+                                                      {3, 11},
+                                                      {4, 6},
+                                                      {5, 10},
+                                                      {6, 3},
+                                                      {9, 1},
+                                                      {10, 1},
+                                                      {11, 16},
+                                                      {12, 1},
+                                                      {15, 386}},
+                                                     550},
+                                           LEVELCASE{1,
+                                                     412,
+                                                     {{1, 14},
+                                                      {2, 78},
+                                                      {3, 29},
+                                                      {4, 12},
+                                                      {9, 1},
+                                                      {11, 23},
+                                                      {12, 15},
+                                                      {13, 3},
+                                                      {14, 12},
+                                                      {15, 736},
+                                                      {16, 15},
+                                                      {17, 3}},
+                                                     941}));
 
 TEST(LevelTable, RecordsFollowOneAnother) {
     EXPECT_EQ(levelCount, 2);
@@ -67,8 +84,8 @@ TEST(LevelTable, RecordsFollowOneAnother) {
 TEST(LevelTable, FirstLevelGaps) {
     const LEVELMAP& m = levelMaps[0];
     for (int col = 0; col < m.columns; ++col) {
-        const bool gap = (col >= 63 && col <= 64) || (col >= 81 && col <= 83) ||
-                         (col >= 148 && col <= 149);
+        const bool gap =
+            (col >= 63 && col <= 64) || (col >= 81 && col <= 83) || (col >= 148 && col <= 149);
         EXPECT_EQ(m.Cell(col, 14) == 0, gap) << "column " << col;
     }
 }

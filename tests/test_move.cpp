@@ -30,7 +30,8 @@ class Landing : public WorldTest, public ::testing::WithParamInterface<LANDCASE>
 
 TEST_P(Landing, StopsOnTheGroundAndSlides) {
     const LANDCASE& c = GetParam();
-    for (int x = 0; x < 160; x += 16) Block(x, 100);
+    for (int x = 0; x < 160; x += 16)
+        Block(x, 100);
     CTestBox* m = Add<CTestBox>(KIND_ENEMY, 40, c.startY);
     EXPECT_EQ(game.MoveObject(m, c.dx, c.dy), c.result);
     EXPECT_EQ(m->x, c.endX);
@@ -39,11 +40,11 @@ TEST_P(Landing, StopsOnTheGroundAndSlides) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Landing,
-    ::testing::Values(LANDCASE{79, 20, 0, MOVE_BLOCKED_Y, 40, 84},   // 5 above, at 20 per tick
-                      LANDCASE{84, 2, 0, MOVE_BLOCKED_Y, 40, 84},    // standing: met at distance 0
-                      LANDCASE{84, 2, 3, MOVE_BLOCKED_Y, 43, 84},    // walking on flat ground
-                      LANDCASE{60, 10, 0, 0, 40, 70},                // not reached yet
-                      LANDCASE{74, 10, 0, 0, 40, 84},                // edge exactly at the end
+    ::testing::Values(LANDCASE{79, 20, 0, MOVE_BLOCKED_Y, 40, 84},  // 5 above, at 20 per tick
+                      LANDCASE{84, 2, 0, MOVE_BLOCKED_Y, 40, 84},   // standing: met at distance 0
+                      LANDCASE{84, 2, 3, MOVE_BLOCKED_Y, 43, 84},   // walking on flat ground
+                      LANDCASE{60, 10, 0, 0, 40, 70},               // not reached yet
+                      LANDCASE{74, 10, 0, 0, 40, 84},               // edge exactly at the end
                       LANDCASE{79, 20, -8, MOVE_BLOCKED_Y, 32, 84}));  // diagonal, then slide
 
 TEST_F(Move, EdgeToEdgeNeighbourIsNoContactWhenMovingStraightDown) {

@@ -127,7 +127,8 @@ TEST_F(Renderer, TransparentPixelsKeepWhatIsUnderThem) {
     o->pixels[0] = 0x00000000;  // black is a colour, not a hole
     graphMan.Draw();
     EXPECT_EQ(At(20, 20), 0x000000u);
-    for (int y = 20; y < 36; ++y) EXPECT_EQ(At(23, y), BACKGROUND_COLOUR);
+    for (int y = 20; y < 36; ++y)
+        EXPECT_EQ(At(23, y), BACKGROUND_COLOUR);
 }
 
 TEST_F(Renderer, HelpScreenIsBackgroundAndYellowTextOnly) {
@@ -145,7 +146,8 @@ TEST_F(Renderer, HelpScreenIsBackgroundAndYellowTextOnly) {
     EXPECT_GT(yellow, 500);
     // The heading starts at (30, 30): nothing drawn above its line.
     for (int y = 0; y < 30; ++y)
-        for (int x = 0; x < VIEW_WIDTH; ++x) ASSERT_EQ(At(x, y), BACKGROUND_COLOUR);
+        for (int x = 0; x < VIEW_WIDTH; ++x)
+            ASSERT_EQ(At(x, y), BACKGROUND_COLOUR);
 }
 
 TEST_F(Renderer, HeroFrameSizeFollowsItsForm) {
@@ -157,7 +159,8 @@ TEST_F(Renderer, HeroFrameSizeFollowsItsForm) {
             if (At(x, y) != BACKGROUND_COLOUR) ++drawn;
     const uint32_t* f = SpriteFrame(SPR_BIG_HERO, 0);
     int opaque = 0;
-    for (int i = 0; i < 16 * 32; ++i) opaque += (f[i] & 0x80000000u) == 0;
+    for (int i = 0; i < 16 * 32; ++i)
+        opaque += (f[i] & 0x80000000u) == 0;
     EXPECT_EQ(drawn, opaque);
     (void)h;
 }

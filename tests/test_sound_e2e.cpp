@@ -58,7 +58,9 @@ protected:
     }
 };
 
-uint8_t Sum(int a, int b) { return static_cast<uint8_t>(std::clamp(a + b - 256, -128, 127) + 128); }
+uint8_t Sum(int a, int b) {
+    return static_cast<uint8_t>(std::clamp(a + b - 256, -128, 127) + 128);
+}
 
 TEST_F(HeardSound, LevelMusicAtEnterAndTheJumpOneToTwoBlocksAfterW) {
     const SOUNDENTRY music = musicTable[MUSIC_LEVEL - 1];
@@ -76,7 +78,8 @@ TEST_F(HeardSound, LevelMusicAtEnterAndTheJumpOneToTwoBlocksAfterW) {
 
     // The stream starts with two blocks of silence; Enter came before the
     // first refill, so the music starts exactly after them.
-    for (int i = 0; i < 2 * SOUND_BLOCK_SIZE; ++i) ASSERT_EQ(out[i], 0x80) << i;
+    for (int i = 0; i < 2 * SOUND_BLOCK_SIZE; ++i)
+        ASSERT_EQ(out[i], 0x80) << i;
     // The jump is mixed at the first refill after the key and heard one
     // block after that.
     const int64_t mixedAt = (pressed / SOUND_BLOCK_SIZE + 1) * SOUND_BLOCK_SIZE;

@@ -44,21 +44,11 @@ TEST(SoundThreads, GameStartsAndStopsSoundsWhileAnotherThreadMixes) {
         std::this_thread::yield();
     for (int i = 0; i < 20000; ++i) {
         switch (i % 5) {
-            case 0:
-                soundMan.PlayMusic(1 + i / 5 % 2);
-                break;
-            case 1:
-                soundMan.PlayEffect(i % EFFECT_COUNT);
-                break;
-            case 2:
-                soundMan.PlayMusic(i % 3 == 0 ? MUSIC_NONE : MUSIC_LEVEL);
-                break;
-            case 3:
-                sound.Stop(sound.Play(effect.data(), int(effect.size()), false));
-                break;
-            default:
-                soundMan.PlayEffect(SOUND_COIN);
-                break;
+            case 0: soundMan.PlayMusic(1 + i / 5 % 2); break;
+            case 1: soundMan.PlayEffect(i % EFFECT_COUNT); break;
+            case 2: soundMan.PlayMusic(i % 3 == 0 ? MUSIC_NONE : MUSIC_LEVEL); break;
+            case 3: sound.Stop(sound.Play(effect.data(), int(effect.size()), false)); break;
+            default: soundMan.PlayEffect(SOUND_COIN); break;
         }
         if (i % 500 == 0) std::this_thread::yield();
     }

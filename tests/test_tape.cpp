@@ -52,6 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
         BADCASE{"3 R L\n", "tape:1: unexpected \"L\" after the keys"},
         BADCASE{"3 RR\n", "tape:1: key 'R' given twice"},
         BADCASE{"999999999999999999999 R\n", "tape:1: COUNT is larger than 100000000"},
-        BADCASE{"\n\n# c\n1 -#x\n2 E-\n", "tape:5: unknown key '-' (keys are U D L R W Q E, or - for none)"}));
+        BADCASE{"\n\n# c\n1 -#x\n2 E-\n",
+                "tape:5: unknown key '-' (keys are U D L R W Q E, or - for none)"}));
 
 }  // namespace

@@ -1,6 +1,8 @@
 #!/bin/bash
 # Builds the tape fuzzer with clang (libFuzzer + ASan + UBSan) and runs it.
-#   tools/fuzz.sh [SECONDS]       default 60; set TAVRONA_FUZZ_BUILD to build elsewhere
+#   tools/fuzz.sh [SECONDS]       default 60
+# TAVRONA_FUZZ_BUILD names another build folder; TAVRONA_FUZZ_JOBS=N runs N
+# fuzzing processes side by side (libFuzzer's fork mode).
 # The corpus grows in BUILD/corpus from run to run; the committed tapes and a
 # few small ones written here are its seeds. A crash leaves its input in
 # BUILD/artifacts and makes the script fail; run it alone with
@@ -15,8 +17,11 @@ build=${TAVRONA_FUZZ_BUILD:-build-fuzz}
 . tools/deps.sh
 ensure_packages $NATIVE_PACKAGES clang libclang-rt-14-dev
 
+# clang leaves C++14 sized deallocation off unless asked; g++ has it on, and
+# the world objects' own operator delete uses it.
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRONA_SANITIZE=ON -DTAVRONA_FUZZ=ON >/dev/null
+    -DCMAKE_CXX_FLAGS=-fsized-deallocation -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DTAVRONA_SANITIZE=ON -DTAVRONA_FUZZ=ON >/dev/null
 cmake --build "$build" -j"$(nproc)" --target tavrona-fuzz-tape
 
 seeds="$build/seeds"
@@ -51,7 +56,18 @@ cat >"$dict" <<'WORDS'
 "100000001"
 WORDS
 
+# Room for the longest seed, so no committed tape is cut short.
+max_len=8192
+for seed in "$seeds"/*; do
+    size=$(wc -c <"$seed")
+    [ "$size" -gt "$max_len" ] && max_len=$size
+done
+
+jobs=${TAVRONA_FUZZ_JOBS:-1}
+fork=()
+[ "$jobs" -gt 1 ] && fork=(-fork="$jobs")
+
 echo "fuzzing for ${seconds}s"
-ASAN_OPTIONS=detect_leaks=1 "$build/tests/tavrona-fuzz-tape" "$build/corpus" "$seeds" \
-    -dict="$dict" -max_total_time="$seconds" -max_len=8192 -timeout=120 \
+ASAN_OPTIONS=detect_leaks=1 "$build/tests/tavrona-fuzz-tape" "${fork[@]}" "$build/corpus" "$seeds" \
+    -dict="$dict" -max_total_time="$seconds" -max_len="$max_len" -timeout=120 \
     -artifact_prefix="$build/artifacts/" -print_final_stats=1

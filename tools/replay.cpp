@@ -1,6 +1,8 @@
 // tavrona-replay: the headless shell. It feeds the input controller exactly
 // as a window would, from a tape of key states, and shows what happened as a
 // trace, PNG frames, a contact sheet of the sprites or a WAV of the mix.
+#include <stb_image_write.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -21,8 +23,6 @@
 #include "tools/tape.h"
 #include "world/game.h"
 
-#include <stb_image_write.h>
-
 namespace {
 
 // The same singletons, in the same order, as the game's shell.
@@ -39,7 +39,7 @@ const char* const USAGE =
 
 struct OPTIONS {
     bool trace = false;
-    bool draw = true;  // --no-draw: world steps only, for fast searches and timing
+    bool draw = true;      // --no-draw: world steps only, for fast searches and timing
     bool objects = false;  // --objects: after each trace line, every object in set order
     std::string pngDir;
     long every = 1;
@@ -56,9 +56,8 @@ int Usage(const std::string& why) {
 std::string HeroText() {
     const CBimlo* h = game.hero;
     if (h == nullptr) return "none";
-    return std::to_string(h->x) + "," + std::to_string(h->y) + "," + std::to_string(h->vx) +
-           "," + std::to_string(h->vy) + "," + std::to_string(h->form) + "," +
-           std::to_string(h->state);
+    return std::to_string(h->x) + "," + std::to_string(h->y) + "," + std::to_string(h->vx) + "," +
+           std::to_string(h->vy) + "," + std::to_string(h->form) + "," + std::to_string(h->state);
 }
 
 bool WritePng(const std::string& path) {
@@ -78,7 +77,8 @@ bool WritePng(const std::string& path) {
 }
 
 void PutLE(std::vector<uint8_t>& v, uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) v.push_back((value >> (8 * i)) & 0xFF);
+    for (int i = 0; i < bytes; ++i)
+        v.push_back((value >> (8 * i)) & 0xFF);
 }
 
 bool WriteWav(const std::string& path, const std::vector<uint8_t>& samples) {
@@ -225,8 +225,7 @@ int main(int argc, char** argv) {
             if (withSound) HeadlessSoundAdvance(static_cast<int64_t>(tick) * SOUND_RATE / 20, &mix);
             if (opt.trace) {
                 std::printf("tick=%ld level=%d scroll=%d hero=%s objects=%zu\n", tick,
-                            game.levelIndex, game.scrollX, HeroText().c_str(),
-                            game.objects.size());
+                            game.levelIndex, game.scrollX, HeroText().c_str(), game.objects.size());
                 // The set's order is the update order: it shows where two
                 // builds whose allocators differ part ways.
                 if (opt.objects) {

@@ -25,7 +25,7 @@ int ParseKeys(const std::string& word, std::string* reason) {
             default:
                 *reason = std::string("unknown key '") +
                           (std::isprint(static_cast<unsigned char>(c)) ? std::string(1, c)
-                                                                         : std::string("?")) +
+                                                                       : std::string("?")) +
                           "' (keys are U D L R W Q E, or - for none)";
                 return -1;
         }

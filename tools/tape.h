@@ -8,9 +8,9 @@
 #include <vector>
 
 struct TAPESTEP {
-    int line;   // 1-based line in the tape
-    int keys;   // key mask
-    long count; // ticks to run after the keys are sent
+    int line;    // 1-based line in the tape
+    int keys;    // key mask
+    long count;  // ticks to run after the keys are sent
 };
 
 // Reads a whole tape. On a malformed line returns false with `error` set to

@@ -48,10 +48,13 @@ bool OutOfWorld(const CObject* o) {
 
 }  // namespace
 
-CGame::~CGame() { DeleteAll(); }
+CGame::~CGame() {
+    DeleteAll();
+}
 
 void CGame::DeleteAll() {
-    for (CObject* o : objects) delete o;
+    for (CObject* o : objects)
+        delete o;
     objects.clear();
     hero = nullptr;
 }
@@ -124,7 +127,8 @@ void CGame::Scroll(int dx) {
     const int shift = target - scrollX;
     if (shift == 0) return;
     scrollX = target;
-    for (CObject* o : objects) o->x -= shift;
+    for (CObject* o : objects)
+        o->x -= shift;
 
     int last = (scrollX + VIEW_WIDTH + 15) / 16 + 1;
     if (last > level->columns) last = level->columns;
@@ -150,7 +154,9 @@ void CGame::StartLevel() {
     nextColumn = 20;
 }
 
-void CGame::AddObject(CObject* obj) { objects.insert(obj); }
+void CGame::AddObject(CObject* obj) {
+    objects.insert(obj);
+}
 
 void CGame::PlayEffect(int id) {
     if (soundMan != nullptr) soundMan->PlayEffect(id);
@@ -160,7 +166,9 @@ void CGame::PlayMusic(int id) {
     if (soundMan != nullptr) soundMan->PlayMusic(id);
 }
 
-std::multiset<CObject*>* CGame::GetObjects() { return hero != nullptr ? &objects : nullptr; }
+std::multiset<CObject*>* CGame::GetObjects() {
+    return hero != nullptr ? &objects : nullptr;
+}
 
 void CGame::HeroMove(int dir, bool run) {
     if (hero != nullptr) hero->Move(dir, run);
@@ -174,4 +182,6 @@ void CGame::HeroFire() {
     if (hero != nullptr) hero->Fire();
 }
 
-void CGame::SetSoundMan(CSoundMan* s) { soundMan = s; }
+void CGame::SetSoundMan(CSoundMan* s) {
+    soundMan = s;
+}

@@ -2,12 +2,13 @@
 // row (r04 to r15; rows 0 to 3 are empty everywhere), one character per cell,
 // in blocks of up to 100 columns. "." is empty, 1-9 then A-H are codes 1 to 17.
 // The grids are turned into the table of cell codes at compile time.
-#include <array>
-
 #include "world/levels.h"
+
+#include <array>
 
 namespace {
 
+// clang-format off
 constexpr const char* kLevel1Grid[] = {
     // columns 0 to 99
     //   0         1         2         3         4         5         6         7         8         9
@@ -111,6 +112,7 @@ constexpr const char* kLevel2Grid[] = {
     "r14 FFFFFFFFFFFF",
     "r15 FFFFFFFFFFFF",
 };
+// clang-format on
 // Each block covers up to 100 columns; its line for row r (4..15) is
 // "rNN " followed by one character per column.
 constexpr int kGridRows = 12;
@@ -126,22 +128,22 @@ constexpr int CellCode(char c) {
 
 constexpr int Length(const char* s) {
     int n = 0;
-    while (s[n] != 0) ++n;
+    while (s[n] != 0)
+        ++n;
     return n;
 }
 
 constexpr int kLevel1Columns = 200;
 constexpr int kLevel2Columns = 412;
 constexpr int kRecordHeader = 3;
-constexpr int kTableSize =
-    1 + kRecordHeader * 2 + (kLevel1Columns + kLevel2Columns) * LEVEL_ROWS;
+constexpr int kTableSize = 1 + kRecordHeader * 2 + (kLevel1Columns + kLevel2Columns) * LEVEL_ROWS;
 
 // Writes one LEVELMAP record at `at`; returns false when the grid is not a
 // well-formed picture of `columns` columns.
 template <std::size_t N, std::size_t G>
 constexpr bool PutLevel(std::array<int32_t, N>& table, int at, const char* const (&grid)[G],
                         int columns) {
-    table[at] = 4;  // start column
+    table[at] = 4;      // start column
     table[at + 1] = 0;  // start row: the hero drops in from the top
     table[at + 2] = columns;
     if (G % kGridRows != 0) return false;

@@ -6,9 +6,15 @@
 
 std::vector<SOUNDREQUEST> soundLog;
 
-void CSoundMan::SetSound(CSound* s) { sound = s; }
-void CSoundMan::PlayMusic(int id) { soundLog.push_back(Music(id)); }
-void CSoundMan::PlayEffect(int id) { soundLog.push_back(Effect(id)); }
+void CSoundMan::SetSound(CSound* s) {
+    sound = s;
+}
+void CSoundMan::PlayMusic(int id) {
+    soundLog.push_back(Music(id));
+}
+void CSoundMan::PlayEffect(int id) {
+    soundLog.push_back(Effect(id));
+}
 
 std::ostream& operator<<(std::ostream& os, const SOUNDREQUEST& r) {
     return os << (r.music ? "music " : "effect ") << r.id;

@@ -15,5 +15,9 @@ extern std::vector<SOUNDREQUEST> soundLog;
 #include <iosfwd>
 std::ostream& operator<<(std::ostream& os, const SOUNDREQUEST& r);
 
-inline SOUNDREQUEST Effect(int id) { return {false, id}; }
-inline SOUNDREQUEST Music(int id) { return {true, id}; }
+inline SOUNDREQUEST Effect(int id) {
+    return {false, id};
+}
+inline SOUNDREQUEST Music(int id) {
+    return {true, id};
+}

@@ -78,23 +78,15 @@ void Render(const TONE& tone, Buffer& out) {
         }
         int64_t wave;  // -32768..32767
         switch (tone.wave) {
-            case WAVE_PULSE12:
-                wave = phase < 0x20000000u ? 32767 : -32768;
-                break;
-            case WAVE_PULSE25:
-                wave = phase < 0x40000000u ? 32767 : -32768;
-                break;
-            case WAVE_PULSE50:
-                wave = phase < 0x80000000u ? 32767 : -32768;
-                break;
+            case WAVE_PULSE12: wave = phase < 0x20000000u ? 32767 : -32768; break;
+            case WAVE_PULSE25: wave = phase < 0x40000000u ? 32767 : -32768; break;
+            case WAVE_PULSE50: wave = phase < 0x80000000u ? 32767 : -32768; break;
             case WAVE_TRIANGLE: {
                 const int32_t v = int32_t(phase >> 16);
                 wave = v < 32768 ? v * 2 - 32768 : 98303 - v * 2;
                 break;
             }
-            default:
-                wave = noiseOut * 32767;
-                break;
+            default: wave = noiseOut * 32767; break;
         }
         const uint32_t before = phase;
         phase += uint32_t(step);

@@ -65,8 +65,7 @@ void RenderDrum(char drum, int start, int room, Buffer& out) {
             tone.noiseSeed = 0x1F3;
             Render(tone, out);
             break;
-        default:
-            Fail(std::string("unknown drum: ") + drum);
+        default: Fail(std::string("unknown drum: ") + drum);
     }
 }
 
