@@ -7,3 +7,7 @@
 // Finds the built-in sound called name (one of soundNames). Returns false, with *data null and
 // *size 0, for a name it does not know. The bytes stay valid until the process ends.
 bool FindSound(const char* name, const uint8_t** data, int32_t* size);
+
+// Fills the catalogue's music and effect tables from the built-in sounds, in
+// the order of soundNames; a sound that is not built in leaves {nullptr, 0}.
+void LoadBuiltInSounds();

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "sound/resources.h"
+#include "sound/soundman.h"
 
 // Into read-only data, then back to where the compiler expects to be.
 #if defined(__ELF__)
@@ -80,4 +81,11 @@ bool FindSound(const char* name, const uint8_t** data, int32_t* size) {
     *data = nullptr;
     *size = 0;
     return false;
+}
+
+void LoadBuiltInSounds() {
+    for (int i = 0; i < MUSIC_COUNT + EFFECT_COUNT; ++i) {
+        SOUNDENTRY& entry = i < MUSIC_COUNT ? musicTable[i] : effectTable[i - MUSIC_COUNT];
+        FindSound(soundNames[i], &entry.data, &entry.size);
+    }
 }

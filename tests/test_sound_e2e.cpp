@@ -30,10 +30,9 @@ protected:
     long tick = 0;
 
     void SetUp() override {
-        for (int i = 0; i < MUSIC_COUNT + EFFECT_COUNT; ++i) {
-            SOUNDENTRY& e = i < MUSIC_COUNT ? musicTable[i] : effectTable[i - MUSIC_COUNT];
-            ASSERT_TRUE(FindSound(soundNames[i], &e.data, &e.size)) << soundNames[i];
-        }
+        LoadBuiltInSounds();
+        for (int i = 0; i < EFFECT_COUNT; ++i) ASSERT_NE(effectTable[i].data, nullptr) << i;
+        for (int i = 0; i < MUSIC_COUNT; ++i) ASSERT_NE(musicTable[i].data, nullptr) << i;
         ASSERT_TRUE(graph.Init(nullptr));
         graphMan.SetGraph(&graph);
         graphMan.SetGame(&game);

@@ -156,13 +156,6 @@ bool ParseArgs(int argc, char** argv, OPTIONS* o, std::string* error) {
     return true;
 }
 
-void LoadSounds() {
-    for (int i = 0; i < MUSIC_COUNT + EFFECT_COUNT; ++i) {
-        SOUNDENTRY& e = i < MUSIC_COUNT ? musicTable[i] : effectTable[i - MUSIC_COUNT];
-        if (!FindSound(soundNames[i], &e.data, &e.size)) e = {nullptr, 0};
-    }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -196,7 +189,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    LoadSounds();
+    LoadBuiltInSounds();
     graph.Init(nullptr);
     graphMan.SetGraph(&graph);
     graphMan.SetGame(&game);
