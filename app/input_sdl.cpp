@@ -7,32 +7,15 @@ namespace {
 // Records one key-down or key-up; keys the game does not use change nothing.
 void TrackKey(KEYSTATE& keys, SDL_Keycode key, bool pressed) {
     switch (key) {
-        case SDLK_UP:
-            keys.up = pressed;
-            break;
-        case SDLK_DOWN:
-            keys.down = pressed;
-            break;
-        case SDLK_LEFT:
-            keys.left = pressed;
-            break;
-        case SDLK_RIGHT:
-            keys.right = pressed;
-            break;
-        case SDLK_w:
-            keys.jump = pressed;
-            break;
-        case SDLK_q:
-            keys.fire = pressed;
-            break;
-        case SDLK_RETURN:
-            keys.enter = pressed;
-            break;
-        case SDLK_KP_ENTER:
-            keys.keypadEnter = pressed;
-            break;
-        default:
-            break;
+        case SDLK_UP: keys.up = pressed; break;
+        case SDLK_DOWN: keys.down = pressed; break;
+        case SDLK_LEFT: keys.left = pressed; break;
+        case SDLK_RIGHT: keys.right = pressed; break;
+        case SDLK_w: keys.jump = pressed; break;
+        case SDLK_q: keys.fire = pressed; break;
+        case SDLK_RETURN: keys.enter = pressed; break;
+        case SDLK_KP_ENTER: keys.keypadEnter = pressed; break;
+        default: break;
     }
 }
 
@@ -51,37 +34,24 @@ int KeyMask(const KEYSTATE& keys) {
 // The pad button the game listens to, or -1.
 int PadButton(Uint8 button) {
     switch (button) {
-        case SDL_CONTROLLER_BUTTON_A:
-            return PAD_BUTTON_SOUTH;
-        case SDL_CONTROLLER_BUTTON_B:
-            return PAD_BUTTON_EAST;
-        case SDL_CONTROLLER_BUTTON_X:
-            return PAD_BUTTON_WEST;
-        case SDL_CONTROLLER_BUTTON_Y:
-            return PAD_BUTTON_NORTH;
-        case SDL_CONTROLLER_BUTTON_START:
-            return PAD_BUTTON_START;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP:
-            return PAD_BUTTON_DPAD_UP;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-            return PAD_BUTTON_DPAD_DOWN;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-            return PAD_BUTTON_DPAD_LEFT;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-            return PAD_BUTTON_DPAD_RIGHT;
-        default:
-            return -1;
+        case SDL_CONTROLLER_BUTTON_A: return PAD_BUTTON_SOUTH;
+        case SDL_CONTROLLER_BUTTON_B: return PAD_BUTTON_EAST;
+        case SDL_CONTROLLER_BUTTON_X: return PAD_BUTTON_WEST;
+        case SDL_CONTROLLER_BUTTON_Y: return PAD_BUTTON_NORTH;
+        case SDL_CONTROLLER_BUTTON_START: return PAD_BUTTON_START;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return PAD_BUTTON_DPAD_UP;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PAD_BUTTON_DPAD_DOWN;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PAD_BUTTON_DPAD_LEFT;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PAD_BUTTON_DPAD_RIGHT;
+        default: return -1;
     }
 }
 
 int PadAxis(Uint8 axis) {
     switch (axis) {
-        case SDL_CONTROLLER_AXIS_LEFTX:
-            return PAD_AXIS_LEFT_X;
-        case SDL_CONTROLLER_AXIS_LEFTY:
-            return PAD_AXIS_LEFT_Y;
-        default:
-            return -1;
+        case SDL_CONTROLLER_AXIS_LEFTX: return PAD_AXIS_LEFT_X;
+        case SDL_CONTROLLER_AXIS_LEFTY: return PAD_AXIS_LEFT_Y;
+        default: return -1;
     }
 }
 
@@ -155,11 +125,8 @@ int CInputSdl::HandleEvent(const SDL_Event& event) {
     const int padsBefore = pads.Mask();
     switch (event.type) {
         case SDL_KEYDOWN:
-        case SDL_KEYUP:
-            return HandleKey(event.key);
-        case SDL_CONTROLLERDEVICEADDED:
-            OpenPad(event.cdevice.which);
-            break;
+        case SDL_KEYUP: return HandleKey(event.key);
+        case SDL_CONTROLLERDEVICEADDED: OpenPad(event.cdevice.which); break;
         case SDL_CONTROLLERDEVICEREMOVED:
             // Whatever the pad held is let go with it.
             ClosePad(event.cdevice.which);
@@ -172,8 +139,7 @@ int CInputSdl::HandleEvent(const SDL_Event& event) {
         case SDL_CONTROLLERAXISMOTION:
             pads.SetAxis(event.caxis.which, PadAxis(event.caxis.axis), event.caxis.value);
             break;
-        default:
-            return INPUT_NONE;
+        default: return INPUT_NONE;
     }
     return pads.Mask() != padsBefore ? INPUT_KEYS : INPUT_NONE;
 }

@@ -1,6 +1,7 @@
 // The SDL2 shell: loads the built-in sounds, opens the 288 x 256 window at the
 // largest whole scale the desktop allows, wires the singletons and runs the
-// 50 ms tick and the keys from one event loop.
+// 50 ms tick, the keys and the gamepads from one event loop. Alt+Enter and F11
+// switch between the window and the whole screen.
 #include <SDL.h>
 
 #include <algorithm>
@@ -8,7 +9,7 @@
 #include <cstring>
 
 #include "app/control.h"
-#include "app/keys.h"
+#include "app/input_sdl.h"
 #include "graphics/graph.h"
 #include "graphics/graphman.h"
 #include "sound/resources.h"
@@ -31,64 +32,8 @@ CGame game;
 const char WINDOW_TITLE[] = "Tavrona";
 constexpr Uint32 TICK_MS = 50;
 constexpr Uint32 SHELL_SUBSYSTEMS = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
-
-// Which of the game's keys are down, as told by the key events so far. Keypad
-// Enter is kept apart from Return so that releasing one leaves the other down.
-struct KEYSTATE {
-    bool up = false;
-    bool down = false;
-    bool left = false;
-    bool right = false;
-    bool jump = false;
-    bool fire = false;
-    bool enter = false;
-    bool keypadEnter = false;
-};
-
-// Records one key-down or key-up; keys the game does not use change nothing.
-void TrackKey(KEYSTATE& keys, SDL_Keycode key, bool pressed) {
-    switch (key) {
-        case SDLK_UP:
-            keys.up = pressed;
-            break;
-        case SDLK_DOWN:
-            keys.down = pressed;
-            break;
-        case SDLK_LEFT:
-            keys.left = pressed;
-            break;
-        case SDLK_RIGHT:
-            keys.right = pressed;
-            break;
-        case SDLK_w:
-            keys.jump = pressed;
-            break;
-        case SDLK_q:
-            keys.fire = pressed;
-            break;
-        case SDLK_RETURN:
-            keys.enter = pressed;
-            break;
-        case SDLK_KP_ENTER:
-            keys.keypadEnter = pressed;
-            break;
-        default:
-            break;
-    }
-}
-
-// Other sources of input (a gamepad, say) can OR their own mask into this one.
-int KeyMask(const KEYSTATE& keys) {
-    int mask = 0;
-    if (keys.up) mask |= KEY_UP;
-    if (keys.down) mask |= KEY_DOWN;
-    if (keys.left) mask |= KEY_LEFT;
-    if (keys.right) mask |= KEY_RIGHT;
-    if (keys.jump) mask |= KEY_JUMP;
-    if (keys.fire) mask |= KEY_FIRE;
-    if (keys.enter || keys.keypadEnter) mask |= KEY_START;
-    return mask;
-}
+// Apart from the others: a system without gamepad support still plays.
+constexpr Uint32 PAD_SUBSYSTEMS = SDL_INIT_GAMECONTROLLER;
 
 // Given a tick due at `due` and handled at `now`, returns when the next one is
 // due: on the same 50 ms grid, strictly after now. A late tick is one tick and
@@ -96,18 +41,6 @@ int KeyMask(const KEYSTATE& keys) {
 // making it catch up in a burst.
 Uint64 NextTick(Uint64 due, Uint64 now) {
     return due + ((now - due) / TICK_MS + 1) * TICK_MS;
-}
-
-void LoadSounds() {
-    for (int i = 0; i < MUSIC_COUNT + EFFECT_COUNT; ++i) {
-        SOUNDENTRY entry = {nullptr, 0};
-        if (!FindSound(soundNames[i], &entry.data, &entry.size)) entry = {nullptr, 0};
-        if (i < MUSIC_COUNT) {
-            musicTable[i] = entry;
-        } else {
-            effectTable[i - MUSIC_COUNT] = entry;
-        }
-    }
 }
 
 // The largest whole scale at which the view and the window frame fit the
@@ -155,33 +88,65 @@ bool HasDisplay() {
     return std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
 }
 
+bool IsFullscreen(SDL_Window* window) {
+    return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
 // What the event handling keeps between events.
 struct SHELLSTATE {
     SDL_Window* window = nullptr;
-    KEYSTATE keys;
+    CInputSdl input;
     bool frameChecked = false;
+    int windowedW = VIEW_WIDTH;  // the window's size before it went fullscreen
+    int windowedH = VIEW_HEIGHT;
 };
+
+// The whole screen at the desktop's own mode, so nothing flickers through a
+// mode change; the back buffer's present centres the largest whole scale
+// and blacks the rest.
+void ToggleFullscreen(SHELLSTATE& shell) {
+    SDL_Window* window = shell.window;
+    const bool leaving = IsFullscreen(window);
+    if (!leaving) SDL_GetWindowSize(window, &shell.windowedW, &shell.windowedH);
+    if (SDL_SetWindowFullscreen(window, leaving ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        std::fprintf(stderr, "Tavrona: cannot switch fullscreen: %s\n", SDL_GetError());
+        return;
+    }
+    if (!leaving) return;
+    // Not every window manager puts a window back at its old size. Only then
+    // is it resized here: SDL moves a window it resizes, by its frame's size.
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    if (w != shell.windowedW || h != shell.windowedH) {
+        SDL_SetWindowSize(window, shell.windowedW, shell.windowedH);
+    }
+}
 
 // Handles one event; returns false when the game is to end.
 bool HandleEvent(SHELLSTATE& shell, const SDL_Event& event) {
     switch (event.type) {
-        case SDL_QUIT:
-            return false;
+        case SDL_QUIT: return false;
         case SDL_WINDOWEVENT:
-            if (!shell.frameChecked && FrameKnown(shell.window)) {
+            // A fullscreen window has no frame to fit; its windowed size is
+            // kept for the way back.
+            if (!shell.frameChecked && !IsFullscreen(shell.window) && FrameKnown(shell.window)) {
                 shell.frameChecked = true;
                 ApplyScale(shell.window, FitScale(shell.window));
             }
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) return false;
-            if (event.window.event == SDL_WINDOWEVENT_EXPOSED) graph.Refresh();
-            return true;
-        case SDL_KEYDOWN:
-        case SDL_KEYUP:
-            // Auto-repeat and keys the game ignores send the mask too.
-            TrackKey(shell.keys, event.key.keysym.sym, event.type == SDL_KEYDOWN);
-            control.OnKeys(KeyMask(shell.keys));
+            // A new size means a new window surface: fill it now rather than
+            // show garbage until the next tick.
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                graph.Refresh();
+            }
             return true;
         default:
+            switch (shell.input.HandleEvent(event)) {
+                case INPUT_KEYS: control.OnKeys(shell.input.Mask()); break;
+                case INPUT_FULLSCREEN: ToggleFullscreen(shell); break;
+                default: break;
+            }
             return true;
     }
 }
@@ -198,13 +163,21 @@ int Fail(const char* what) {
 }  // namespace
 
 int main(int, char**) {
-    LoadSounds();
+    LoadBuiltInSounds();
 
     // The window's own surface, not a GL renderer: without a GPU the
     // software GL path costs many times the CPU for the same picture.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SHELL_SUBSYSTEMS) != 0) return Fail("cannot open a display for the game window");
     if (!HasDisplay()) return Fail("cannot open a display for the game window", "none found");
+    // Desktop fullscreen changes no video mode, so there is nothing to undo by
+    // minimising when another window takes the focus; the game keeps ticking
+    // in view, as it does in a window.
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // Pads already plugged in are announced as added, like later ones. While
+    // another window has the focus SDL drops pad presses but still passes
+    // releases on, so no pad key is left held.
+    const bool padsUp = SDL_InitSubSystem(PAD_SUBSYSTEMS) == 0;
     SDL_Window* window =
         SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, VIEW_WIDTH,
                          VIEW_HEIGHT, SDL_WINDOW_HIDDEN);
@@ -253,6 +226,8 @@ int main(int, char**) {
     }
 
     graph.Release();
+    shell.input.ClosePads();
+    if (padsUp) SDL_QuitSubSystem(PAD_SUBSYSTEMS);
     SDL_DestroyWindow(window);
     // Not SDL_Quit: the sound device is closed later, by its own destructor.
     SDL_QuitSubSystem(SHELL_SUBSYSTEMS);

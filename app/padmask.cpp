@@ -38,8 +38,9 @@ void CPadSet::Add(int32_t id) {
 }
 
 void CPadSet::Remove(int32_t id) {
-    pads.erase(std::remove_if(pads.begin(), pads.end(), [id](const PADENTRY& p) { return p.id == id; }),
-               pads.end());
+    pads.erase(
+        std::remove_if(pads.begin(), pads.end(), [id](const PADENTRY& p) { return p.id == id; }),
+        pads.end());
 }
 
 void CPadSet::SetButton(int32_t id, int button, bool down) {

@@ -1,5 +1,6 @@
 # The SDL game in a real window on a private X server: scale, pixels, Enter,
-# closing, and the one-line refusal without a display.
+# closing, fullscreen with Alt+Enter and F11, losing and regaining the focus,
+# and the one-line refusal without a display.
 if(TARGET tavrona)
     add_test(NAME e2e_sdl_window
         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/sdl_window.sh $<TARGET_FILE:tavrona>)

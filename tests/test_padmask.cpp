@@ -1,10 +1,10 @@
 // Gamepads and keyboard as the game's one key mask: the pure mapping from a
 // pad's buttons and stick to key bits, the shell's key handling with its
 // fullscreen keys, and real SDL virtual pads plugged, pressed and unplugged.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,6 +26,10 @@ struct PADCASE {
     int mask;
 };
 
+void PrintTo(const PADCASE& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class PadMaskCases : public ::testing::TestWithParam<PADCASE> {};
 
 TEST_P(PadMaskCases, HoldsExactly) {
@@ -43,17 +47,18 @@ constexpr int DZ = PAD_DEAD_ZONE;
 INSTANTIATE_TEST_SUITE_P(
     Mapping, PadMaskCases,
     ::testing::Values(
-        PADCASE{"Nothing", {}, 0, 0, 0},
-        PADCASE{"SouthJumps", {PAD_BUTTON_SOUTH}, 0, 0, W},
+        PADCASE{"Nothing", {}, 0, 0, 0}, PADCASE{"SouthJumps", {PAD_BUTTON_SOUTH}, 0, 0, W},
         PADCASE{"WestFires", {PAD_BUTTON_WEST}, 0, 0, Q},
         PADCASE{"EastFires", {PAD_BUTTON_EAST}, 0, 0, Q},
         PADCASE{"BothSidesOneFire", {PAD_BUTTON_WEST, PAD_BUTTON_EAST}, 0, 0, Q},
         PADCASE{"NorthIsNoKey", {PAD_BUTTON_NORTH}, 0, 0, 0},
         PADCASE{"StartIsEnter", {PAD_BUTTON_START}, 0, 0, E},
-        PADCASE{"DpadArrows",
-                {PAD_BUTTON_DPAD_UP, PAD_BUTTON_DPAD_DOWN, PAD_BUTTON_DPAD_LEFT,
-                 PAD_BUTTON_DPAD_RIGHT},
-                0, 0, U | D | L | R},
+        PADCASE{
+            "DpadArrows",
+            {PAD_BUTTON_DPAD_UP, PAD_BUTTON_DPAD_DOWN, PAD_BUTTON_DPAD_LEFT, PAD_BUTTON_DPAD_RIGHT},
+            0,
+            0,
+            U | D | L | R},
         PADCASE{"StickFullLeftUp", {}, -32768, -32768, L | U},
         PADCASE{"StickFullRightDown", {}, 32767, 32767, R | D},
         PADCASE{"StickAtDeadZoneIsCentre", {}, DZ, -DZ, 0},
@@ -64,8 +69,10 @@ INSTANTIATE_TEST_SUITE_P(
         PADCASE{"DpadAndStickSameWay", {PAD_BUTTON_DPAD_RIGHT}, 32767, 0, R},
         PADCASE{"DpadAndStickOpposite", {PAD_BUTTON_DPAD_LEFT}, 32767, 0, L | R},
         PADCASE{"Everything",
-                {PAD_BUTTON_SOUTH, PAD_BUTTON_WEST, PAD_BUTTON_START, PAD_BUTTON_DPAD_UP}, 0,
-                32767, U | D | W | Q | E}),
+                {PAD_BUTTON_SOUTH, PAD_BUTTON_WEST, PAD_BUTTON_START, PAD_BUTTON_DPAD_UP},
+                0,
+                32767,
+                U | D | W | Q | E}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Several pads -----------------------------------------------------------
@@ -102,6 +109,7 @@ TEST(PadSet, IgnoresUnknownPadsAndInputs) {
     pads.SetAxis(5, -1, 32767);
     pads.SetAxis(5, PAD_AXIS_COUNT, 32767);
     EXPECT_EQ(pads.Mask(), 0);
+    EXPECT_TRUE(pads.Has(5));
 
     pads.Remove(5);
     pads.SetButton(5, PAD_BUTTON_SOUTH, true);  // after removal
@@ -143,6 +151,10 @@ struct KEYSCASE {
     std::vector<KEYSTEP> steps;
 };
 
+void PrintTo(const KEYSCASE& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class KeyboardCases : public ::testing::TestWithParam<KEYSCASE> {};
 
 TEST_P(KeyboardCases, EachEventAsksAndLeaves) {
@@ -159,55 +171,54 @@ const SDL_Keycode RET = SDLK_RETURN, KP = SDLK_KP_ENTER;
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, KeyboardCases,
-    ::testing::Values(
-        KEYSCASE{"EveryKeySendsTheMask",
-                 {{KeyEvent(true, SDLK_RIGHT), INPUT_KEYS, R},
-                  {KeyEvent(true, SDLK_RIGHT, 0, true), INPUT_KEYS, R},
-                  {KeyEvent(true, SDLK_a), INPUT_KEYS, R},
-                  {KeyEvent(true, SDLK_w), INPUT_KEYS, R | W},
-                  {KeyEvent(false, SDLK_RIGHT), INPUT_KEYS, W},
-                  {KeyEvent(false, SDLK_a), INPUT_KEYS, W}}},
-        KEYSCASE{"AltEnterTogglesAndSendsNothing",
-                 {{KeyEvent(true, SDLK_LALT, ALT), INPUT_KEYS, 0},
-                  {KeyEvent(true, RET, ALT), INPUT_FULLSCREEN, 0},
-                  {KeyEvent(true, RET, ALT, true), INPUT_NONE, 0},
-                  {KeyEvent(false, RET, ALT), INPUT_NONE, 0},
-                  {KeyEvent(false, SDLK_LALT), INPUT_KEYS, 0}}},
-        KEYSCASE{"AltLetGoBeforeEnter",
-                 {{KeyEvent(true, RET, KMOD_RALT), INPUT_FULLSCREEN, 0},
-                  {KeyEvent(false, RET), INPUT_NONE, 0},
-                  {KeyEvent(true, RET), INPUT_KEYS, E}}},
-        KEYSCASE{"AltKeypadEnterToggles",
-                 {{KeyEvent(true, KP, ALT), INPUT_FULLSCREEN, 0},
-                  {KeyEvent(false, KP, ALT), INPUT_NONE, 0}}},
-        KEYSCASE{"F11TogglesOnceWhileHeld",
-                 {{KeyEvent(true, SDLK_F11), INPUT_FULLSCREEN, 0},
-                  {KeyEvent(true, SDLK_F11, 0, true), INPUT_NONE, 0},
-                  {KeyEvent(false, SDLK_F11), INPUT_NONE, 0},
-                  {KeyEvent(true, SDLK_F11, ALT), INPUT_FULLSCREEN, 0}}},
-        KEYSCASE{"F11KeepsHeldKeys",
-                 {{KeyEvent(true, SDLK_LEFT), INPUT_KEYS, L},
-                  {KeyEvent(true, SDLK_F11), INPUT_FULLSCREEN, L},
-                  {KeyEvent(false, SDLK_F11), INPUT_NONE, L}}},
-        // Enter already down for the game: Alt coming in must not keep it
-        // held when it is let go, or the next Enter would start nothing.
-        KEYSCASE{"EnterHeldThenAlt",
-                 {{KeyEvent(true, RET), INPUT_KEYS, E},
-                  {KeyEvent(true, SDLK_LALT, ALT), INPUT_KEYS, E},
-                  {KeyEvent(true, RET, ALT, true), INPUT_NONE, E},
-                  {KeyEvent(false, RET, ALT), INPUT_KEYS, 0},
-                  {KeyEvent(false, SDLK_LALT), INPUT_KEYS, 0},
-                  {KeyEvent(true, RET), INPUT_KEYS, E}}},
-        KEYSCASE{"KeypadEnterHeldThroughReturn",
-                 {{KeyEvent(true, KP), INPUT_KEYS, E},
-                  {KeyEvent(true, RET), INPUT_KEYS, E},
-                  {KeyEvent(false, RET), INPUT_KEYS, E},
-                  {KeyEvent(false, KP), INPUT_KEYS, 0}}},
-        KEYSCASE{"AltEnterWhileKeypadEnterHeld",
-                 {{KeyEvent(true, KP), INPUT_KEYS, E},
-                  {KeyEvent(true, RET, ALT), INPUT_FULLSCREEN, E},
-                  {KeyEvent(false, RET, ALT), INPUT_NONE, E},
-                  {KeyEvent(false, KP, ALT), INPUT_KEYS, 0}}}),
+    ::testing::Values(KEYSCASE{"EveryKeySendsTheMask",
+                               {{KeyEvent(true, SDLK_RIGHT), INPUT_KEYS, R},
+                                {KeyEvent(true, SDLK_RIGHT, 0, true), INPUT_KEYS, R},
+                                {KeyEvent(true, SDLK_a), INPUT_KEYS, R},
+                                {KeyEvent(true, SDLK_w), INPUT_KEYS, R | W},
+                                {KeyEvent(false, SDLK_RIGHT), INPUT_KEYS, W},
+                                {KeyEvent(false, SDLK_a), INPUT_KEYS, W}}},
+                      KEYSCASE{"AltEnterTogglesAndSendsNothing",
+                               {{KeyEvent(true, SDLK_LALT, ALT), INPUT_KEYS, 0},
+                                {KeyEvent(true, RET, ALT), INPUT_FULLSCREEN, 0},
+                                {KeyEvent(true, RET, ALT, true), INPUT_NONE, 0},
+                                {KeyEvent(false, RET, ALT), INPUT_NONE, 0},
+                                {KeyEvent(false, SDLK_LALT), INPUT_KEYS, 0}}},
+                      KEYSCASE{"AltLetGoBeforeEnter",
+                               {{KeyEvent(true, RET, KMOD_RALT), INPUT_FULLSCREEN, 0},
+                                {KeyEvent(false, RET), INPUT_NONE, 0},
+                                {KeyEvent(true, RET), INPUT_KEYS, E}}},
+                      KEYSCASE{"AltKeypadEnterToggles",
+                               {{KeyEvent(true, KP, ALT), INPUT_FULLSCREEN, 0},
+                                {KeyEvent(false, KP, ALT), INPUT_NONE, 0}}},
+                      KEYSCASE{"F11TogglesOnceWhileHeld",
+                               {{KeyEvent(true, SDLK_F11), INPUT_FULLSCREEN, 0},
+                                {KeyEvent(true, SDLK_F11, 0, true), INPUT_NONE, 0},
+                                {KeyEvent(false, SDLK_F11), INPUT_NONE, 0},
+                                {KeyEvent(true, SDLK_F11, ALT), INPUT_FULLSCREEN, 0}}},
+                      KEYSCASE{"F11KeepsHeldKeys",
+                               {{KeyEvent(true, SDLK_LEFT), INPUT_KEYS, L},
+                                {KeyEvent(true, SDLK_F11), INPUT_FULLSCREEN, L},
+                                {KeyEvent(false, SDLK_F11), INPUT_NONE, L}}},
+                      // Enter already down for the game: Alt coming in must not keep it
+                      // held when it is let go, or the next Enter would start nothing.
+                      KEYSCASE{"EnterHeldThenAlt",
+                               {{KeyEvent(true, RET), INPUT_KEYS, E},
+                                {KeyEvent(true, SDLK_LALT, ALT), INPUT_KEYS, E},
+                                {KeyEvent(true, RET, ALT, true), INPUT_NONE, E},
+                                {KeyEvent(false, RET, ALT), INPUT_KEYS, 0},
+                                {KeyEvent(false, SDLK_LALT), INPUT_KEYS, 0},
+                                {KeyEvent(true, RET), INPUT_KEYS, E}}},
+                      KEYSCASE{"KeypadEnterHeldThroughReturn",
+                               {{KeyEvent(true, KP), INPUT_KEYS, E},
+                                {KeyEvent(true, RET), INPUT_KEYS, E},
+                                {KeyEvent(false, RET), INPUT_KEYS, E},
+                                {KeyEvent(false, KP), INPUT_KEYS, 0}}},
+                      KEYSCASE{"AltEnterWhileKeypadEnterHeld",
+                               {{KeyEvent(true, KP), INPUT_KEYS, E},
+                                {KeyEvent(true, RET, ALT), INPUT_FULLSCREEN, E},
+                                {KeyEvent(false, RET, ALT), INPUT_NONE, E},
+                                {KeyEvent(false, KP, ALT), INPUT_KEYS, 0}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Keyboard, OtherEventsAskNothing) {
@@ -234,11 +245,13 @@ std::string MappingFor(SDL_JoystickGUID guid) {
     SDL_JoystickGetGUIDString(guid, text, sizeof(text));
     std::string mapping = std::string(text) + ",Tavrona test pad";
     for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b) {
-        const char* name = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(b));
+        const char* name =
+            SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(b));
         mapping += std::string(",") + name + ":b" + std::to_string(b);
     }
     for (int a = 0; a < SDL_CONTROLLER_AXIS_MAX; ++a) {
-        const char* name = SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(a));
+        const char* name =
+            SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(a));
         mapping += std::string(",") + name + ":a" + std::to_string(a);
     }
     return mapping + ",";
@@ -326,6 +339,10 @@ struct PADINPUT {
     int value;  // axis value; buttons are pressed
     int mask;   // held while pressed
 };
+
+void PrintTo(const PADINPUT& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class VirtualPadInputs : public VirtualPads, public ::testing::WithParamInterface<PADINPUT> {};
 
