@@ -1,5 +1,7 @@
 #include "graphics/graphman.h"
 
+#include <algorithm>
+
 #include "graphics/graph.h"
 #include "objects/object.h"
 #include "world/game.h"
@@ -27,21 +29,43 @@ const HELPLINE helpLines[] = {
 
 void DrawObject(uint32_t** lines, CObject* o) {
     bool flipX = false, flipY = false;
-    const uint32_t* src = o->GetFrame(&flipX, &flipY);
-    const int startX = flipX ? o->x + o->width - 1 : o->x;
-    const int stepX = flipX ? -1 : 1;
-    const int startY = flipY ? o->y + o->height - 1 : o->y;
-    const int stepY = flipY ? -1 : 1;
-    for (int row = 0; row < o->height; ++row) {
-        const int ty = startY + row * stepY;
-        if (ty < 0 || ty >= VIEW_HEIGHT) {
-            src += o->width;
-            continue;
-        }
-        uint32_t* line = lines[ty];
-        for (int col = 0; col < o->width; ++col, ++src) {
-            const int tx = startX + col * stepX;
-            if ((*src & 0x80000000u) == 0 && tx >= 0 && tx < VIEW_WIDTH) line[tx] = *src;
+    const uint32_t* frame = o->GetFrame(&flipX, &flipY);
+    const int w = o->width, h = o->height;
+    // Frame column c lands on screen column x0 + c * dx, frame row r on y0 + r * dy.
+    const int x0 = flipX ? o->x + w - 1 : o->x;
+    const int dx = flipX ? -1 : 1;
+    const int y0 = flipY ? o->y + h - 1 : o->y;
+    const int dy = flipY ? -1 : 1;
+    // The frame columns and rows whose targets lie inside the view.
+    int c0 = 0, c1 = w, r0 = 0, r1 = h;
+    if (dx > 0) {
+        c0 = std::max(0, -x0);
+        c1 = std::min(w, VIEW_WIDTH - x0);
+    } else {
+        c0 = std::max(0, x0 - (VIEW_WIDTH - 1));
+        c1 = std::min(w, x0 + 1);
+    }
+    if (dy > 0) {
+        r0 = std::max(0, -y0);
+        r1 = std::min(h, VIEW_HEIGHT - y0);
+    } else {
+        r0 = std::max(0, y0 - (VIEW_HEIGHT - 1));
+        r1 = std::min(h, y0 + 1);
+    }
+    for (int r = r0; r < r1; ++r) {
+        const uint32_t* src = frame + r * w;
+        uint32_t* line = lines[y0 + r * dy] + x0;
+        if (dx > 0) {
+            // Written as a select so that the compiler can do whole rows at once.
+            for (int c = c0; c < c1; ++c) {
+                const uint32_t p = src[c];
+                line[c] = (p & 0x80000000u) ? line[c] : p;
+            }
+        } else {
+            for (int c = c0; c < c1; ++c) {
+                const uint32_t p = src[c];
+                if ((p & 0x80000000u) == 0) line[-c] = p;
+            }
         }
     }
 }

@@ -3,7 +3,6 @@
 // the first one the mover is blocked by stops it, after which it slides along
 // the other axis in a fresh call.
 #include <queue>
-#include <set>
 #include <vector>
 
 #include "graphics/graph.h"
@@ -39,6 +38,13 @@ struct BLOCKINFOCompare {
 
 using CandidateQueue = std::priority_queue<BLOCKINFO, std::vector<BLOCKINFO>, BLOCKINFOCompare>;
 
+// Reused between calls; a nested call (a block moving inside a contact)
+// works above the caller's entries and leaves them as they were.
+std::vector<BLOCKINFO>& LateralScratch() {
+    static std::vector<BLOCKINFO> scratch;
+    return scratch;
+}
+
 void Tell(CObject* mover, CObject* other, int side) {
     mover->OnCollide(other, side, true);
     other->OnCollide(mover, MirrorSide(side), false);
@@ -51,62 +57,89 @@ int CGame::MoveObject(CObject* obj, int dx, int dy) {
     const int tx = L + dx, ty = T + dy;
     int result = 0;
     CandidateQueue queue(BLOCKINFOCompare{dx <= 0, dy <= 0});
-    std::set<CObject*> dealtWith;
+    // The objects already dealt with in this call: a handful at most, so a
+    // small flat set.
+    CObject* dealtInline[16];
+    std::vector<CObject*> dealtMore;
+    int dealtCount = 0;
+    auto firstTime = [&](CObject* o) {
+        for (int i = 0; i < dealtCount && i < 16; ++i)
+            if (dealtInline[i] == o) return false;
+        for (CObject* d : dealtMore)
+            if (d == o) return false;
+        if (dealtCount < 16) {
+            dealtInline[dealtCount] = o;
+        } else {
+            dealtMore.push_back(o);
+        }
+        ++dealtCount;
+        return true;
+    };
 
-    if (dy != 0) {
-        for (CObject* o : objects) {
-            if (o == obj) continue;
+    // One walk over the set finds both axes' candidates. The horizontal ones
+    // are queued after all vertical ones, in set order, as two separate walks
+    // would queue them: equal contacts then come out of the queue alike.
+    std::vector<BLOCKINFO>& lateral = LateralScratch();
+    const size_t lateralStart = lateral.size();
+    for (CObject* o : objects) {
+        if (o == obj) continue;
+        if (dy != 0) {
             int e, cx, yAt, side;
+            bool met;
             if (dy < 0) {
                 e = o->y + o->height;
-                if (!(T + dy < e && e <= T)) continue;
-                cx = (e - T) * dx / dy + L;
+                met = T + dy < e && e <= T;
+                cx = met ? (e - T) * dx / dy + L : 0;
                 yAt = e;
                 side = SIDE_TOP;
             } else {
                 e = o->y;
-                if (!(T + H <= e && e < T + H + dy)) continue;
-                cx = (e - (T + H)) * dx / dy + L;
+                met = T + H <= e && e < T + H + dy;
+                cx = met ? (e - (T + H)) * dx / dy + L : 0;
                 yAt = e - H;
                 side = SIDE_BOTTOM;
             }
-            const int cr = cx + W;
-            if (o->x < cr && o->x + o->width > cx) {
-                queue.push({o, cx, yAt, MOVE_BLOCKED_Y, side, false});
-            } else if ((dx > 0 && o->x == cr) || (dx < 0 && o->x + o->width == cx)) {
-                queue.push({o, cx, yAt, 0, 0, true});
+            if (met) {
+                const int cr = cx + W;
+                if (o->x < cr && o->x + o->width > cx) {
+                    queue.push({o, cx, yAt, MOVE_BLOCKED_Y, side, false});
+                } else if ((dx > 0 && o->x == cr) || (dx < 0 && o->x + o->width == cx)) {
+                    queue.push({o, cx, yAt, 0, 0, true});
+                }
             }
         }
-    }
-
-    if (dx != 0) {
-        for (CObject* o : objects) {
-            if (o == obj) continue;
+        if (dx != 0) {
             int e, cy, xAt;
+            bool met;
             if (dx < 0) {
                 e = o->x + o->width;
-                if (!(L + dx < e && e <= L)) continue;
-                cy = (e - L) * dy / dx + T;
+                met = L + dx < e && e <= L;
+                cy = met ? (e - L) * dy / dx + T : 0;
                 xAt = e;
             } else {
                 e = o->x;
-                if (!(L + W <= e && e < L + W + dx)) continue;
-                cy = (e - (L + W)) * dy / dx + T;
+                met = L + W <= e && e < L + W + dx;
+                cy = met ? (e - (L + W)) * dy / dx + T : 0;
                 xAt = e - W;
             }
-            const int cb = cy + H;
-            if (o->y < cb && o->y + o->height > cy) {
-                queue.push({o, xAt, cy, MOVE_BLOCKED_X, SIDE_LATERAL, false});
-            } else if ((dy > 0 && o->y == cb) || (dy < 0 && o->y + o->height == cy)) {
-                queue.push({o, xAt, cy, 0, 0, true});
+            if (met) {
+                const int cb = cy + H;
+                if (o->y < cb && o->y + o->height > cy) {
+                    lateral.push_back({o, xAt, cy, MOVE_BLOCKED_X, SIDE_LATERAL, false});
+                } else if ((dy > 0 && o->y == cb) || (dy < 0 && o->y + o->height == cy)) {
+                    lateral.push_back({o, xAt, cy, 0, 0, true});
+                }
             }
         }
-        if (dx < 0 && L + dx < 0) {
-            queue.push({nullptr, 0, (0 - L) * dy / dx + T, MOVE_BLOCKED_X, 0, false});
-        } else if (dx > 0 && L + W + dx > VIEW_WIDTH) {
-            queue.push({nullptr, VIEW_WIDTH - W, (VIEW_WIDTH - (L + W)) * dy / dx + T,
-                        MOVE_BLOCKED_X, 0, false});
-        }
+    }
+    for (size_t i = lateralStart; i < lateral.size(); ++i)
+        queue.push(lateral[i]);
+    lateral.resize(lateralStart);
+    if (dx < 0 && L + dx < 0) {
+        queue.push({nullptr, 0, (0 - L) * dy / dx + T, MOVE_BLOCKED_X, 0, false});
+    } else if (dx > 0 && L + W + dx > VIEW_WIDTH) {
+        queue.push({nullptr, VIEW_WIDTH - W, (VIEW_WIDTH - (L + W)) * dy / dx + T, MOVE_BLOCKED_X,
+                    0, false});
     }
 
     obj->x = tx;
@@ -115,7 +148,7 @@ int CGame::MoveObject(CObject* obj, int dx, int dy) {
     while (!queue.empty()) {
         const BLOCKINFO c = queue.top();
         queue.pop();
-        if (!dealtWith.insert(c.object).second) continue;
+        if (!firstTime(c.object)) continue;
 
         if (c.corner) {
             int flag, side;
