@@ -9,3 +9,10 @@ target_link_libraries(tavrona-replay PRIVATE
     tavrona_tape tavrona_contact_sheet tavrona_core tavrona_graph_headless
     tavrona_sound tavrona_sound_headless tavrona_sound_data)
 include(tools/icons.cmake OPTIONAL)
+
+# The presentation floor (tools/measure_present.sh compares the game with it).
+if(NOT WIN32)
+    find_package(SDL2 REQUIRED)
+    add_executable(tavrona-present-floor tools/present_floor.cpp)
+    target_link_libraries(tavrona-present-floor PRIVATE SDL2::SDL2)
+endif()
