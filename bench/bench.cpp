@@ -48,7 +48,8 @@ std::vector<KEYHOLD> RandomGame(long ticks) {
         keys.Next(rig.Game(), &h.keys, &h.ticks);
         holds.push_back(h);
         rig.Keys(h.keys);
-        for (long i = 0; i < h.ticks; ++i) rig.Tick(false);
+        for (long i = 0; i < h.ticks; ++i)
+            rig.Tick(false);
         done += h.ticks;
     }
     return holds;
@@ -66,7 +67,8 @@ const std::vector<KEYHOLD>& Game(std::string* source) {
         if (in && ReadTape(in, &steps, &error)) {
             name = path;
             std::vector<KEYHOLD> h;
-            for (const TAPESTEP& s : steps) h.push_back({s.keys, s.count});
+            for (const TAPESTEP& s : steps)
+                h.push_back({s.keys, s.count});
             return h;
         }
         if (env != nullptr) {
@@ -86,10 +88,7 @@ const std::vector<KEYHOLD>& Game(std::string* source) {
 class CBenchGame {
 public:
     CBenchGame() {
-        for (int i = 0; i < MUSIC_COUNT + EFFECT_COUNT; ++i) {
-            SOUNDENTRY& e = i < MUSIC_COUNT ? musicTable[i] : effectTable[i - MUSIC_COUNT];
-            if (!FindSound(soundNames[i], &e.data, &e.size)) e = {nullptr, 0};
-        }
+        LoadBuiltInSounds();
         blinkPhase = blinkCounter = blinkStep = 0;
         graph.Init(nullptr);
         graphMan.SetGraph(&graph);
@@ -113,7 +112,11 @@ public:
 void PlayGame(benchmark::State& state, bool draw) {
     std::string source;
     const std::vector<KEYHOLD>& holds = Game(&source);
+    long gameTicks = 0;
+    for (const KEYHOLD& h : holds)
+        gameTicks += h.ticks;
     std::vector<int64_t> tickNs;
+    tickNs.reserve(static_cast<size_t>(gameTicks));
     long lastGameTicks = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -134,7 +137,8 @@ void PlayGame(benchmark::State& state, bool draw) {
                     g->game.Tick();
                 }
                 const auto t1 = std::chrono::steady_clock::now();
-                tickNs.push_back(std::chrono::duration_cast<std::chrono::nanoseconds>(t1 - t0).count());
+                tickNs.push_back(
+                    std::chrono::duration_cast<std::chrono::nanoseconds>(t1 - t0).count());
             }
         }
         benchmark::DoNotOptimize(g->graph.lines[0][0]);
@@ -145,21 +149,27 @@ void PlayGame(benchmark::State& state, bool draw) {
     }
     std::sort(tickNs.begin(), tickNs.end());
     auto At = [&](double q) {
-        return tickNs.empty() ? 0.0 : static_cast<double>(tickNs[static_cast<size_t>(q * (tickNs.size() - 1))]);
+        return tickNs.empty()
+                   ? 0.0
+                   : static_cast<double>(tickNs[static_cast<size_t>(q * (tickNs.size() - 1))]);
     };
     state.counters["ticks"] = static_cast<double>(lastGameTicks);
     state.counters["median_ns"] = At(0.5);
     state.counters["p90_ns"] = At(0.9);
     state.counters["max_ns"] = At(1.0);
-    state.counters["ticks_per_s"] =
-        benchmark::Counter(static_cast<double>(lastGameTicks), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["ticks_per_s"] = benchmark::Counter(
+        static_cast<double>(lastGameTicks), benchmark::Counter::kIsIterationInvariantRate);
     state.SetLabel(source);
 }
 
-void BM_StepAndFrame(benchmark::State& state) { PlayGame(state, true); }
+void BM_StepAndFrame(benchmark::State& state) {
+    PlayGame(state, true);
+}
 BENCHMARK(BM_StepAndFrame)->Unit(benchmark::kMillisecond);
 
-void BM_WorldStep(benchmark::State& state) { PlayGame(state, false); }
+void BM_WorldStep(benchmark::State& state) {
+    PlayGame(state, false);
+}
 BENCHMARK(BM_WorldStep)->Unit(benchmark::kMillisecond);
 
 // The help screen's frame: the fill and nine lines of text.
@@ -189,7 +199,8 @@ void BM_MoveObject(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     // Boxes on every other cell of a grid eight rows high, as wide as it
     // takes; the mover starts in a gap and runs into the next box.
-    for (int i = 0; i < n; ++i) game.AddObject(new CBenchBox(&game, (i / 8) * 32, (i % 8) * 32));
+    for (int i = 0; i < n; ++i)
+        game.AddObject(new CBenchBox(&game, (i / 8) * 32, (i % 8) * 32));
     CBenchBox* mover = new CBenchBox(&game, 16, 16);
     game.AddObject(mover);
     int blocked = 0;
@@ -214,7 +225,8 @@ void BM_Mix(benchmark::State& state) {
         state.SkipWithError("no BackMusic1 sound");
         return;
     }
-    for (int i = 0; i < state.range(0); ++i) sound.Play(data, size, true);
+    for (int i = 0; i < state.range(0); ++i)
+        sound.Play(data, size, true);
     uint8_t block[SOUND_BLOCK_SIZE];
     for (auto _ : state) {
         sound.Mix(block, SOUND_BLOCK_SIZE);

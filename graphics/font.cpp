@@ -49,7 +49,8 @@ constexpr std::array<FONT_INK, FONT_GLYPH_COUNT> FONT_INKS = FontMakeInk();
 // Glyph index of every single byte, -1 for none, so ASCII needs no search.
 constexpr std::array<int16_t, 256> FontMakeByteIndex() {
     std::array<int16_t, 256> index{};
-    for (int16_t& i : index) i = -1;
+    for (int16_t& i : index)
+        i = -1;
     for (int g = 0; g < FONT_GLYPH_COUNT; ++g) {
         if (FONT_GLYPHS[g].key < 256) index[FONT_GLYPHS[g].key] = static_cast<int16_t>(g);
     }
@@ -115,7 +116,8 @@ void FontDrawGlyph(uint32_t* const* lines, int width, int height, int x, int y, 
         uint32_t bits = ink.rows[row] & visible;
         if (bits == 0) continue;
         uint32_t* line = lines[y + row];
-        for (; bits != 0; bits &= bits - 1u) line[x + FontLowestBit(bits)] = colour;
+        for (; bits != 0; bits &= bits - 1u)
+            line[x + FontLowestBit(bits)] = colour;
     }
 }
 

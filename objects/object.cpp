@@ -2,7 +2,12 @@
 
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define POOL_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(POOL_ASAN)
 #include <sanitizer/asan_interface.h>
 #define POOL_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
 #define POOL_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
@@ -52,7 +57,8 @@ void* CObject::operator new(std::size_t size) {
 void CObject::operator delete(void* p, std::size_t size) {
     if (p == nullptr) return;
     if (!InPool(p)) {
-        ::operator delete(p, size);
+        (void)size;
+        ::operator delete(p);
         return;
     }
     const int i = static_cast<int>((static_cast<unsigned char*>(p) - pool) / SLOT_SIZE);

@@ -10,28 +10,33 @@ target_link_libraries(tavrona_soak_checks PUBLIC
 add_executable(tavrona-soak soak.cpp)
 target_link_libraries(tavrona-soak PRIVATE tavrona_soak_checks)
 
+# The checks themselves must catch a broken world.
+add_test(NAME soak_checks_catch_faults COMMAND tavrona-soak --self-test)
 # About a minute in the sanitizer build; docs/testing.md has the long run.
-add_test(NAME soak_short COMMAND tavrona-soak --seed 20240601 --ticks 300000)
+add_test(NAME soak_short COMMAND tavrona-soak --seed 20240601 --ticks 600000)
 set_tests_properties(soak_short PROPERTIES LABELS soak TIMEOUT 900)
 
 # A whole game through the replay tool, sound mixed, must free everything it
 # took. Only a sanitizer build can tell.
 if(TAVRONA_SANITIZE)
-    set(TAVRONA_LEAK_TAPE ${CMAKE_SOURCE_DIR}/tests/tapes/playthrough_small.tape)
-    if(NOT EXISTS ${TAVRONA_LEAK_TAPE})
-        # Until the whole-game tape lands: two games, lost, with running,
-        # jumping and firing, and the help screen in between.
-        set(TAVRONA_LEAK_TAPE ${CMAKE_CURRENT_BINARY_DIR}/leak_check.tape)
-        file(WRITE ${TAVRONA_LEAK_TAPE}
+    file(GLOB TAVRONA_LEAK_TAPES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/tapes/playthrough_*.tape)
+    if(NOT TAVRONA_LEAK_TAPES)
+        # Without a whole-game tape: two games, lost, with running, jumping
+        # and firing, and the help screen in between.
+        set(TAVRONA_LEAK_TAPES ${CMAKE_CURRENT_BINARY_DIR}/playthrough_fallback.tape)
+        file(WRITE ${TAVRONA_LEAK_TAPES}
             "20 -\n2 E\n30 RQ\n1 RQW\n25 RQ\n1 RW\n40 R\n1 RW\n30 RQ\n400 -\n"
             "2 E\n10 L\n20 R\n1 W\n60 RQ\n1 RQW\n300 RQ\n200 -\n")
     endif()
-    add_test(NAME replay_frees_everything
-        COMMAND tavrona-replay --wav ${CMAKE_CURRENT_BINARY_DIR}/leak_check.wav ${TAVRONA_LEAK_TAPE})
-    set_tests_properties(replay_frees_everything PROPERTIES
-        LABELS asan-only
-        ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1"
-        FAIL_REGULAR_EXPRESSION "LeakSanitizer|ERROR: AddressSanitizer")
+    foreach(tape ${TAVRONA_LEAK_TAPES})
+        get_filename_component(name ${tape} NAME_WE)
+        add_test(NAME leaks_${name}
+            COMMAND tavrona-replay --wav ${CMAKE_CURRENT_BINARY_DIR}/leaks_${name}.wav ${tape})
+        set_tests_properties(leaks_${name} PROPERTIES
+            LABELS asan-only
+            ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1"
+            FAIL_REGULAR_EXPRESSION "LeakSanitizer|ERROR: AddressSanitizer")
+    endforeach()
 endif()
 
 # libFuzzer on the tape reader and the game it drives. Configure with
@@ -44,19 +49,22 @@ if(TAVRONA_FUZZ)
     if(NOT TAVRONA_SANITIZE)
         message(FATAL_ERROR "TAVRONA_FUZZ needs TAVRONA_SANITIZE=ON: crashes must be caught")
     endif()
-    # Coverage feedback from everything the fuzzer reaches, except the
-    # per-pixel loops of the renderer and the font: instrumenting their
-    # compares made a tick forty times slower and they have few branches to
-    # find. They still run under ASan.
+    # Coverage feedback from the game the fuzzer reaches, except the
+    # per-pixel and per-sample loops of the renderer, the font and the mixer:
+    # instrumenting their compares made a tick forty times slower, and they
+    # have few branches to find. The checker's own branches are no news about
+    # the game either. All of them still run under ASan and UBSan.
     set(ignore ${CMAKE_CURRENT_BINARY_DIR}/fuzz_coverage_ignore.txt)
-    file(WRITE ${ignore} "src:*/graphics/graphman.cpp\nsrc:*/graphics/font.cpp\n")
+    file(WRITE ${ignore} "src:*/graphics/graphman.cpp\nsrc:*/graphics/font.cpp\n"
+        "src:*/sound/mixer.cpp\nsrc:*/tests/soak_checks.cpp\n")
     foreach(lib tavrona_core tavrona_sprites tavrona_font tavrona_tape tavrona_sound
             tavrona_sound_headless tavrona_graph_headless tavrona_soak_checks)
         target_compile_options(${lib} PRIVATE -fsanitize=fuzzer-no-link
             -fsanitize-coverage-ignorelist=${ignore})
     endforeach()
     add_executable(tavrona-fuzz-tape ${CMAKE_SOURCE_DIR}/tools/fuzz_tape.cpp)
-    target_compile_options(tavrona-fuzz-tape PRIVATE -fsanitize=fuzzer)
+    target_compile_options(tavrona-fuzz-tape PRIVATE -fsanitize=fuzzer
+        -fsanitize-coverage-ignorelist=${ignore})
     target_link_options(tavrona-fuzz-tape PRIVATE -fsanitize=fuzzer)
     target_link_libraries(tavrona-fuzz-tape PRIVATE tavrona_soak_checks tavrona_tape)
 endif()

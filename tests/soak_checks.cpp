@@ -1,7 +1,6 @@
 #include "tests/soak_checks.h"
 
 #include <cstdint>
-#include <set>
 #include <sstream>
 
 #include "app/keys.h"
@@ -25,13 +24,6 @@ std::string Describe(const CObject& o) {
 // exactly whether one lies inside the other.
 uintptr_t Address(const uint32_t* p) {
     return reinterpret_cast<uintptr_t>(p);
-}
-
-void LoadSounds() {
-    for (int i = 0; i < MUSIC_COUNT + EFFECT_COUNT; ++i) {
-        SOUNDENTRY& e = i < MUSIC_COUNT ? musicTable[i] : effectTable[i - MUSIC_COUNT];
-        if (!FindSound(soundNames[i], &e.data, &e.size)) e = {nullptr, 0};
-    }
 }
 
 }  // namespace
@@ -121,7 +113,7 @@ CSoakRig::CSoakRig() {
     blinkPhase = 0;
     blinkCounter = 0;
     blinkStep = 0;
-    LoadSounds();
+    LoadBuiltInSounds();
     graph.Init(nullptr);
     graphMan.SetGraph(&graph);
     graphMan.SetGame(&game);

@@ -17,10 +17,8 @@ build=${TAVRONA_FUZZ_BUILD:-build-fuzz}
 . tools/deps.sh
 ensure_packages $NATIVE_PACKAGES clang libclang-rt-14-dev
 
-# clang leaves C++14 sized deallocation off unless asked; g++ has it on, and
-# the world objects' own operator delete uses it.
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
-    -DCMAKE_CXX_FLAGS=-fsized-deallocation -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTAVRONA_SANITIZE=ON -DTAVRONA_FUZZ=ON >/dev/null
 cmake --build "$build" -j"$(nproc)" --target tavrona-fuzz-tape
 

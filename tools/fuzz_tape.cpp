@@ -16,8 +16,9 @@ namespace {
 
 // Enough for several games; a tape that asks for more is cut short.
 constexpr long FUZZ_MAX_TICKS = 20000;
-// A frame on every fourth tick; the ticks between check the hero's frame too.
-constexpr long FUZZ_DRAW_EVERY = 4;
+// A frame now and then (the soak draws far more); the ticks between check
+// the hero's frame too.
+constexpr long FUZZ_DRAW_EVERY = 8;
 
 // An input that starts with this byte is read as (count, keys) byte pairs and
 // always makes a well-formed tape, so the search can reach deep into play
@@ -50,7 +51,8 @@ std::string PairsText(const uint8_t* data, size_t size) {
 
 long LineCount(const std::string& text) {
     long lines = 0;
-    for (char c : text) lines += c == '\n';
+    for (char c : text)
+        lines += c == '\n';
     return lines + 1;
 }
 
@@ -73,12 +75,30 @@ void CheckRefusal(const std::string& error, const std::string& tape) {
         Fail("refusal gives no reason: " + error, tape);
     }
     if (error.find('\n') != std::string::npos) Fail("refusal spans lines: " + error, tape);
+
+    // The line named is the first bad one: the lines before it read, and
+    // they with it fail the same way.
+    size_t cut = 0;
+    for (long n = 1; n < line; ++n)
+        cut = tape.find('\n', cut) + 1;
+    const size_t end = tape.find('\n', cut);
+    std::vector<TAPESTEP> steps;
+    std::string again;
+    std::istringstream before(tape.substr(0, cut));
+    if (!ReadTape(before, &steps, &again)) {
+        Fail("the lines before the one named do not read either: " + again, tape);
+    }
+    std::istringstream upTo(tape.substr(0, end == std::string::npos ? tape.size() : end + 1));
+    if (ReadTape(upTo, &steps, &again) || again != error) {
+        Fail("the line named reads on its own: " + error + " / " + again, tape);
+    }
 }
 
 void CheckSteps(const std::vector<TAPESTEP>& steps, const std::string& tape) {
+    const long lines = LineCount(tape);
     int lastLine = 0;
     for (const TAPESTEP& s : steps) {
-        if (s.line <= lastLine || s.line > LineCount(tape)) {
+        if (s.line <= lastLine || s.line > lines) {
             Fail("step from line " + std::to_string(s.line) + " out of order", tape);
         }
         lastLine = s.line;

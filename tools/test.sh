@@ -25,6 +25,16 @@ step "ASan + UBSan tests"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j"$jobs" -LE slow) ||
     status=1
 
+step "tape fuzzer (short run)"
+if command -v clang++ >/dev/null; then
+    tools/fuzz.sh 30 || status=1
+elif [ "${TAVRONA_REQUIRE_ALL:-0}" = 1 ]; then
+    echo "FAIL: the fuzzer needs clang"
+    status=1
+else
+    echo "SKIPPED: tape fuzzer (clang not installed)"
+fi
+
 step "Windows build under Wine"
 if ! ensure_packages $WINDOWS_PACKAGES; then
     if [ "${TAVRONA_REQUIRE_ALL:-0}" = 1 ]; then
