@@ -20,7 +20,7 @@ enum WAVE {
     WAVE_PULSE50,  // hollow, square
     WAVE_TRIANGLE,
     WAVE_NOISE,        // long random sequence: hiss, crunch
-    WAVE_NOISE_SHORT,  // short sequence: metallic, buzzy
+    WAVE_NOISE_SHORT,  // short sequence: metallic, rasping
 };
 
 struct ENVELOPE {
