@@ -8,9 +8,7 @@ if(benchmark_FOUND AND NOT CMAKE_CROSSCOMPILING)
         ${CMAKE_SOURCE_DIR}/tests/soak_checks.cpp)
     target_compile_definitions(tavrona-bench PRIVATE TAVRONA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
     target_link_libraries(tavrona-bench PRIVATE
-        tavrona_tape tavrona_core tavrona_graph_headless
-        tavrona_sound_headless tavrona_sound tavrona_sound_data
-        benchmark::benchmark_main)
+        tavrona_tape tavrona_headless_shell benchmark::benchmark_main)
 else()
     message(STATUS "Google Benchmark not found: tavrona-bench is not built")
 endif()

@@ -26,6 +26,7 @@
 #include "sound/sound_headless.h"
 #include "sound/soundman.h"
 #include "tests/soak_checks.h"
+#include "tools/headless_shell.h"
 #include "tools/tape.h"
 #include "world/game.h"
 
@@ -83,31 +84,6 @@ const std::vector<KEYHOLD>& Game(std::string* source) {
     return holds;
 }
 
-// The singletons wired as tavrona-replay wires them without --wav: the
-// catalogue is set, the device stays closed.
-class CBenchGame {
-public:
-    CBenchGame() {
-        LoadBuiltInSounds();
-        blinkPhase = blinkCounter = blinkStep = 0;
-        graph.Init(nullptr);
-        graphMan.SetGraph(&graph);
-        graphMan.SetGame(&game);
-        soundMan.SetSound(&sound);
-        control.SetGraphMan(&graphMan);
-        control.SetGame(&game);
-        game.SetSoundMan(&soundMan);
-    }
-    ~CBenchGame() { graph.Release(); }
-
-    CGraph graph;
-    CGraphMan graphMan;
-    CSound sound;
-    CSoundMan soundMan;
-    CControl control;
-    CGame game;
-};
-
 // Plays the whole game once per iteration, timing every tick.
 void PlayGame(benchmark::State& state, bool draw) {
     std::string source;
@@ -120,7 +96,7 @@ void PlayGame(benchmark::State& state, bool draw) {
     long lastGameTicks = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto g = std::make_unique<CBenchGame>();
+        auto g = std::make_unique<CHeadlessShell>(false);
         tickNs.clear();
         state.ResumeTiming();
         int held = 0;
@@ -174,7 +150,7 @@ BENCHMARK(BM_WorldStep)->Unit(benchmark::kMillisecond);
 
 // The help screen's frame: the fill and nine lines of text.
 void BM_HelpScreenFrame(benchmark::State& state) {
-    CBenchGame g;
+    CHeadlessShell g(false);
     for (auto _ : state) {
         g.graphMan.Draw();
         benchmark::DoNotOptimize(g.graph.lines[0][0]);

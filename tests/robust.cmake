@@ -4,8 +4,7 @@
 # The game wired like the headless shell, with the world's invariants checked
 # after every tick.
 add_library(tavrona_soak_checks STATIC ${CMAKE_SOURCE_DIR}/tests/soak_checks.cpp)
-target_link_libraries(tavrona_soak_checks PUBLIC
-    tavrona_core tavrona_graph_headless tavrona_sound_headless tavrona_sound tavrona_sound_data)
+target_link_libraries(tavrona_soak_checks PUBLIC tavrona_headless_shell)
 
 add_executable(tavrona-soak soak.cpp)
 target_link_libraries(tavrona-soak PRIVATE tavrona_soak_checks)
@@ -58,7 +57,7 @@ if(TAVRONA_FUZZ)
     file(WRITE ${ignore} "src:*/graphics/graphman.cpp\nsrc:*/graphics/font.cpp\n"
         "src:*/sound/mixer.cpp\nsrc:*/tests/soak_checks.cpp\n")
     foreach(lib tavrona_core tavrona_sprites tavrona_font tavrona_tape tavrona_sound
-            tavrona_sound_headless tavrona_graph_headless tavrona_soak_checks)
+            tavrona_sound_headless tavrona_graph_headless tavrona_headless_shell tavrona_soak_checks)
         target_compile_options(${lib} PRIVATE -fsanitize=fuzzer-no-link
             -fsanitize-coverage-ignorelist=${ignore})
     endforeach()

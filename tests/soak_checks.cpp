@@ -7,8 +7,6 @@
 #include "graphics/sprites.h"
 #include "objects/bimlo.h"
 #include "objects/object.h"
-#include "sound/resources.h"
-#include "sound/sound_headless.h"
 #include "world/levels.h"
 
 namespace {
@@ -107,51 +105,26 @@ std::string CheckWorld(CGame& game, bool checkFrames) {
     return "";
 }
 
-CSoakRig::CSoakRig() {
-    // Every run starts from the start-up phase, so a seed or an input always
-    // plays the same way within one binary.
-    blinkPhase = 0;
-    blinkCounter = 0;
-    blinkStep = 0;
-    LoadBuiltInSounds();
-    graph.Init(nullptr);
-    graphMan.SetGraph(&graph);
-    graphMan.SetGame(&game);
-    sound.Open();
-    soundMan.SetSound(&sound);
-    control.SetGraphMan(&graphMan);
-    control.SetGame(&game);
-    game.SetSoundMan(&soundMan);
-}
-
-CSoakRig::~CSoakRig() {
-    // The world may still make sounds while it is torn down; the catalogue
-    // must not reach a closed device.
-    game.SetSoundMan(nullptr);
-    sound.Close();
-    graph.Release();
-}
+// The shell resets the animation phase, so a seed or an input always plays
+// the same way within one binary.
+CSoakRig::CSoakRig() : shell(true) {}
 
 void CSoakRig::Keys(int mask) {
     if (mask == held) return;
     held = mask;
-    control.OnKeys(mask);
+    shell.control.OnKeys(mask);
     Observe();
 }
 
 std::string CSoakRig::Tick(bool draw) {
-    if (draw) {
-        control.OnTimer();
-    } else {
-        game.Tick();
-    }
-    ++stats.ticks;
-    HeadlessSoundAdvance(static_cast<int64_t>(stats.ticks) * SOUND_RATE / 20, nullptr);
+    shell.Tick(draw);
+    stats.ticks = shell.ticks;
     Observe();
-    return CheckWorld(game, !draw);
+    return CheckWorld(shell.game, !draw);
 }
 
 void CSoakRig::Observe() {
+    const CGame& game = shell.game;
     const bool playing = game.hero != nullptr;
     if (playing && !wasPlaying) ++stats.gamesStarted;
     // The index only grows within a game; past the last level it reads
@@ -167,7 +140,8 @@ void CSoakRig::Observe() {
     wasPlaying = playing;
     lastLevel = game.levelIndex;
     if (game.objects.size() > stats.maxObjects) stats.maxObjects = game.objects.size();
-    if (sound.channels.size() > stats.maxChannels) stats.maxChannels = sound.channels.size();
+    const size_t channels = shell.sound.channels.size();
+    if (channels > stats.maxChannels) stats.maxChannels = channels;
 }
 
 void CRandomKeys::Next(const CGame& game, int* keys, long* ticks) {

@@ -8,11 +8,7 @@
 #include <random>
 #include <string>
 
-#include "app/control.h"
-#include "graphics/graph.h"
-#include "graphics/graphman.h"
-#include "sound/sound.h"
-#include "sound/soundman.h"
+#include "tools/headless_shell.h"
 #include "world/game.h"
 
 class CObject;
@@ -48,7 +44,6 @@ public:
     // A fresh game, as at start-up; the sound device is opened and its
     // clock follows the ticks, so channels are mixed and retired as in play.
     CSoakRig();
-    ~CSoakRig();
     CSoakRig(const CSoakRig&) = delete;
     CSoakRig& operator=(const CSoakRig&) = delete;
 
@@ -61,18 +56,13 @@ public:
     // first broken invariant, or empty.
     std::string Tick(bool draw);
 
-    CGame& Game() { return game; }
+    CGame& Game() { return shell.game; }
     const SOAKSTATS& Stats() const { return stats; }
 
 private:
     void Observe();
 
-    CGraph graph;
-    CGraphMan graphMan;
-    CSound sound;
-    CSoundMan soundMan;
-    CControl control;
-    CGame game;
+    CHeadlessShell shell;
     int held = 0;
     bool wasPlaying = false;
     int32_t lastLevel = 0;

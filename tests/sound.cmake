@@ -29,6 +29,5 @@ endif()
 
 # The game and the headless device together: what a player would hear.
 add_executable(test_sound_e2e ${CMAKE_CURRENT_SOURCE_DIR}/test_sound_e2e.cpp)
-target_link_libraries(test_sound_e2e PRIVATE tavrona_core tavrona_graph_headless
-    tavrona_sound_headless tavrona_sound_data GTest::gtest_main)
+target_link_libraries(test_sound_e2e PRIVATE tavrona_headless_shell GTest::gtest_main)
 gtest_discover_tests(test_sound_e2e)

@@ -5,55 +5,31 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/control.h"
 #include "app/keys.h"
-#include "graphics/graph.h"
-#include "graphics/graphman.h"
 #include "objects/bimlo.h"
-#include "sound/resources.h"
 #include "sound/sound.h"
-#include "sound/sound_headless.h"
 #include "sound/soundman.h"
-#include "world/game.h"
+#include "tools/headless_shell.h"
 
 namespace {
 
 class HeardSound : public ::testing::Test {
 protected:
-    CGraph graph;
-    CGraphMan graphMan;
-    CSound sound;
-    CSoundMan soundMan;
-    CControl control;
-    CGame game;
+    CHeadlessShell shell{true};
     std::vector<uint8_t> out;
-    long tick = 0;
 
     void SetUp() override {
-        LoadBuiltInSounds();
-        for (int i = 0; i < EFFECT_COUNT; ++i) ASSERT_NE(effectTable[i].data, nullptr) << i;
-        for (int i = 0; i < MUSIC_COUNT; ++i) ASSERT_NE(musicTable[i].data, nullptr) << i;
-        ASSERT_TRUE(graph.Init(nullptr));
-        graphMan.SetGraph(&graph);
-        graphMan.SetGame(&game);
-        ASSERT_TRUE(sound.Open());
-        soundMan.SetSound(&sound);
-        control.SetGraphMan(&graphMan);
-        control.SetGame(&game);
-        game.SetSoundMan(&soundMan);
+        ASSERT_NE(shell.graph.GetLines()[0], nullptr);
+        ASSERT_TRUE(shell.soundOpen);
+        for (int i = 0; i < EFFECT_COUNT; ++i)
+            ASSERT_NE(effectTable[i].data, nullptr) << i;
+        for (int i = 0; i < MUSIC_COUNT; ++i)
+            ASSERT_NE(musicTable[i].data, nullptr) << i;
     }
-    void TearDown() override {
-        sound.Close();
-        graph.Release();
-    }
-    // The tape clock: tick N ends N * 11025 / 20 samples after the start.
-    int64_t Now() const { return static_cast<int64_t>(tick) * SOUND_RATE / 20; }
+    int64_t Now() const { return shell.Now(); }
     void Ticks(int n) {
-        for (int i = 0; i < n; ++i) {
-            control.OnTimer();
-            ++tick;
-            HeadlessSoundAdvance(Now(), &out);
-        }
+        for (int i = 0; i < n; ++i)
+            shell.Tick(true, &out);
     }
 };
 
@@ -65,13 +41,13 @@ TEST_F(HeardSound, LevelMusicAtEnterAndTheJumpOneToTwoBlocksAfterW) {
     const SOUNDENTRY music = musicTable[MUSIC_LEVEL - 1];
     const SOUNDENTRY jump = effectTable[SOUND_JUMP];
 
-    control.OnKeys(KEY_START);
-    control.OnKeys(0);
+    shell.control.OnKeys(KEY_START);
+    shell.control.OnKeys(0);
     Ticks(25);  // the hero drops in and lands
-    ASSERT_NE(game.hero, nullptr);
-    ASSERT_TRUE(game.hero->onGround);
+    ASSERT_NE(shell.game.hero, nullptr);
+    ASSERT_TRUE(shell.game.hero->onGround);
     const int64_t pressed = Now();
-    control.OnKeys(KEY_JUMP);
+    shell.control.OnKeys(KEY_JUMP);
     Ticks(40);
     ASSERT_GT(out.size(), static_cast<size_t>(pressed + 2048 + jump.size));
 

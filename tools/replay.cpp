@@ -11,27 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "app/control.h"
 #include "graphics/graph.h"
-#include "graphics/graphman.h"
 #include "objects/bimlo.h"
-#include "sound/resources.h"
 #include "sound/sound.h"
-#include "sound/sound_headless.h"
-#include "sound/soundman.h"
 #include "tools/contact_sheet.h"
+#include "tools/headless_shell.h"
 #include "tools/tape.h"
 #include "world/game.h"
 
 namespace {
-
-// The same singletons, in the same order, as the game's shell.
-CGraph graph;
-CGraphMan graphMan;
-CSound sound;
-CSoundMan soundMan;
-CControl control;
-CGame game;
 
 const char* const USAGE =
     "usage: tavrona-replay [--trace] [--png DIR [--every N]] [--sprites FILE.png] "
@@ -53,14 +41,14 @@ int Usage(const std::string& why) {
     return 2;
 }
 
-std::string HeroText() {
+std::string HeroText(const CGame& game) {
     const CBimlo* h = game.hero;
     if (h == nullptr) return "none";
     return std::to_string(h->x) + "," + std::to_string(h->y) + "," + std::to_string(h->vx) + "," +
            std::to_string(h->vy) + "," + std::to_string(h->form) + "," + std::to_string(h->state);
 }
 
-bool WritePng(const std::string& path) {
+bool WritePng(CGraph& graph, const std::string& path) {
     std::vector<uint8_t> rgb(VIEW_WIDTH * VIEW_HEIGHT * 3);
     uint32_t** lines = graph.GetLines();
     for (int y = 0; y < VIEW_HEIGHT; ++y) {
@@ -189,38 +177,25 @@ int main(int argc, char** argv) {
         }
     }
 
-    LoadBuiltInSounds();
-    graph.Init(nullptr);
-    graphMan.SetGraph(&graph);
-    graphMan.SetGame(&game);
-    const bool withSound = !opt.wav.empty() && sound.Open();
-    soundMan.SetSound(&sound);
-    control.SetGraphMan(&graphMan);
-    control.SetGame(&game);
-    game.SetSoundMan(&soundMan);
+    CHeadlessShell shell(!opt.wav.empty());
+    CGame& game = shell.game;
 
     std::vector<uint8_t> mix;
-    long tick = 0;
     int held = 0;
     char name[64];
     for (const TAPESTEP& s : steps) {
         if (s.keys != held) {
             held = s.keys;
-            control.OnKeys(held);
+            shell.control.OnKeys(held);
         }
         for (long i = 0; i < s.count; ++i) {
-            if (opt.draw) {
-                control.OnTimer();
-            } else {
-                game.Tick();
-            }
-            ++tick;
-            if (withSound) HeadlessSoundAdvance(static_cast<int64_t>(tick) * SOUND_RATE / 20, &mix);
+            shell.Tick(opt.draw, &mix);
+            const long tick = shell.ticks;
             if (opt.trace) {
                 std::printf("tick=%ld level=%d scroll=%d hero=%s objects=%zu\n", tick,
-                            game.levelIndex, game.scrollX, HeroText().c_str(), game.objects.size());
-                // The set's order is the update order: it shows where two
-                // builds whose allocators differ part ways.
+                            game.levelIndex, game.scrollX, HeroText(game).c_str(),
+                            game.objects.size());
+                // The set's order is the order the world updates them in.
                 if (opt.objects) {
                     for (const CObject* o : game.objects)
                         std::printf("  kind=%d state=%d box=%d,%d,%d,%d v=%d,%d\n", o->kind,
@@ -229,18 +204,18 @@ int main(int argc, char** argv) {
             }
             if (!opt.pngDir.empty() && tick % opt.every == 0) {
                 std::snprintf(name, sizeof name, "/frame_%06ld.png", tick);
-                if (!WritePng(opt.pngDir + name)) {
+                if (!WritePng(shell.graph, opt.pngDir + name)) {
                     std::cerr << "tavrona-replay: cannot write " << opt.pngDir + name << "\n";
                     return 1;
                 }
             }
         }
     }
-    std::printf("end ticks=%ld level=%d hero=%s\n", tick, game.levelIndex, HeroText().c_str());
+    std::printf("end ticks=%ld level=%d hero=%s\n", shell.ticks, game.levelIndex,
+                HeroText(game).c_str());
     if (!opt.wav.empty() && !WriteWav(opt.wav, mix)) {
         std::cerr << "tavrona-replay: cannot write " << opt.wav << "\n";
         return 1;
     }
-    graph.Release();
     return 0;
 }

@@ -3,11 +3,16 @@ include(tools/synth/synth.cmake OPTIONAL)
 
 add_library(tavrona_tape STATIC tools/tape.cpp)
 
+# The game wired over the headless backends, as the replay tool, the soak,
+# the benchmarks and the sound test drive it.
+add_library(tavrona_headless_shell STATIC tools/headless_shell.cpp)
+target_link_libraries(tavrona_headless_shell PUBLIC
+    tavrona_core tavrona_graph_headless tavrona_sound_headless tavrona_sound tavrona_sound_data)
+
 add_executable(tavrona-replay tools/replay.cpp)
 target_include_directories(tavrona-replay PRIVATE ${STB_INCLUDE_DIR})
 target_link_libraries(tavrona-replay PRIVATE
-    tavrona_tape tavrona_contact_sheet tavrona_core tavrona_graph_headless
-    tavrona_sound tavrona_sound_headless tavrona_sound_data)
+    tavrona_tape tavrona_contact_sheet tavrona_headless_shell)
 include(tools/icons.cmake OPTIONAL)
 
 # The presentation floor (tools/measure_present.sh compares the game with it).

@@ -1,0 +1,37 @@
+#include "tools/headless_shell.h"
+
+#include "sound/resources.h"
+#include "sound/sound_headless.h"
+
+CHeadlessShell::CHeadlessShell(bool openSound) {
+    blinkPhase = 0;
+    blinkCounter = 0;
+    blinkStep = 0;
+    LoadBuiltInSounds();
+    graph.Init(nullptr);
+    graphMan.SetGraph(&graph);
+    graphMan.SetGame(&game);
+    soundOpen = openSound && sound.Open();
+    soundMan.SetSound(&sound);
+    control.SetGraphMan(&graphMan);
+    control.SetGame(&game);
+    game.SetSoundMan(&soundMan);
+}
+
+CHeadlessShell::~CHeadlessShell() {
+    // Whatever the world does while it is torn down must not reach a closed
+    // device.
+    game.SetSoundMan(nullptr);
+    if (soundOpen) sound.Close();
+    graph.Release();
+}
+
+void CHeadlessShell::Tick(bool draw, std::vector<uint8_t>* heard) {
+    if (draw) {
+        control.OnTimer();
+    } else {
+        game.Tick();
+    }
+    ++ticks;
+    if (soundOpen) HeadlessSoundAdvance(Now(), heard);
+}

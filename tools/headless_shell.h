@@ -1,0 +1,43 @@
+// The game's six singletons wired as a shell wires them, over the headless
+// back buffer and sound device, with the tape clock: how the replay tool,
+// the soak, the benchmarks and the end-to-end sound test drive the game.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "app/control.h"
+#include "graphics/graph.h"
+#include "graphics/graphman.h"
+#include "sound/sound.h"
+#include "sound/soundman.h"
+#include "world/game.h"
+
+class CHeadlessShell {
+public:
+    // In the shells' order of construction.
+    CGraph graph;
+    CGraphMan graphMan;
+    CSound sound;
+    CSoundMan soundMan;
+    CControl control;
+    CGame game;
+    bool soundOpen = false;
+    long ticks = 0;
+
+    // A fresh start: the built-in sounds in the catalogue, the animation
+    // phase at its start-up value, everything wired in the shells' order.
+    // With openSound the device is opened and its clock follows the ticks.
+    explicit CHeadlessShell(bool openSound);
+    ~CHeadlessShell();
+    CHeadlessShell(const CHeadlessShell&) = delete;
+    CHeadlessShell& operator=(const CHeadlessShell&) = delete;
+
+    // One timer tick: with draw the shell's tick (world step, then frame),
+    // without it the world step alone. The sound clock then moves on to the
+    // tick's end (tick N ends N * 11025 / 20 samples in); what the device
+    // plays meanwhile is appended to *heard when it is given.
+    void Tick(bool draw, std::vector<uint8_t>* heard = nullptr);
+    // Samples since the start at the end of the last tick.
+    int64_t Now() const { return static_cast<int64_t>(ticks) * SOUND_RATE / 20; }
+};
