@@ -1,5 +1,6 @@
-// tavrona-synth OUTDIR: writes the game's thirteen sounds as raw unsigned 8-bit mono 11025 Hz
-// sample files, OUTDIR/<Name>.u8, always the same bytes.
+// tavrona-synth [--stems DIR] OUTDIR: writes the game's thirteen sounds as raw unsigned 8-bit
+// mono 11025 Hz sample files, OUTDIR/<Name>.u8, always the same bytes; with --stems, the songs'
+// separate voices into DIR as well (for tools/sound_report.py).
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -31,8 +32,15 @@ constexpr int EFFECT_PEAK = 46;
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--stems") {
+        std::error_code error;
+        std::filesystem::create_directories(argv[2], error);
+        synth::WriteStemsTo(argv[2]);
+        argv += 2;
+        argc -= 2;
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: tavrona-synth OUTDIR\n");
+        std::fprintf(stderr, "usage: tavrona-synth [--stems DIR] OUTDIR\n");
         return 2;
     }
     const std::filesystem::path dir = argv[1];

@@ -13,6 +13,11 @@ namespace synth {
 std::vector<uint8_t> LevelMusic(int samples, int peak);
 std::vector<uint8_t> StarMusic(int samples, int peak);
 
+// With a directory, the songs also write each of their voices there for the sound report:
+// <Song>.<voice>.s16 (signed 16-bit samples, 256 to a step of the song's bytes) and, for the
+// pitched upper voices, <Song>.<voice>.notes.
+void WriteStemsTo(const std::string& dir);
+
 // A one-voice score stretched over `samples`, added to out.
 void RenderPhrase(const std::string& score, int samples, WAVE wave, int volume,
                   const ENVELOPE& envelope, int gatePercent, Buffer& out);
