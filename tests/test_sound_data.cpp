@@ -2,6 +2,7 @@
 // for the mix, and still exactly what the synthesizer makes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -68,10 +69,27 @@ TEST(SoundData, LevelsLeaveHeadroomAndEndsDoNotClick) {
             peak = std::max(peak, std::abs(data[i] - 0x80));
         EXPECT_LE(peak, limit) << file.name;
         EXPECT_GE(peak, limit / 2) << file.name << " is barely audible";
-        EXPECT_LE(std::abs(data[size - 1] - 0x80), 2) << file.name;
-        if (file.music) {
-            EXPECT_LE(std::abs(data[0] - 0x80), 2) << file.name;
+        EXPECT_EQ(data[0], 0x80) << file.name;
+        EXPECT_EQ(data[size - 1], 0x80) << file.name;
+    }
+}
+
+// A DC offset wastes headroom (the sum reaches one rail sooner than the other) and thumps when
+// a sound starts over the music; a sample on a rail is already clipped before any mixing.
+TEST(SoundData, NoDcOffsetAndNothingOnTheRails) {
+    for (const SOUNDFILE& file : soundFiles) {
+        const uint8_t* data;
+        int32_t size;
+        ASSERT_TRUE(FindSound(file.name, &data, &size));
+        int64_t sum = 0;
+        int onRails = 0;
+        for (int32_t i = 0; i < size; ++i) {
+            sum += data[i] - 0x80;
+            onRails += data[i] == 0 || data[i] == 255;
         }
+        EXPECT_LE(std::abs(double(sum) / size), 1.0)
+            << file.name << ": mean " << double(sum) / size;
+        EXPECT_EQ(onRails, 0) << file.name;
     }
 }
 

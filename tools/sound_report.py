@@ -150,12 +150,27 @@ def occurrences(effect, gap=256):
     return list(zip(starts.tolist(), ends.tolist()))
 
 
+def read_parts(parts):
+    """The music and each effect alone, as steps."""
+    def read(name):
+        return steps(open(os.path.join(parts, name + ".u8"), "rb").read())
+    return read("music"), {name: read("effect-" + name) for name in EFFECTS}
+
+
+def parts_mismatch(parts):
+    """Samples where music and effects do not add up to the mix (the mixer sums them)."""
+    music, effects = read_parts(parts)
+    mix = steps(open(os.path.join(parts, "mix.u8"), "rb").read())
+    total = music + sum(effects.values())
+    return int(np.count_nonzero(np.clip(total, -128, 127) != mix))
+
+
 def effect_levels(parts):
     """Per effect: (times heard, dB over the music summed over them, lowest single dB)."""
-    music = steps(open(os.path.join(parts, "music.u8"), "rb").read())
+    music, effects = read_parts(parts)
     result = {}
     for name in EFFECTS:
-        effect = steps(open(os.path.join(parts, f"effect-{name}.u8"), "rb").read())
+        effect = effects[name]
         e_sum = m_sum = 0.0
         lowest = math.inf
         spans = occurrences(effect)
@@ -209,6 +224,9 @@ def main():
                 failures.append(f"{voice}: alias energy {level:.1f} dB")
 
     if args.parts:
+        mismatch = parts_mismatch(args.parts)
+        if mismatch:
+            failures.append(f"{mismatch} samples of the music and effects do not add up to the mix")
         print()
         print("| effect | times heard | A-weighted over the music | lowest single time |")
         print("|---|---:|---:|---:|")
