@@ -237,11 +237,12 @@ void HighPass(Buffer& buffer, bool loop) {
 void BandPass(Buffer& buffer, int centreHz, int q10) {
     constexpr int64_t ONE = int64_t(1) << 28;
     const uint32_t w = uint32_t((int64_t(centreHz) << 32) / RATE);
-    const int64_t alpha = (Sine(w) << 13) * 10 / (2 * q10);
+    // Coefficients in Q28 (multiplied rather than shifted: the cosine may be negative).
+    const int64_t alpha = Sine(w) * 8192 * 10 / (2 * q10);
     const int64_t norm = ONE + alpha;
-    const int64_t b0 = (alpha << 28) / norm;
-    const int64_t a1 = -((2 * Sine(w + QUARTER) << 13) << 28) / norm;
-    const int64_t a2 = ((ONE - alpha) << 28) / norm;
+    const int64_t b0 = alpha * ONE / norm;
+    const int64_t a1 = -(2 * Sine(w + QUARTER) * 8192) * ONE / norm;
+    const int64_t a2 = (ONE - alpha) * ONE / norm;
     int64_t x1 = 0, x2 = 0, y1 = 0, y2 = 0;  // 8 fraction bits
     for (int32_t& sample : buffer) {
         const int64_t x0 = int64_t(sample) * 256;
