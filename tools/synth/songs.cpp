@@ -184,11 +184,24 @@ void ReadChart(const std::string& chart, BASSSTYLE bass, UPPERSTYLE upper,
     }
 }
 
-// A note leading into `next` from a step away: from below when the bass rises to it, from
-// above when it falls, and the fifth when the chord does not change.
-int Approach(int root, int next) {
+bool InMajorScale(int note, int key) {
+    static const bool STEPS[12] = {true,  false, true,  false, true,  true,
+                                   false, true,  false, true,  false, true};
+    return STEPS[((note - key) % 12 + 12) % 12];
+}
+
+// A note of the key's major scale leading into `next` a step away: from below when the bass
+// rises to it, from above when it falls (from the other side if that step is where the bass
+// already is), and the fifth when the chord does not change.
+int Approach(int root, int next, int key) {
     if (next == root) return root + 7;
-    return next > root ? next - 1 : next + 1;
+    auto step = [&](int direction) {
+        const int near = next + direction;
+        return InMajorScale(near, key) ? near : next + 2 * direction;
+    };
+    int note = step(next > root ? -1 : 1);
+    if (note == root) note = step(next > root ? 1 : -1);
+    return note;
 }
 
 void AddNotes(std::string* score, std::initializer_list<int> notes, const char* value) {
@@ -198,7 +211,7 @@ void AddNotes(std::string* score, std::initializer_list<int> notes, const char* 
 
 // Bass and upper-voice notes chord by chord (none for a written counter-melody); the chord
 // after the last is the first, since the song loops.
-void SlotsToScores(const std::vector<SLOT>& slots, std::string* bass,
+void SlotsToScores(const std::vector<SLOT>& slots, int key, std::string* bass,
                    std::vector<std::string>* upperBySlot) {
     for (size_t i = 0; i < slots.size(); ++i) {
         const SLOT& s = slots[i];
@@ -206,7 +219,7 @@ void SlotsToScores(const std::vector<SLOT>& slots, std::string* bass,
         const int root = From(40, c.root);  // E2 and up
         const int next = From(40, slots[(i + 1) % slots.size()].chord.root);
         const int fifth = root + 7;
-        const int lead = Approach(root, next);
+        const int lead = Approach(root, next, key);
         const bool whole = s.length == 32;
         switch (s.bass) {
             case BASS_BOUNCE:
@@ -390,8 +403,9 @@ void WriteStem(const std::string& song, const std::string& voice, const Buffer& 
     std::fclose(list);
 }
 
-std::vector<uint8_t> RenderSong(const char* name, const std::vector<SECTION>& sections, int bars,
-                                int totalSamples, int peak) {
+// A song in a major key (`key` its pitch class, 0 for C).
+std::vector<uint8_t> RenderSong(const char* name, int key, const std::vector<SECTION>& sections,
+                                int bars, int totalSamples, int peak) {
     const int units = bars * 32;
     std::vector<SLOT> slots;
     std::vector<size_t> firstSlot;
@@ -404,7 +418,7 @@ std::vector<uint8_t> RenderSong(const char* name, const std::vector<SECTION>& se
     firstSlot.push_back(slots.size());
     std::string bassScore;
     std::vector<std::string> upperBySlot;
-    SlotsToScores(slots, &bassScore, &upperBySlot);
+    SlotsToScores(slots, key, &bassScore, &upperBySlot);
 
     Buffer lead(totalSamples, 0), upper(totalSamples, 0), bass(totalSamples, 0),
         drums(totalSamples, 0);
@@ -462,12 +476,12 @@ void WriteStemsTo(const std::string& dir) {
 }
 
 std::vector<uint8_t> LevelMusic(int samples, int peak) {
-    return RenderSong("BackMusic1", {LEVEL_A1, LEVEL_A2, LEVEL_B, LEVEL_A3, LEVEL_C}, 40, samples,
-                      peak);
+    return RenderSong("BackMusic1", 7, {LEVEL_A1, LEVEL_A2, LEVEL_B, LEVEL_A3, LEVEL_C}, 40,
+                      samples, peak);
 }
 
 std::vector<uint8_t> StarMusic(int samples, int peak) {
-    return RenderSong("BackMusic2", {STAR}, 4, samples, peak);
+    return RenderSong("BackMusic2", 0, {STAR}, 4, samples, peak);
 }
 
 // Renders a one-voice score spread over `samples`; the effects use it for their phrases.
