@@ -351,7 +351,8 @@ const SECTION LEVEL_C = {
     BASS_DRIVE,
     UPPER_STABS};
 
-// Star power: four quick bars in C, twice the level's tempo, the last note leading back.
+// Star power: four quick bars in C at about twice the level's tempo, the last note leading
+// back.
 const SECTION STAR = {
     "E6 8, G6 8, C6 8, G6 8, E6 8, C6 8, D6 8, E6 8 | C6 8, E6 8, A5 8, E6 8, C6 8, A5 8, B5 8, "
     "C6 8 |"
