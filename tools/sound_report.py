@@ -113,8 +113,12 @@ def voice_alias(samples, notes, shortest=256):
     for start, length, step, plain in notes:
         if plain < shortest:
             continue
+        # A tone that has died away before its end is measured where it sounds.
+        note = np.trim_zeros(samples[start:start + plain], "b")
+        if len(note) < shortest:
+            continue
         f0 = step * RATE / 2 ** 32
-        off, total = alias_energy(samples[start:start + plain], f0)
+        off, total = alias_energy(note, f0)
         if total <= 0:
             continue
         off_sum += off
@@ -211,7 +215,7 @@ def main():
 
     if args.stems:
         print()
-        print("| song voice | notes measured | alias energy | worst note |")
+        print("| voice | notes measured | alias energy | worst note |")
         print("|---|---:|---:|---:|")
         for notes_path in sorted(glob.glob(os.path.join(args.stems, "*.notes"))):
             base = notes_path[:-len(".notes")]

@@ -65,7 +65,7 @@ void Coin(int n, Buffer& out) {
     for (int detune : {0, 5}) {
         const int volume = detune ? 380 : 1024;
         const WAVE wave = detune ? WAVE_PULSE12 : WAVE_PULSE25;
-        TONE low = Tone(wave, 0, first + 60, 1174659, 1174659, volume, {12, 0, 256, 80, false});
+        TONE low = Tone(wave, 0, first + 60, 1174659, 1174659, volume, {24, 0, 256, 120, false});
         // The high note rings briefly and is gone well before the sound's end.
         TONE high = Tone(wave, first, n - first, 1760000, 1760000, volume,
                          {12, (n - first) / 2, 0, 0, true});
@@ -236,7 +236,10 @@ std::vector<uint8_t> Effect(const std::string& name, int samples, int peak) {
         std::exit(1);
     }
     Buffer mix(samples, 0);
+    std::vector<LOGGEDTONE> steady;
+    if (!StemDir().empty()) LogSteadyPulses(&steady);
     found->second.render(samples, mix);
+    LogSteadyPulses(nullptr);
     if (int(mix.size()) != samples) {
         std::fprintf(stderr, "tavrona-synth: %s runs past its end\n", name.c_str());
         std::exit(1);
@@ -249,7 +252,22 @@ std::vector<uint8_t> Effect(const std::string& name, int samples, int peak) {
         int32_t& x = mix[samples - tail + i];
         x = int32_t(int64_t(x) * (tail - 1 - i) / tail);
     }
-    return ToBytes(mix, peak * found->second.peakPercent / 100);
+    const int effectPeak = peak * found->second.peakPercent / 100;
+    if (!steady.empty()) {
+        // The steady pulse tones one after another, for the report's alias measure.
+        int64_t loudest = 1;
+        for (int32_t x : mix)
+            loudest = std::max<int64_t>(loudest, std::abs(int64_t(x)));
+        Buffer pulses;
+        std::vector<TONE> notes;
+        for (const LOGGEDTONE& logged : steady) {
+            notes.push_back(logged.tone);
+            notes.back().start = int(pulses.size());
+            pulses.insert(pulses.end(), logged.samples.begin(), logged.samples.end());
+        }
+        WriteStem(name, "pulses", pulses, effectPeak, loudest, notes);
+    }
+    return ToBytes(mix, effectPeak);
 }
 
 }  // namespace synth

@@ -158,8 +158,22 @@ uint32_t NoteIncrement(int note) {
     return Increment(milliHertz);
 }
 
+namespace {
+std::vector<LOGGEDTONE>* toneLog = nullptr;
+}  // namespace
+
+void LogSteadyPulses(std::vector<LOGGEDTONE>* log) {
+    toneLog = log;
+}
+
 void Render(const TONE& tone, Buffer& out) {
     if (tone.length <= 0) return;
+    LOGGEDTONE* logged = nullptr;
+    if (toneLog && tone.from == tone.to && tone.wave != WAVE_TRIANGLE && tone.wave != WAVE_NOISE &&
+        tone.wave != WAVE_NOISE_SHORT) {
+        toneLog->push_back({tone, Buffer(size_t(tone.length), 0)});
+        logged = &toneLog->back();
+    }
     if (int(out.size()) < tone.start + tone.length) out.resize(tone.start + tone.length, 0);
     const bool noise = tone.wave == WAVE_NOISE || tone.wave == WAVE_NOISE_SHORT;
     const bool pulse = !noise && tone.wave != WAVE_TRIANGLE;
@@ -205,7 +219,9 @@ void Render(const TONE& tone, Buffer& out) {
             noiseOut = (lfsr & 1) ? 1 : -1;
         }
         const int64_t level = EnvelopeLevel(tone.envelope, t, tone.length);
-        out[tone.start + t] += int32_t(wave * tone.volume / 32768 * level / 65536);
+        const int32_t sample = int32_t(wave * tone.volume / 32768 * level / 65536);
+        out[tone.start + t] += sample;
+        if (logged) logged->samples[t] = sample;
     }
 }
 

@@ -63,6 +63,14 @@ uint32_t NoteIncrement(int note);
 // Adds the tone to out, growing out if it reaches past the end.
 void Render(const TONE& tone, Buffer& out);
 
+// With a log, Render also keeps every pulse tone of a steady pitch there, each on its own (the
+// sound report measures them); nullptr stops it.
+struct LOGGEDTONE {
+    TONE tone;
+    Buffer samples;
+};
+void LogSteadyPulses(std::vector<LOGGEDTONE>* log);
+
 // Softens the edges of the raw waves (a gentle one-pole low-pass). A loop is filtered as if it
 // repeated, so that its end flows into its start.
 void Smooth(Buffer& buffer, bool loop = false);

@@ -10,6 +10,8 @@ namespace synth {
 
 namespace {
 
+std::string stemDir;
+
 [[noreturn]] void Fail(const std::string& what) {
     std::fprintf(stderr, "tavrona-synth: %s\n", what.c_str());
     std::exit(1);
@@ -377,33 +379,6 @@ const INSTRUMENT UPPER[] = {
 };
 const INSTRUMENT DRUMS = {WAVE_NOISE, 0, {}, 100};
 
-std::string stemDir;
-
-// Writes one voice of a song for the sound report: its samples (signed 16-bit, 256 to a step
-// of the finished file) and, for a pitched voice, its notes.
-void WriteStem(const std::string& song, const std::string& voice, const Buffer& buffer,
-               int64_t peak, int64_t loudest, const std::vector<TONE>& notes) {
-    const std::string base = stemDir + "/" + song + "." + voice;
-    std::FILE* samples = std::fopen((base + ".s16").c_str(), "wb");
-    if (samples == nullptr) Fail("cannot write " + base + ".s16");
-    for (int32_t x : buffer) {
-        const int64_t v = std::clamp<int64_t>(int64_t(x) * peak * 256 / loudest, -32768, 32767);
-        const uint8_t bytes[2] = {uint8_t(v & 0xFF), uint8_t((v >> 8) & 0xFF)};
-        std::fwrite(bytes, 1, 2, samples);
-    }
-    std::fclose(samples);
-    if (notes.empty()) return;
-    std::FILE* list = std::fopen((base + ".notes").c_str(), "w");
-    if (list == nullptr) Fail("cannot write " + base + ".notes");
-    std::fprintf(list,
-                 "# start length step(2^32 = the sample rate) plain(samples before any vibrato)\n");
-    for (const TONE& t : notes) {
-        const int plain = t.vibratoDepth ? std::min(t.length, t.vibratoDelay) : t.length;
-        std::fprintf(list, "%d %d %u %d\n", t.start, t.length, t.from, plain);
-    }
-    std::fclose(list);
-}
-
 // A song in a major key (`key` its pitch class, 0 for C).
 std::vector<uint8_t> RenderSong(const char* name, int key, const std::vector<SECTION>& sections,
                                 int bars, int totalSamples, int peak) {
@@ -474,6 +449,33 @@ std::vector<uint8_t> RenderSong(const char* name, int key, const std::vector<SEC
 
 void WriteStemsTo(const std::string& dir) {
     stemDir = dir;
+}
+
+const std::string& StemDir() {
+    return stemDir;
+}
+
+void WriteStem(const std::string& song, const std::string& voice, const Buffer& buffer,
+               int64_t peak, int64_t loudest, const std::vector<TONE>& notes) {
+    const std::string base = stemDir + "/" + song + "." + voice;
+    std::FILE* samples = std::fopen((base + ".s16").c_str(), "wb");
+    if (samples == nullptr) Fail("cannot write " + base + ".s16");
+    for (int32_t x : buffer) {
+        const int64_t v = std::clamp<int64_t>(int64_t(x) * peak * 256 / loudest, -32768, 32767);
+        const uint8_t bytes[2] = {uint8_t(v & 0xFF), uint8_t((v >> 8) & 0xFF)};
+        std::fwrite(bytes, 1, 2, samples);
+    }
+    std::fclose(samples);
+    if (notes.empty()) return;
+    std::FILE* list = std::fopen((base + ".notes").c_str(), "w");
+    if (list == nullptr) Fail("cannot write " + base + ".notes");
+    std::fprintf(list,
+                 "# start length step(2^32 = the sample rate) plain(samples before any vibrato)\n");
+    for (const TONE& t : notes) {
+        const int plain = t.vibratoDepth ? std::min(t.length, t.vibratoDelay) : t.length;
+        std::fprintf(list, "%d %d %u %d\n", t.start, t.length, t.from, plain);
+    }
+    std::fclose(list);
 }
 
 std::vector<uint8_t> LevelMusic(int samples, int peak) {
