@@ -12,7 +12,7 @@
              A-weighted level over the music under it
 --check      exit 1 unless the targets hold: DC within +-1 step in every file, no clipped
              sample in the mix, alias energy of every pulse voice at most -30 dB, every effect
-             at least +3 dB (A-weighted) over the music under it
+             at least +3 dB (A-weighted) over the music under it, every time it is heard
 
 Levels are in 8-bit steps around 0x80. A sample is clipped when it sits at 0 or 255, the
 mixer's limits.
@@ -239,8 +239,9 @@ def main():
                 print(f"| {name} | 0 | | |")
                 continue
             print(f"| {name} | {count} | {over:+.1f} dB | {lowest:+.1f} dB |")
-            if over < EFFECT_MARGIN_DB:
-                failures.append(f"{name}: {over:+.1f} dB over the music")
+            # Every time it is heard, so the sum over them holds too.
+            if lowest < EFFECT_MARGIN_DB:
+                failures.append(f"{name}: {lowest:+.1f} dB over the music one time")
 
     if failures:
         print()

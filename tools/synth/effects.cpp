@@ -133,8 +133,8 @@ void AttackDemon(int n, Buffer& out) {
 
 // Knocked out: a hard noisy hit with a tone falling away under it.
 void KillDemon(int n, Buffer& out) {
-    Render(Tone(WAVE_NOISE, 0, n, 5500000, 1800000, 760, Struck(4)), out);
-    BandNoise(0, n, 2200, 10, 1800, 0x2C9, false, out);
+    Render(Tone(WAVE_NOISE, 0, n, 5500000, 1800000, 600, Struck(4)), out);
+    BandNoise(0, n, 2200, 10, 2200, 0x2C9, false, out);
     TONE fall = Tone(WAVE_PULSE25, 0, n * 4 / 5, 700000, 140000, 700, Struck(6));
     fall.easeOut = true;
     Render(fall, out);
@@ -144,7 +144,7 @@ void KillDemon(int n, Buffer& out) {
 // hero often bumps two blocks at once, and the two sounds then add up exactly, so the ring
 // carries the sound rather than one loud peak.
 void Block(int n, Buffer& out) {
-    TONE knock = Tone(WAVE_TRIANGLE, 0, n * 2 / 3, 200000, 95000, 380, Struck(6));
+    TONE knock = Tone(WAVE_TRIANGLE, 0, n * 2 / 3, 200000, 95000, 260, Struck(6));
     knock.easeOut = true;
     Render(knock, out);
     BandNoise(0, 260, 2500, 14, 500, 0x1D3, true, out);
@@ -220,7 +220,7 @@ std::vector<uint8_t> Effect(const std::string& name, int samples, int peak) {
     static const std::map<std::string, EFFECT> effects = {
         {"AttackDemon", {AttackDemon, 100}},
         {"AttackBimlo", {AttackBimlo, 100}},
-        {"Block", {Block, 78}},
+        {"Block", {Block, 86}},
         {"Bullet", {Bullet, 100}},
         {"Coin", {Coin, 100}},
         {"Death", {Death, 100}},
