@@ -11,6 +11,7 @@
 
 #include "sound/resources.h"
 #include "sound/soundman.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -81,9 +82,9 @@ std::vector<uint8_t> ReadFile(const std::string& path) {
 }
 
 TEST(SoundData, SynthesizerReproducesTheCommittedFiles) {
-    char pattern[] = "/tmp/tavrona-synth-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string dir = pattern;
+    const CTempDir temp("tavrona_synth");
+    const std::string& dir = temp.Path();
+    ASSERT_FALSE(dir.empty());
     const std::string command = std::string("'") + TAVRONA_SYNTH_PATH + "' '" + dir + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     for (const SOUNDFILE& file : soundFiles) {
@@ -93,9 +94,7 @@ TEST(SoundData, SynthesizerReproducesTheCommittedFiles) {
             ReadFile(std::string(TAVRONA_SOUND_DATA_DIR) + "/" + file.name + ".u8");
         EXPECT_EQ(int32_t(generated.size()), file.length) << file.name;
         EXPECT_TRUE(generated == committed) << file.name << " differs from the committed file";
-        std::remove(made.c_str());
     }
-    std::remove(dir.c_str());
 }
 
 }  // namespace

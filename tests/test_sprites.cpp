@@ -11,6 +11,7 @@
 #include <stb_image.h>
 
 #include "graphics/sprites.h"
+#include "tests/support/temp_dir.h"
 #include "tools/contact_sheet.h"
 
 namespace {
@@ -229,10 +230,10 @@ TEST(SpriteStore, AnimationFramesDiffer) {
 // the layout, enlarged, with the checkerboard wherever the frame is clear.
 class ContactSheetTest : public ::testing::Test {
 protected:
-    void SetUp() override { path = ::testing::TempDir() + "tavrona_sprites_sheet.png"; }
-    void TearDown() override { std::remove(path.c_str()); }
+    void SetUp() override { ASSERT_FALSE(temp.Path().empty()); }
 
-    std::string path;
+    const CTempDir temp{"tavrona_sprites"};
+    const std::string path = temp.File("sheet.png");
 };
 
 TEST_F(ContactSheetTest, ShowsEveryFrameEnlargedOverACheckerboard) {
