@@ -37,3 +37,4 @@ public:
     // The 16 x 32 picture GetFrame returns while blinking or recoloured.
     static const uint32_t* ScratchPicture();
 };
+static_assert(sizeof(CBimlo) <= OBJECT_SLOT_SIZE, "CBimlo must fit a pool slot");

@@ -20,3 +20,4 @@ public:
     void OnCollide(CObject* other, int side, bool isMover) override;
     void OnHit(CObject* by, int how) override;
 };
+static_assert(sizeof(CBrick) <= OBJECT_SLOT_SIZE, "CBrick must fit a pool slot");

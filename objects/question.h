@@ -20,3 +20,4 @@ public:
 
     void Bump();
 };
+static_assert(sizeof(CQuestion) <= OBJECT_SLOT_SIZE, "CQuestion must fit a pool slot");

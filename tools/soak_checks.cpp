@@ -1,4 +1,4 @@
-#include "tests/soak_checks.h"
+#include "tools/soak_checks.h"
 
 #include <cstdint>
 #include <sstream>
