@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/control.h"
+#include "core/control.h"
 #include "app/input_sdl.h"
 #include "graphics/graph.h"
 #include "graphics/graphman.h"

@@ -2,8 +2,8 @@
 // wires the singletons and runs the 50 ms tick from the message loop.
 #include <windows.h>
 
-#include "app/control.h"
-#include "app/keys.h"
+#include "core/control.h"
+#include "core/keys.h"
 #include "graphics/graph.h"
 #include "graphics/graphman.h"
 #include "sound/sound.h"

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/control.h"
+#include "core/control.h"
 #include "graphics/graph.h"
 #include "graphics/graphman.h"
 #include "graphics/sprites.h"

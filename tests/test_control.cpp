@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/control.h"
-#include "app/keys.h"
+#include "core/control.h"
+#include "core/keys.h"
 #include "graphics/graphman.h"
 #include "world/game.h"
 

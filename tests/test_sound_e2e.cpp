@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/keys.h"
+#include "core/keys.h"
 #include "objects/bimlo.h"
 #include "sound/sound.h"
 #include "sound/soundman.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/control.h"
+#include "core/control.h"
 #include "graphics/graph.h"
 #include "graphics/graphman.h"
 #include "sound/sound.h"

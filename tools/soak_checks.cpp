@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <sstream>
 
-#include "app/keys.h"
+#include "core/keys.h"
 #include "graphics/sprites.h"
 #include "objects/bimlo.h"
 #include "objects/object.h"
