@@ -15,8 +15,6 @@ constexpr uint32_t KEY_DARK = INK_HERO_OLIVE;
 
 constexpr int WALK_LIMIT = 5;
 constexpr int RUN_LIMIT = 10;
-constexpr int GRAVITY = 2;
-constexpr int FALL_LIMIT = 20;
 constexpr int STAR_TICKS = 200;
 constexpr int HURT_TICKS = 40;
 
@@ -132,8 +130,7 @@ void CBimlo::Update() {
         }
     }
 
-    vy += GRAVITY;
-    if (vy > FALL_LIMIT) vy = FALL_LIMIT;
+    ApplyGravity(this);
     onGround = false;
 
     if (vx != 0 || vy != 0) {

@@ -56,3 +56,13 @@ public:
     static void* operator new(std::size_t size);
     static void operator delete(void* p, std::size_t size);
 };
+
+// The fall shared by the hero, its bullet, the walker, the shelled enemies and brick debris:
+// 2 pixels a tick faster each tick, never more than 20 a tick. Each class calls it from its own
+// Update, when it falls; coins, power-ups and the flying tortoise fall in their own ways.
+constexpr int32_t GRAVITY = 2;
+constexpr int32_t FALL_LIMIT = 20;
+inline void ApplyGravity(CObject* o) {
+    o->vy += GRAVITY;
+    if (o->vy > FALL_LIMIT) o->vy = FALL_LIMIT;
+}
