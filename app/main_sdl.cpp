@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/input_sdl.h"
 #include "core/control.h"
 #include "core/wire.h"
-#include "app/input_sdl.h"
 #include "graphics/graph.h"
 #include "graphics/graphman.h"
 #include "sound/resources.h"

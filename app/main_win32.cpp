@@ -3,8 +3,8 @@
 #include <windows.h>
 
 #include "core/control.h"
-#include "core/wire.h"
 #include "core/keys.h"
+#include "core/wire.h"
 #include "graphics/graph.h"
 #include "graphics/graphman.h"
 #include "sound/sound.h"
