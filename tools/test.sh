@@ -17,7 +17,7 @@ step "clang-format"
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
     mapfile -t sources < <(git ls-files '*.c' '*.cpp' '*.h')
 else
-    mapfile -t sources < <(find app bench graphics objects sound tests tools world \
+    mapfile -t sources < <(find app bench core graphics objects sound tests tools world \
         \( -name '*.c' -o -name '*.cpp' -o -name '*.h' \) -print)
 fi
 clang-format --dry-run -Werror "${sources[@]}" || status=1
