@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/control.h"
+#include "core/control.h"
 #include "graphics/graph.h"
 #include "graphics/graphman.h"
 #include "graphics/sprites.h"
@@ -25,8 +25,8 @@
 #include "sound/sound.h"
 #include "sound/sound_headless.h"
 #include "sound/soundman.h"
-#include "tests/soak_checks.h"
 #include "tools/headless_shell.h"
+#include "tools/soak_checks.h"
 #include "tools/tape.h"
 #include "world/game.h"
 

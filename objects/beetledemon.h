@@ -19,3 +19,4 @@ public:
     void OnCollide(CObject* other, int side, bool isMover) override;
     void OnHit(CObject* by, int how) override;
 };
+static_assert(sizeof(CBeetleDemon) <= OBJECT_SLOT_SIZE, "CBeetleDemon must fit a pool slot");

@@ -10,3 +10,4 @@ public:
     const uint32_t* GetFrame(bool* flipX, bool* flipY) override;
     void Update() override;
 };
+static_assert(sizeof(CBrokenBrick) <= OBJECT_SLOT_SIZE, "CBrokenBrick must fit a pool slot");

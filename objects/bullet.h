@@ -13,3 +13,4 @@ public:
     void Update() override;
     void OnCollide(CObject* other, int side, bool isMover) override;
 };
+static_assert(sizeof(CBullet) <= OBJECT_SLOT_SIZE, "CBullet must fit a pool slot");

@@ -18,3 +18,4 @@ public:
     void OnCollide(CObject* other, int side, bool isMover) override;
     void OnHit(CObject* by, int how) override;
 };
+static_assert(sizeof(CClipDemon) <= OBJECT_SLOT_SIZE, "CClipDemon must fit a pool slot");

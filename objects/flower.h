@@ -15,3 +15,4 @@ public:
     bool IsBlockedBy(CObject* other) override;
     void OnHit(CObject* by, int how) override;
 };
+static_assert(sizeof(CFlower) <= OBJECT_SLOT_SIZE, "CFlower must fit a pool slot");

@@ -16,3 +16,5 @@ public:
     void OnCollide(CObject* other, int side, bool isMover) override;
     void OnHit(CObject* by, int how) override;
 };
+static_assert(sizeof(CFlyTortoiseDemon) <= OBJECT_SLOT_SIZE,
+              "CFlyTortoiseDemon must fit a pool slot");

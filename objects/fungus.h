@@ -14,3 +14,4 @@ public:
     bool IsBlockedBy(CObject* other) override;
     void OnHit(CObject* by, int how) override;
 };
+static_assert(sizeof(CFungus) <= OBJECT_SLOT_SIZE, "CFungus must fit a pool slot");

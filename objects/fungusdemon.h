@@ -15,3 +15,4 @@ public:
     void OnCollide(CObject* other, int side, bool isMover) override;
     void OnHit(CObject* by, int how) override;
 };
+static_assert(sizeof(CFungusDemon) <= OBJECT_SLOT_SIZE, "CFungusDemon must fit a pool slot");

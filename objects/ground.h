@@ -9,3 +9,4 @@ public:
 
     const uint32_t* GetFrame(bool* flipX, bool* flipY) override;
 };
+static_assert(sizeof(CGround) <= OBJECT_SLOT_SIZE, "CGround must fit a pool slot");

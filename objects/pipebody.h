@@ -9,3 +9,4 @@ public:
 
     const uint32_t* GetFrame(bool* flipX, bool* flipY) override;
 };
+static_assert(sizeof(CPipeBody) <= OBJECT_SLOT_SIZE, "CPipeBody must fit a pool slot");

@@ -9,3 +9,4 @@ public:
 
     const uint32_t* GetFrame(bool* flipX, bool* flipY) override;
 };
+static_assert(sizeof(CPipeTop) <= OBJECT_SLOT_SIZE, "CPipeTop must fit a pool slot");

@@ -15,3 +15,4 @@ public:
     bool IsBlockedBy(CObject* other) override;
     void OnHit(CObject* by, int how) override;
 };
+static_assert(sizeof(CStar) <= OBJECT_SLOT_SIZE, "CStar must fit a pool slot");

@@ -9,3 +9,4 @@ public:
 
     const uint32_t* GetFrame(bool* flipX, bool* flipY) override;
 };
+static_assert(sizeof(CStone) <= OBJECT_SLOT_SIZE, "CStone must fit a pool slot");

@@ -12,6 +12,16 @@ status=0
 
 step() { echo; echo "=== $*"; }
 
+step "clang-format"
+# Every C and C++ file we keep, as .clang-format lays it out.
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    mapfile -t sources < <(git ls-files '*.c' '*.cpp' '*.h')
+else
+    mapfile -t sources < <(find app bench core graphics objects sound tests tools world \
+        \( -name '*.c' -o -name '*.cpp' -o -name '*.h' \) -print)
+fi
+clang-format --dry-run -Werror "${sources[@]}" || status=1
+
 step "native build"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRONA_WERROR=ON >/dev/null
 cmake --build build -j"$jobs"
@@ -22,8 +32,7 @@ step "ASan + UBSan build"
 cmake --preset asan -DTAVRONA_WERROR=ON >/dev/null
 cmake --build build-asan -j"$jobs"
 step "ASan + UBSan tests"
-(cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j"$jobs" -LE slow) ||
-    status=1
+(cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j"$jobs") || status=1
 
 step "tape fuzzer (short run)"
 if command -v clang++ >/dev/null; then

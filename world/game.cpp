@@ -1,9 +1,9 @@
 #include "world/game.h"
 
-#include "graphics/graph.h"
 #include "objects/bimlo.h"
 #include "sound/soundman.h"
 #include "world/levels.h"
+#include "world/view.h"
 
 int32_t blinkPhase = 0;
 int32_t blinkCounter = 0;
@@ -147,7 +147,7 @@ void CGame::StartLevel() {
     for (int c = 0; c < 20; ++c) {
         for (int r = 0; r < LEVEL_ROWS; ++r) {
             const int cell = level->Cell(c, r);
-            if (cell != 0) CreateObject(c * 16, r * 16, cell);
+            if (cell != CELL_EMPTY) CreateObject(c * 16, r * 16, cell);
         }
     }
     scrollX = 0;

@@ -11,6 +11,8 @@ class CSoundMan;
 struct LEVELMAP;
 
 enum { MOVE_BLOCKED_X = 1, MOVE_BLOCKED_Y = 2 };
+// The direction HeroMove passes to the hero.
+enum { DIR_NONE = 0, DIR_UP = 1, DIR_DOWN = 2, DIR_LEFT = 3, DIR_RIGHT = 4 };
 
 // The shared animation phase of question blocks and resting coins.
 extern int32_t blinkPhase;

@@ -5,10 +5,10 @@
 #include <queue>
 #include <vector>
 
-#include "graphics/graph.h"
 #include "objects/bimlo.h"
 #include "objects/object.h"
 #include "world/game.h"
+#include "world/view.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "tests/soak_checks.h"
+#include "tools/soak_checks.h"
 
 #include <cstdint>
 #include <sstream>
 
-#include "app/keys.h"
+#include "core/keys.h"
 #include "graphics/sprites.h"
 #include "objects/bimlo.h"
 #include "objects/object.h"

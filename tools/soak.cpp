@@ -10,7 +10,7 @@
 #include "graphics/sprites.h"
 #include "objects/bimlo.h"
 #include "objects/object.h"
-#include "tests/soak_checks.h"
+#include "tools/soak_checks.h"
 #include "world/levels.h"
 
 namespace {
