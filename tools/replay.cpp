@@ -38,7 +38,10 @@ struct OPTIONS {
     std::string tape;
 };
 
-// One table drives both the parsing and --help.
+// One table drives both the parsing and --help. A small parser of our own
+// rather than CLI11: ten options, and the messages scripts and tests rely on
+// ("--every takes a whole number of at least 1", "tape:LINE: reason" alone on
+// its line, exit status 2) stay exactly as they are.
 struct OPTION {
     const char* name;
     const char* value;  // nullptr for a flag
