@@ -1,6 +1,7 @@
 #include "objects/brokenbrick.h"
 
 #include "graphics/sprites.h"
+#include "world/checksum.h"
 #include "world/game.h"
 
 CBrokenBrick::CBrokenBrick(CGame* game, int x, int y, int vx, int vy)
@@ -20,4 +21,8 @@ const uint32_t* CBrokenBrick::GetFrame(bool* flipX, bool* flipY) {
 void CBrokenBrick::Update() {
     ApplyGravity(this);
     if (vx != 0 || vy != 0) game->MoveObject(this, vx, vy);
+}
+
+int32_t CBrokenBrick::HashFields(CStateHash& /*h*/) const {
+    return CLASS_BROKENBRICK;
 }

@@ -9,5 +9,6 @@ public:
 
     const uint32_t* GetFrame(bool* flipX, bool* flipY) override;
     void Update() override;
+    int32_t HashFields(CStateHash& h) const override;
 };
 static_assert(sizeof(CBrokenBrick) <= OBJECT_SLOT_SIZE, "CBrokenBrick must fit a pool slot");

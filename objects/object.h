@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class CGame;
+class CStateHash;
 
 // Every world class must fit one slot of the object pool (each header checks its own class):
 // a bigger object would come from the heap, and the walk order would depend on the build.
@@ -48,6 +49,10 @@ public:
     virtual void OnHit(CObject* by, int how);
     // The game deletes objects through a CObject pointer.
     virtual ~CObject();
+    // For the state checksum: writes the class's own fields into h and
+    // returns the class's number (CLASS_* in world/checksum.h). Kept after
+    // the destructor so that the five operations keep their slots.
+    virtual int32_t HashFields(CStateHash& h) const;
 
     // World objects live in one pool whose slots are handed out lowest
     // first. The world walks its objects in address order, so this makes

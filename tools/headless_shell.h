@@ -23,7 +23,7 @@ public:
     CControl control;
     CGame game;
     bool soundOpen = false;
-    long ticks = 0;
+    int64_t ticks = 0;
 
     // A fresh start: the built-in sounds in the catalogue, the animation
     // phase at its start-up value, everything wired in the shells' order.
