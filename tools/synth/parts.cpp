@@ -11,12 +11,13 @@
 #include "sound/soundman.h"
 #include "tools/headless_shell.h"
 #include "tools/tape.h"
+#include "tools/tape_player.h"
 
 namespace {
 
 // Plays the tape with every sound that `keep` rejects replaced by silence of its length.
 template <typename KEEP>
-std::vector<uint8_t> Play(const std::vector<TAPESTEP>& steps, KEEP keep) {
+std::vector<uint8_t> Play(const TAPE& tape, KEEP keep) {
     CHeadlessShell shell(true);
     std::vector<std::vector<uint8_t>> silence;
     silence.reserve(MUSIC_COUNT + EFFECT_COUNT);
@@ -29,14 +30,10 @@ std::vector<uint8_t> Play(const std::vector<TAPESTEP>& steps, KEEP keep) {
     for (int i = 0; i < EFFECT_COUNT; ++i)
         if (!keep(MUSIC_COUNT + i)) quieten(effectTable[i]);
     std::vector<uint8_t> heard;
-    int held = 0;
-    for (const TAPESTEP& s : steps) {
-        if (s.keys != held) {
-            held = s.keys;
-            shell.control.OnKeys(held);
-        }
-        for (long i = 0; i < s.count; ++i)
-            shell.Tick(false, &heard);
+    for (CTapePlayer player(tape); !player.Done();) {
+        player.SendKeys(shell.control);
+        shell.Tick(false, &heard);
+        player.AfterTick(shell.game);
     }
     return heard;
 }
@@ -44,7 +41,8 @@ std::vector<uint8_t> Play(const std::vector<TAPESTEP>& steps, KEEP keep) {
 bool Write(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    return bool(out);
+    out.close();
+    return !out.fail();
 }
 
 }  // namespace
@@ -54,10 +52,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: tavrona-sound-parts TAPE OUTDIR\n");
         return 2;
     }
-    std::ifstream in(argv[1]);
-    std::vector<TAPESTEP> steps;
+    std::ifstream in(argv[1], std::ios::binary);
+    TAPE tape;
     std::string error;
-    if (!in || !ReadTape(in, &steps, &error)) {
+    if (!in || !ReadTape(in, &tape, &error)) {
         std::fprintf(stderr, "tavrona-sound-parts: cannot read %s %s\n", argv[1], error.c_str());
         return 2;
     }
@@ -70,7 +68,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < EFFECT_COUNT; ++i)
         parts.push_back({std::string("effect-") + soundNames[MUSIC_COUNT + i], MUSIC_COUNT + i});
     for (const PART& part : parts) {
-        const std::vector<uint8_t> heard = Play(steps, [&](int index) {
+        const std::vector<uint8_t> heard = Play(tape, [&](int index) {
             return part.only == -1 || (part.only == -2 ? index < MUSIC_COUNT : index == part.only);
         });
         const std::string path = dir + "/" + part.name + ".u8";
