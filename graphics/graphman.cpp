@@ -1,6 +1,7 @@
 #include "graphics/graphman.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "graphics/graph.h"
 #include "objects/object.h"
@@ -95,8 +96,10 @@ void CGraphMan::Draw() {
         for (const HELPLINE& h : helpLines)
             graph->DrawString(h.x, h.y, h.text, HELP_TEXT_COLOUR);
     } else {
+        // The set's own order, from its flat copy; drawing adds nothing to it.
+        const std::vector<CObject*>& inOrder = game->InOrder();
         for (int layer = -1; layer <= 1; ++layer) {
-            for (CObject* o : *objects) {
+            for (CObject* o : inOrder) {
                 if (o->layer == layer) DrawObject(lines, o);
             }
         }

@@ -2,6 +2,7 @@
 // straight path of one step is a contact; contacts are told in path order and
 // the first one the mover is blocked by stops it, after which it slides along
 // the other axis in a fresh call.
+#include <algorithm>
 #include <queue>
 #include <vector>
 
@@ -120,12 +121,24 @@ void FindViewEdge(const SWEEP& s, CandidateQueue& queue) {
 // finds both axes' candidates; the lateral ones are queued after all vertical
 // ones, in set order, as two separate walks would queue them, so that equal
 // contacts come out of the queue alike.
-void FindContacts(const std::multiset<CObject*>& objects, const CObject* mover, const SWEEP& s,
+//
+// Any contact, corner ones included, lies inside or on the edge of the box
+// the mover sweeps (boxes are never of negative size), so the objects wholly
+// outside it are passed over at once: the rest meet the same tests in the
+// same order.
+void FindContacts(const std::vector<CObject*>& objects, const CObject* mover, const SWEEP& s,
                   CandidateQueue& queue) {
+    const int sweptLeft = std::min(s.left, s.left + s.dx);
+    const int sweptRight = std::max(s.Right(), s.Right() + s.dx);
+    const int sweptTop = std::min(s.top, s.top + s.dy);
+    const int sweptBottom = std::max(s.Bottom(), s.Bottom() + s.dy);
     std::vector<BLOCKINFO>& lateral = LateralScratch();
     const size_t lateralStart = lateral.size();
     for (CObject* o : objects) {
-        if (o == mover) continue;
+        if (o->x > sweptRight || o->x + o->width < sweptLeft || o->y > sweptBottom ||
+            o->y + o->height < sweptTop || o == mover) {
+            continue;
+        }
         if (s.dy != 0) FindVerticalContact(s, o, queue);
         if (s.dx != 0) FindLateralContact(s, o, lateral);
     }
@@ -216,7 +229,7 @@ int CGame::MoveObject(CObject* obj, int dx, int dy) {
     const SWEEP sweep{obj->x, obj->y, obj->width, obj->height, dx, dy};
     const int targetX = sweep.left + dx, targetY = sweep.top + dy;
     CandidateQueue queue(BLOCKINFOCompare{dx <= 0, dy <= 0});
-    FindContacts(objects, obj, sweep, queue);
+    FindContacts(inOrder, obj, sweep, queue);
 
     // The contacts are told with the mover at its target.
     obj->x = targetX;
