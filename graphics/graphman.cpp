@@ -28,7 +28,13 @@ const HELPLINE helpLines[] = {
     {30, 220, "under the SIL OFL-1.1."},
 };
 
-void DrawObject(uint32_t** lines, CObject* o) {
+void Fill(uint32_t** lines, const VIEWBOX& box) {
+    for (int y = box.y0; y < box.y1; ++y)
+        std::fill(lines[y] + box.x0, lines[y] + box.x1, BACKGROUND_COLOUR);
+}
+
+// Draws o and adds the part of the view it drew over to *covered.
+void DrawObject(uint32_t** lines, CObject* o, std::vector<VIEWBOX>* covered) {
     bool flipX = false, flipY = false;
     const uint32_t* frame = o->GetFrame(&flipX, &flipY);
     const int w = o->width, h = o->height;
@@ -53,6 +59,13 @@ void DrawObject(uint32_t** lines, CObject* o) {
         r0 = std::max(0, y0 - (VIEW_HEIGHT - 1));
         r1 = std::min(h, y0 + 1);
     }
+    if (c0 >= c1 || r0 >= r1) return;
+    VIEWBOX box;
+    box.x0 = dx > 0 ? x0 + c0 : x0 - (c1 - 1);
+    box.x1 = dx > 0 ? x0 + c1 : x0 - c0 + 1;
+    box.y0 = dy > 0 ? y0 + r0 : y0 - (r1 - 1);
+    box.y1 = dy > 0 ? y0 + r1 : y0 - r0 + 1;
+    covered->push_back(box);
     for (int r = r0; r < r1; ++r) {
         const uint32_t* src = frame + r * w;
         uint32_t* line = lines[y0 + r * dy] + x0;
@@ -86,11 +99,17 @@ void CGraphMan::Draw() {
     std::multiset<CObject*>* objects = game->GetObjects();
     if (lines[0] == nullptr) return;  // no back buffer: nothing may be drawn
 
-    for (int y = 0; y < VIEW_HEIGHT; ++y) {
-        uint32_t* line = lines[y];
-        for (int x = 0; x < VIEW_WIDTH; ++x)
-            line[x] = BACKGROUND_COLOUR;
+    const void* level = objects != nullptr ? game->level : nullptr;
+    if (onlyCoveredDirty && coveredBuffer == lines[0] && coveredLevel == level) {
+        for (const VIEWBOX& box : covered)
+            Fill(lines, box);
+    } else {
+        Fill(lines, {0, 0, VIEW_WIDTH, VIEW_HEIGHT});
     }
+    covered.clear();
+    coveredBuffer = lines[0];
+    coveredLevel = level;
+    onlyCoveredDirty = objects != nullptr;
 
     if (objects == nullptr) {
         for (const HELPLINE& h : helpLines)
@@ -100,7 +119,7 @@ void CGraphMan::Draw() {
         const std::vector<CObject*>& inOrder = game->InOrder();
         for (int layer = -1; layer <= 1; ++layer) {
             for (CObject* o : inOrder) {
-                if (o->layer == layer) DrawObject(lines, o);
+                if (o->layer == layer) DrawObject(lines, o, &covered);
             }
         }
     }

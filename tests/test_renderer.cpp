@@ -150,6 +150,68 @@ TEST_F(Renderer, HelpScreenIsBackgroundAndYellowTextOnly) {
             ASSERT_EQ(At(x, y), BACKGROUND_COLOUR);
 }
 
+// A frame clears only what the one before it drew over; each must still
+// equal a frame drawn from scratch.
+TEST_F(Renderer, EveryFrameEqualsOneDrawnFromScratch) {
+    Playing();
+    CPattern* plain = Add<CPattern>(10, 10, 16, 16, 0);
+    CPattern* mirrored = Add<CPattern>(-8, 40, 16, 24, 1);
+    CPattern* upturned = Add<CPattern>(50, 250, 16, 16, -1);
+    CPattern* turned = Add<CPattern>(280, 100, 32, 16, 0);
+    mirrored->fx = true;
+    upturned->fy = true;
+    turned->fx = turned->fy = true;
+    CBimlo* hero = game.hero;
+    const struct {
+        const char* name;
+        void (*change)(CPattern*, CPattern*, CPattern*, CPattern*);
+    } steps[] = {
+        {"first frame", [](CPattern*, CPattern*, CPattern*, CPattern*) {}},
+        {"all move",
+         [](CPattern* a, CPattern* b, CPattern* c, CPattern* d) {
+             for (CPattern* o : {a, b, c, d}) {
+                 o->x += 3;
+                 o->y -= 2;
+             }
+         }},
+        {"flips change",
+         [](CPattern* a, CPattern* b, CPattern* c, CPattern* d) {
+             a->fx = b->fx = true;
+             c->fy = d->fx = false;
+         }},
+        {"one stops being drawn, one leaves the view",
+         [](CPattern* a, CPattern* b, CPattern*, CPattern*) {
+             a->layer = 3;
+             b->x = -40;
+         }},
+        {"unchanged", [](CPattern*, CPattern*, CPattern*, CPattern*) {}},
+    };
+    auto check = [&](const char* name) {
+        SCOPED_TRACE(name);
+        graphMan.Draw();
+        std::vector<uint32_t> drawn;
+        for (int y = 0; y < VIEW_HEIGHT; ++y)
+            drawn.insert(drawn.end(), graph.GetLines()[y], graph.GetLines()[y] + VIEW_WIDTH);
+        CGraphMan fresh;
+        fresh.SetGraph(&graph);
+        fresh.SetGame(&game);
+        fresh.Draw();
+        int wrong = 0;
+        for (int y = 0; y < VIEW_HEIGHT; ++y)
+            for (int x = 0; x < VIEW_WIDTH; ++x)
+                if (At(x, y) != drawn[y * VIEW_WIDTH + x]) ++wrong;
+        EXPECT_EQ(wrong, 0);
+    };
+    for (const auto& step : steps) {
+        step.change(plain, mirrored, upturned, turned);
+        check(step.name);
+    }
+    game.hero = nullptr;  // the help screen, then a game again
+    check("help screen");
+    game.hero = hero;
+    check("game after the help screen");
+}
+
 TEST_F(Renderer, HeroFrameSizeFollowsItsForm) {
     CBimlo* h = WorldTest::Hero(100, 100, FORM_BIG);
     graphMan.Draw();

@@ -3,7 +3,7 @@
 // the first one the mover is blocked by stops it, after which it slides along
 // the other axis in a fresh call.
 #include <algorithm>
-#include <queue>
+#include <cstddef>
 #include <vector>
 
 #include "graphics/graph.h"
@@ -37,7 +37,40 @@ struct BLOCKINFOCompare {
     bool operator()(const BLOCKINFO& a, const BLOCKINFO& b) const { return TakenBefore(b, a); }
 };
 
-using CandidateQueue = std::priority_queue<BLOCKINFO, std::vector<BLOCKINFO>, BLOCKINFOCompare>;
+// The candidates of one call: a priority queue as std::priority_queue keeps
+// one (push_heap and pop_heap over a vector, so equal candidates come out
+// alike), held in a vector that every call shares so that a step allocates
+// nothing. A nested call (a block moving inside a contact) works above the
+// caller's region and gives it back on return.
+class CCandidateQueue {
+public:
+    explicit CCandidateQueue(BLOCKINFOCompare order)
+        : order(order), heap(Scratch()), start(heap.size()) {}
+    ~CCandidateQueue() { heap.resize(start); }
+    CCandidateQueue(const CCandidateQueue&) = delete;
+    CCandidateQueue& operator=(const CCandidateQueue&) = delete;
+
+    bool empty() const { return heap.size() == start; }
+    // Valid until the next push or pop, here or in a nested call.
+    const BLOCKINFO& top() const { return heap[start]; }
+    void push(const BLOCKINFO& c) {
+        heap.push_back(c);
+        std::push_heap(heap.begin() + static_cast<std::ptrdiff_t>(start), heap.end(), order);
+    }
+    void pop() {
+        std::pop_heap(heap.begin() + static_cast<std::ptrdiff_t>(start), heap.end(), order);
+        heap.pop_back();
+    }
+
+private:
+    static std::vector<BLOCKINFO>& Scratch() {
+        static std::vector<BLOCKINFO> scratch;
+        return scratch;
+    }
+    BLOCKINFOCompare order;
+    std::vector<BLOCKINFO>& heap;
+    size_t start;
+};
 
 // The mover's box where the call found it, and the step it is asked to take.
 struct SWEEP {
@@ -62,7 +95,7 @@ std::vector<BLOCKINFO>& LateralScratch() {
 // The contact, if any, of the mover's leading top or bottom edge with o's
 // facing edge. Where that edge is crossed, the mover's box either overlaps o
 // sideways (a floor or a ceiling) or only touches it corner to corner.
-void FindVerticalContact(const SWEEP& s, CObject* o, CandidateQueue& queue) {
+void FindVerticalContact(const SWEEP& s, CObject* o, CCandidateQueue& queue) {
     int edge, moverX, moverY, side;
     if (s.dy < 0) {
         edge = o->y + o->height;
@@ -108,7 +141,7 @@ void FindLateralContact(const SWEEP& s, CObject* o, std::vector<BLOCKINFO>& late
 }
 
 // The view's left and right edges, met as contacts with no object.
-void FindViewEdge(const SWEEP& s, CandidateQueue& queue) {
+void FindViewEdge(const SWEEP& s, CCandidateQueue& queue) {
     if (s.dx < 0 && s.left + s.dx < 0) {
         queue.push({nullptr, 0, (0 - s.left) * s.dy / s.dx + s.top, MOVE_BLOCKED_X, 0, false});
     } else if (s.dx > 0 && s.Right() + s.dx > VIEW_WIDTH) {
@@ -127,7 +160,7 @@ void FindViewEdge(const SWEEP& s, CandidateQueue& queue) {
 // outside it are passed over at once: the rest meet the same tests in the
 // same order.
 void FindContacts(const std::vector<CObject*>& objects, const CObject* mover, const SWEEP& s,
-                  CandidateQueue& queue) {
+                  CCandidateQueue& queue) {
     const int sweptLeft = std::min(s.left, s.left + s.dx);
     const int sweptRight = std::max(s.Right(), s.Right() + s.dx);
     const int sweptTop = std::min(s.top, s.top + s.dy);
@@ -182,7 +215,7 @@ void Tell(CObject* mover, CObject* other, int side) {
 // Takes the contacts in path order with the mover standing at its target:
 // each is told to both parties, and the first the mover is blocked by puts it
 // back where it met it. Returns the axis that stopped it, or 0.
-int ResolveContacts(CObject* mover, bool isHero, int dy, CandidateQueue& queue) {
+int ResolveContacts(CObject* mover, bool isHero, int dy, CCandidateQueue& queue) {
     CDealtWith dealtWith;
     while (!queue.empty()) {
         const BLOCKINFO c = queue.top();
@@ -228,7 +261,7 @@ int ResolveContacts(CObject* mover, bool isHero, int dy, CandidateQueue& queue) 
 int CGame::MoveObject(CObject* obj, int dx, int dy) {
     const SWEEP sweep{obj->x, obj->y, obj->width, obj->height, dx, dy};
     const int targetX = sweep.left + dx, targetY = sweep.top + dy;
-    CandidateQueue queue(BLOCKINFOCompare{dx <= 0, dy <= 0});
+    CCandidateQueue queue(BLOCKINFOCompare{dx <= 0, dy <= 0});
     FindContacts(inOrder, obj, sweep, queue);
 
     // The contacts are told with the mover at its target.
