@@ -7,6 +7,7 @@
 
 class CGraph;
 class CGame;
+class CObject;
 
 constexpr uint32_t BACKGROUND_COLOUR = 0x5080FF;
 constexpr uint32_t HELP_TEXT_COLOUR = 0xFFFF00;
@@ -17,6 +18,13 @@ struct VIEWBOX {
     int y0;
     int x1;
     int y1;
+};
+
+// The part of the view one object's frame was drawn over, and in which pass.
+struct DRAWNBOX {
+    const CObject* object;
+    int layer;
+    VIEWBOX box;
 };
 
 class CGraphMan {
@@ -30,11 +38,11 @@ public:
 
 private:
     // What the last frame left in the back buffer besides the background:
-    // the visible boxes of the objects it drew. Nothing else writes the
-    // buffer between two frames, so filling just these gives the next frame
-    // a clean background. Text is not recorded: after the help screen, a new
-    // buffer or a new level the next frame fills the whole view.
-    std::vector<VIEWBOX> covered;
+    // the visible boxes of the objects it drew, in drawing order. Nothing
+    // else writes the buffer between two frames, so filling just these (less
+    // what this frame's opaque frames cover) gives a clean background. Text is not recorded: after
+    // the help screen, a new buffer or a new level the next frame fills the whole view.
+    std::vector<DRAWNBOX> covered;
     bool onlyCoveredDirty = false;
     const uint32_t* coveredBuffer = nullptr;  // the buffer's top row then
     const void* coveredLevel = nullptr;       // the level being played then

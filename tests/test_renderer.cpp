@@ -2,6 +2,7 @@
 // screen, drawn into the headless back buffer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -150,6 +151,19 @@ TEST_F(Renderer, HelpScreenIsBackgroundAndYellowTextOnly) {
             ASSERT_EQ(At(x, y), BACKGROUND_COLOUR);
 }
 
+// A box showing a frame of the sprite store: the renderer leaves the fill
+// out under an unmoved wholly opaque one.
+class CStoreBox : public CObject {
+public:
+    const uint32_t* frame;
+    CStoreBox(CGame* game, int x, int y, const uint32_t* frame)
+        : CObject(game, KIND_BLOCK, x, y, 16, 16, 0), frame(frame) {}
+    const uint32_t* GetFrame(bool* flipX, bool* flipY) override {
+        *flipX = *flipY = false;
+        return frame;
+    }
+};
+
 // A frame clears only what the one before it drew over; each must still
 // equal a frame drawn from scratch.
 TEST_F(Renderer, EveryFrameEqualsOneDrawnFromScratch) {
@@ -161,6 +175,14 @@ TEST_F(Renderer, EveryFrameEqualsOneDrawnFromScratch) {
     mirrored->fx = true;
     upturned->fy = true;
     turned->fx = turned->fy = true;
+    const uint32_t* opaque = SpriteFrame(SPR_GROUND, 0);
+    const uint32_t* holed = SpriteFrame(SPR_FUNGUS_DEMON, 0);
+    ASSERT_EQ(std::count_if(opaque, opaque + 256, [](uint32_t p) { return p >> 31; }), 0);
+    ASSERT_GT(std::count_if(holed, holed + 256, [](uint32_t p) { return p >> 31; }), 0);
+    static CStoreBox* ground = nullptr;
+    static const uint32_t* holedFrame = nullptr;
+    ground = Add<CStoreBox>(100, 100, opaque);
+    holedFrame = holed;
     CBimlo* hero = game.hero;
     const struct {
         const char* name;
@@ -185,6 +207,9 @@ TEST_F(Renderer, EveryFrameEqualsOneDrawnFromScratch) {
              b->x = -40;
          }},
         {"unchanged", [](CPattern*, CPattern*, CPattern*, CPattern*) {}},
+        {"opaque box moves", [](CPattern*, CPattern*, CPattern*, CPattern*) { ground->x += 1; }},
+        {"opaque box turns holed",
+         [](CPattern*, CPattern*, CPattern*, CPattern*) { ground->frame = holedFrame; }},
     };
     auto check = [&](const char* name) {
         SCOPED_TRACE(name);
