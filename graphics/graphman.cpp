@@ -1,6 +1,7 @@
 #include "graphics/graphman.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -31,6 +32,15 @@ const HELPLINE helpLines[] = {
 };
 
 void Fill(uint32_t** lines, const VIEWBOX& box) {
+    if (box.x1 - box.x0 == 16) {
+        // A tile's width: a fill of known size, unrolled by the compiler.
+        for (int y = box.y0; y < box.y1; ++y) {
+            uint32_t* line = lines[y] + box.x0;
+            for (int x = 0; x < 16; ++x)
+                line[x] = BACKGROUND_COLOUR;
+        }
+        return;
+    }
     for (int y = box.y0; y < box.y1; ++y)
         std::fill(lines[y] + box.x0, lines[y] + box.x1, BACKGROUND_COLOUR);
 }
@@ -112,21 +122,41 @@ bool Place(CObject* o, PLACEDFRAME* p) {
     return true;
 }
 
+// One row of n frame pixels written over line, transparent ones skipped;
+// written as a select so that the compiler can do whole rows at once.
+void SelectRow(uint32_t* line, const uint32_t* src, int n) {
+    for (int c = 0; c < n; ++c) {
+        const uint32_t px = src[c];
+        line[c] = (px & 0x80000000u) ? line[c] : px;
+    }
+}
+
 void Blit(uint32_t** lines, const PLACEDFRAME& p) {
     // Locals, so that the compiler knows the pixel writes cannot change them.
     const uint32_t* const frame = p.frame;
     const int width = p.width, x0 = p.x0, dx = p.dx, y0 = p.y0, dy = p.dy;
     const int c0 = p.c0, c1 = p.c1, r0 = p.r0, r1 = p.r1;
+    if (dx > 0 && c0 == 0 && c1 == 16 && width == 16) {
+        // The common case, whole rows of a tile's width: copies and selects
+        // of a known size, which the compiler makes a few moves each.
+        for (int r = r0; r < r1; ++r) {
+            uint32_t* line = lines[y0 + r * dy] + x0;
+            if (p.opaque) {
+                std::memcpy(line, frame + r * 16, 16 * sizeof(uint32_t));
+            } else {
+                SelectRow(line, frame + r * 16, 16);
+            }
+        }
+        return;
+    }
     for (int r = r0; r < r1; ++r) {
         const uint32_t* src = frame + r * width;
         uint32_t* line = lines[y0 + r * dy] + x0;
-        if (p.opaque && dx > 0) {
-            std::copy(src + c0, src + c1, line + c0);
-        } else if (dx > 0) {
-            // Written as a select so that the compiler can do whole rows at once.
-            for (int c = c0; c < c1; ++c) {
-                const uint32_t px = src[c];
-                line[c] = (px & 0x80000000u) ? line[c] : px;
+        if (dx > 0) {
+            if (p.opaque) {
+                std::copy(src + c0, src + c1, line + c0);
+            } else {
+                SelectRow(line + c0, src + c0, c1 - c0);
             }
         } else {
             for (int c = c0; c < c1; ++c) {
