@@ -205,7 +205,8 @@ void CGraphMan::Draw() {
     if (lines[0] == nullptr) return;  // no back buffer: nothing may be drawn
 
     // Every frame is asked for first, in the order of drawing, so that the
-    // fill can leave out what opaque frames cover.
+    // fill can leave out what opaque frames cover. (Scratch kept between
+    // frames so that a frame allocates nothing; Draw is never re-entered.)
     static std::vector<PLACEDFRAME> placed;
     placed.clear();
     if (objects != nullptr) {

@@ -40,8 +40,9 @@ private:
     // What the last frame left in the back buffer besides the background:
     // the visible boxes of the objects it drew, in drawing order. Nothing
     // else writes the buffer between two frames, so filling just these (less
-    // what this frame's opaque frames cover) gives a clean background. Text is not recorded: after
-    // the help screen, a new buffer or a new level the next frame fills the whole view.
+    // what this frame's opaque frames cover again) gives a clean background.
+    // Text is not recorded: after the help screen, with a new buffer or on a
+    // new level the next frame fills the whole view.
     std::vector<DRAWNBOX> covered;
     bool onlyCoveredDirty = false;
     const uint32_t* coveredBuffer = nullptr;  // the buffer's top row then
