@@ -205,6 +205,8 @@ int main(int, char**) {
     // is destroyed at exit kills the process with an X error. Nothing changes
     // the world between ticks, so events handled just before the next tick
     // instead of at once lose nothing.
+    // The help screen at once, rather than a blank window until the first tick.
+    graphMan.Draw();
     Uint64 due = SDL_GetTicks64() + TICK_MS;
     for (bool running = true; running;) {
         SDL_Event event;

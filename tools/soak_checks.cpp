@@ -1,5 +1,6 @@
 #include "tools/soak_checks.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <sstream>
 
@@ -101,6 +102,10 @@ std::string CheckWorld(CGame& game, bool checkFrames) {
             const std::string bad = CheckFrame(*o, o->GetFrame(&flipX, &flipY));
             if (!bad.empty()) return bad;
         }
+    }
+    if (!std::equal(game.objects.begin(), game.objects.end(), game.InOrder().begin(),
+                    game.InOrder().end())) {
+        return "the flat walk order is out of step with the object set";
     }
     return "";
 }
