@@ -1,10 +1,13 @@
 # Sourced by play.sh and test.sh: makes sure the Debian packages a step needs
 # are installed, installing them when we may (root, or sudo without a
 # password), else saying exactly what to install.
+
+# The game alone (tools/play.sh): no test libraries.
+PLAY_PACKAGES="cmake g++ make pkg-config libsdl2-dev libstb-dev"
 NATIVE_PACKAGES="cmake g++ make pkg-config libsdl2-dev libgtest-dev libstb-dev"
 TEST_PACKAGES="xvfb xdotool x11-utils imagemagick python3-minimal libclang-rt-14-dev"
 WINDOWS_PACKAGES="mingw-w64 wine wine32:i386"
-PACKAGE_PACKAGES="desktop-file-utils appstream unzip dpkg-dev"
+PACKAGE_PACKAGES="desktop-file-utils appstream unzip dpkg-dev lintian help2man groff-base icoutils python3-debian"
 
 missing_packages() {
     local p missing=""

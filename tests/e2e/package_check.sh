@@ -107,6 +107,12 @@ if [ -z "$version" ]; then
     finish
 fi
 
+# A build folder configured before help2man was installed (tools/test.sh
+# installs the packaging tools last) looks for it again.
+if grep -q '^TAVRONA_HELP2MAN:FILEPATH=.*NOTFOUND' "$native/CMakeCache.txt" 2>/dev/null; then
+    cmake "$native" >/dev/null
+fi
+
 # ---------------------------------------------------------------- .deb, .tar.gz
 if ! cpack --config "$native/CPackConfig.cmake" -B "$work/native" >"$work/cpack-native.log" 2>&1; then
     fail "cpack in $native:"
