@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # End-to-end check of tavrona.exe under Wine on a private Xvfb display:
-# the window appears with a 288 x 256 client area, the help screen is on it
-# the right way up and in the right colours, Enter starts a game, and closing
-# the window ends the process with status 0.
+# the window appears with our icon and a 288 x 256 client area, the help
+# screen is on it the right way up and in the right colours, Enter starts a
+# game, and closing the window ends the process with status 0.
 #
 # usage: win32_window.sh path/to/tavrona.exe [dir to keep the screenshots in]
 set -u
