@@ -131,8 +131,9 @@ else()
     # so they list exactly the options the programs take; the .h2m files add
     # what --help has no room for. The programs answer --help without a
     # display, and must: help2man runs them with none.
+    # A cross build cannot run its programs, so it makes none.
     find_program(TAVRONA_HELP2MAN help2man)
-    if(TAVRONA_HELP2MAN)
+    if(TAVRONA_HELP2MAN AND NOT CMAKE_CROSSCOMPILING)
         execute_process(COMMAND date -u -d "${TAVRONA_CHANGELOG_DATE}" +%s
             OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE failed)
         if(failed)
@@ -163,7 +164,7 @@ else()
             install(FILES ${man}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section}
                 COMPONENT game)
         endforeach()
-    else()
+    elseif(NOT CMAKE_CROSSCOMPILING)
         message(WARNING "help2man not found: the packages will have no man pages")
     endif()
     add_custom_target(package-docs DEPENDS ${TAVRONA_PACKAGE_DOCS})

@@ -257,6 +257,12 @@ else
 fi
 check "metainfo launches $APP_ID.desktop" \
     grep -q "<launchable type=\"desktop-id\">$APP_ID.desktop</launchable>" "$metainfo"
+# Software centres show the age rating: a cartoon game with mild cartoon
+# violence (stomping) and nothing else.
+rating=$(tr -d '\n' <"$metainfo" | grep -o '<content_rating type="oars-1.1">.*</content_rating>' |
+    grep -o '<content_attribute id="[^"]*">[^<]*' | sed 's/<content_attribute id="//; s/">/=/')
+check "metainfo's OARS 1.1 rating is violence-cartoon=mild only (found: ${rating:-none})" \
+    test "$rating" = "violence-cartoon=mild"
 newest=$(grep -o '<release version="[^"]*"' "$metainfo" | head -n1 | cut -d'"' -f2)
 check "metainfo's newest release ${newest:-none} is the package version $version" \
     test "$newest" = "$version"
