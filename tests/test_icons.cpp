@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -50,12 +51,15 @@ struct RUN {
 };
 
 RUN RunTool(const std::string& args) {
-    const std::string errPath = ::testing::TempDir() + "tavrona_icons_stderr.txt";
+    // CTest runs each test in a process of its own, side by side: one file each.
+    const std::string errPath =
+        ::testing::TempDir() + "tavrona_icons_stderr_" + std::to_string(getpid()) + ".txt";
     const std::string command = std::string(TAVRONA_ICONS_TOOL) + args + " 2>" + errPath;
     const int raw = std::system(command.c_str());
     std::ifstream in(errPath);
     std::stringstream err;
     err << in.rdbuf();
+    std::remove(errPath.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, err.str()};
 }
 
