@@ -75,7 +75,46 @@ else()
     install(TARGETS tavrona-replay RUNTIME DESTINATION ${TAVRONA_INSTALL_GAMESDIR} COMPONENT game)
     install(FILES ${TAVRONA_PACKAGING_DIR}/${TAVRONA_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT game)
-    install(FILES ${TAVRONA_PACKAGING_DIR}/${TAVRONA_APP_ID}.metainfo.xml
+    # The metainfo's releases are the changelog's entries: version, day and
+    # items. A stand-in keeps the text's semicolons out of CMake's lists.
+    file(READ ${TAVRONA_PACKAGING_DIR}/changelog text)
+    string(REPLACE ";" "@SEMICOLON@" text "${text}")
+    string(REPLACE "\n" ";" lines "${text}")
+    set(TAVRONA_RELEASES "")
+    set(items "")
+    foreach(line IN LISTS lines)
+        if(line MATCHES "^tavrona \\(([^)]+)\\) ")
+            set(release ${CMAKE_MATCH_1})
+            set(items "")
+        elseif(line MATCHES "^  \\* (.*)")
+            list(APPEND items "${CMAKE_MATCH_1}")
+        elseif(line MATCHES "^    (.*)" AND items)
+            list(POP_BACK items last)
+            list(APPEND items "${last} ${CMAKE_MATCH_1}")
+        elseif(line MATCHES "^ -- .*>  (.*)")
+            execute_process(COMMAND date -u -d "${CMAKE_MATCH_1}" +%F
+                OUTPUT_VARIABLE day OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE failed)
+            if(failed OR NOT release OR NOT items)
+                message(FATAL_ERROR "packaging/changelog: cannot read the entry ending '${line}'")
+            endif()
+            string(APPEND TAVRONA_RELEASES
+                "    <release version=\"${release}\" date=\"${day}\">\n"
+                "      <description>\n        <ul>\n")
+            foreach(item IN LISTS items)
+                string(REPLACE "&" "&amp;" item "${item}")
+                string(REPLACE "<" "&lt;" item "${item}")
+                string(REPLACE ">" "&gt;" item "${item}")
+                string(APPEND TAVRONA_RELEASES "          <li>${item}</li>\n")
+            endforeach()
+            string(APPEND TAVRONA_RELEASES "        </ul>\n      </description>\n    </release>\n")
+            set(release "")
+        endif()
+    endforeach()
+    string(REGEX REPLACE "\n$" "" TAVRONA_RELEASES "${TAVRONA_RELEASES}")
+    string(REPLACE "@SEMICOLON@" ";" TAVRONA_RELEASES "${TAVRONA_RELEASES}")
+    configure_file(${TAVRONA_PACKAGING_DIR}/${TAVRONA_APP_ID}.metainfo.xml.in
+        ${TAVRONA_PACKAGE_OUT}/${TAVRONA_APP_ID}.metainfo.xml @ONLY)
+    install(FILES ${TAVRONA_PACKAGE_OUT}/${TAVRONA_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT game)
     foreach(size ${TAVRONA_ICON_SIZES})
         install(FILES ${TAVRONA_PACKAGING_DIR}/icons/${size}x${size}.png
