@@ -2,8 +2,10 @@
 # are installed, installing them when we may (root, or sudo without a
 # password), else saying exactly what to install.
 
-# The game alone (tools/play.sh): no test libraries.
-PLAY_PACKAGES="cmake g++ make pkg-config libsdl2-dev libstb-dev"
+# The game alone (tools/play.sh): no test libraries. The shells read their
+# options with CLI11 and their settings with SimpleIni; the world's state
+# checksum is xxHash.
+PLAY_PACKAGES="cmake g++ make pkg-config libsdl2-dev libstb-dev libcli11-dev libsimpleini-dev libxxhash-dev"
 NATIVE_PACKAGES="cmake g++ make pkg-config libsdl2-dev libgtest-dev libstb-dev"
 TEST_PACKAGES="xvfb xdotool x11-utils imagemagick python3-minimal libclang-rt-14-dev"
 WINDOWS_PACKAGES="mingw-w64 wine wine32:i386"
