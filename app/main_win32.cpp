@@ -102,7 +102,7 @@ int main(int, char**) {
     wc.style = 0;
     wc.lpfnWndProc = WndProc;
     wc.hInstance = instance;
-    wc.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
+    wc.hIcon = LoadIconA(instance, "TAVRONA");  // tavrona.rc
     wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     // Paints nothing, so the client area is never flashed with a colour.
     wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));

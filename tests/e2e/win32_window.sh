@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # End-to-end check of tavrona.exe under Wine on a private Xvfb display:
-# the window appears with a 288 x 256 client area, the help screen is on it
-# the right way up and in the right colours, Enter starts a game and its music
-# reaches the sound device (silence before), and closing the window ends the
-# process with status 0.
+# the window appears with our icon and a 288 x 256 client area, the help
+# screen is on it the right way up and in the right colours, Enter starts a
+# game and its music reaches the sound device (silence before), and closing
+# the window ends the process with status 0.
 #
 # usage: win32_window.sh path/to/tavrona.exe [dir to keep the screenshots in]
 set -u
@@ -13,6 +13,7 @@ if [ $# -lt 1 ] || [ ! -f "$1" ]; then
     exit 2
 fi
 EXE=$(realpath "$1")
+ICONS=$(cd "$(dirname "$0")/../../packaging/icons" && pwd)
 KEEP=${2:-}
 
 failures=0
@@ -106,6 +107,41 @@ if ! wait_for 60 find_window; then
     finish
 fi
 pass "window 'Tavrona' is shown"
+
+# --- the window shows the exe's own icon, which its class loads: Wine hands
+# it to X as _NET_WM_ICON, and each image there must be our PNG of that size.
+xprop -id "$win" -notype -f _NET_WM_ICON 32c '=$0+\n' _NET_WM_ICON >"$work/wm_icon.txt" 2>&1
+if /usr/bin/python3 - "$work/wm_icon.txt" "$ICONS" >"$work/wm_icon.log" 2>&1 <<'PYTHON'; then
+import subprocess
+import sys
+
+text = open(sys.argv[1]).read()
+if "=" not in text:
+    sys.exit("no _NET_WM_ICON: " + text.strip())
+values = [int(v) for v in text.split("=", 1)[1].split(",")]
+sizes, at = [], 0
+while at + 2 <= len(values):
+    w, h = values[at], values[at + 1]
+    pixels = values[at + 2:at + 2 + w * h]
+    at += 2 + w * h
+    png = f"{sys.argv[2]}/{w}x{h}.png"
+    rgba = subprocess.run(["convert", png, "-depth", "8", "rgba:-"], capture_output=True).stdout
+    if len(rgba) != 4 * w * h or len(pixels) != w * h:
+        sys.exit(f"a {w}x{h} image, and we have no such icon")
+    for n, argb in enumerate(pixels):
+        r, g, b, a = rgba[4 * n:4 * n + 4]
+        want = (a << 24) | (r << 16) | (g << 8) | b if a else 0
+        if (argb if argb >> 24 else 0) != want:
+            sys.exit(f"{w}x{h} pixel ({n % w}, {n // w}) is {argb:08x}, in {png} {want:08x}")
+    sizes.append(f"{w}x{h}")
+if not sizes:
+    sys.exit("no image in _NET_WM_ICON")
+print(" ".join(sizes))
+PYTHON
+    pass "the window's icon is ours ($(cat "$work/wm_icon.log"))"
+else
+    fail "the window's icon: $(cat "$work/wm_icon.log")"
+fi
 
 # Without a window manager Wine gives the window no frame of its own: the X
 # window is exactly the Win32 client area. The corner pixels below confirm
