@@ -227,13 +227,13 @@ bool LoadIco(const std::string& path, std::vector<IMAGE>* images, std::string* w
 // The exe's icon: every kept size, smallest first, each the same picture as
 // the kept PNG; and the tool writes the same .ico.
 TEST(Icons, KeptIcoHoldsEveryKeptIconAndIsWhatTheToolWrites) {
-    const std::string dir = MakeTempDir();
-    ASSERT_FALSE(dir.empty());
-    const RUN run = RunTool(" " + dir);
+    const CTempDir scratch("tavrona_icons_ico");
+    ASSERT_FALSE(scratch.Path().empty());
+    const RUN run = RunTool(" " + scratch.Path());
     ASSERT_EQ(run.status, 0) << run.err;
 
     for (const std::string& path :
-         {std::string(TAVRONA_KEPT_ICONS) + "/tavrona.ico", dir + "/tavrona.ico"}) {
+         {std::string(TAVRONA_KEPT_ICONS) + "/tavrona.ico", scratch.File("tavrona.ico")}) {
         SCOPED_TRACE(path);
         std::vector<IMAGE> images;
         std::string why;
