@@ -8,6 +8,7 @@ add_executable(tavrona WIN32
     ${TAVRONA_SOUND_RC})
 target_link_libraries(tavrona PRIVATE
     tavrona_core
+    tavrona_shell
     tavrona_sound
     tavrona_sound_win32
     gdi32 user32 winmm)

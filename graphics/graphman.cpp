@@ -1,6 +1,7 @@
 #include "graphics/graphman.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "graphics/graph.h"
 #include "objects/object.h"
@@ -80,6 +81,10 @@ void CGraphMan::SetGame(CGame* g) {
     game = g;
 }
 
+void CGraphMan::SetHelpText(std::vector<HELPTEXT> lines) {
+    helpText = std::move(lines);
+}
+
 void CGraphMan::Draw() {
     uint32_t** lines = graph->GetLines();
     std::multiset<CObject*>* objects = game->GetObjects();
@@ -91,7 +96,10 @@ void CGraphMan::Draw() {
             line[x] = BACKGROUND_COLOUR;
     }
 
-    if (objects == nullptr) {
+    if (objects == nullptr && !helpText.empty()) {
+        for (const HELPTEXT& h : helpText)
+            graph->DrawString(h.x, h.y, h.text.c_str(), HELP_TEXT_COLOUR);
+    } else if (objects == nullptr) {
         for (const HELPLINE& h : helpLines)
             graph->DrawString(h.x, h.y, h.text, HELP_TEXT_COLOUR);
     } else {
