@@ -5,16 +5,16 @@
 #include "app/keys.h"
 
 const ACTIONINFO actions[ACTION_COUNT] = {
-    {"up", KEY_UP, "Up", "climb, or look up"},
-    {"down", KEY_DOWN, "Down", "crouch, or go down a pipe"},
+    {"up", KEY_UP, "Up", "press up"},
+    {"down", KEY_DOWN, "Down", "press down"},
     {"left", KEY_LEFT, "Left", "walk left"},
     {"right", KEY_RIGHT, "Right", "walk right"},
     {"jump", KEY_JUMP, "W", "jump"},
-    {"fire", KEY_FIRE, "Q", "fire, and run while held"},
+    {"fire", KEY_FIRE, "Q", "fire, and to run while held"},
     {"start", KEY_START, "Enter, KP_Enter", "start a game"},
     {"pause", 0, "P, Pause", "pause and go on (Escape pauses too)"},
-    {"mute", 0, "M", "sound off and on"},
-    {"fullscreen", 0, "F11", "whole screen and back (Alt+Enter too)"},
+    {"toggle_mute", 0, "M", "turn the sound off and on"},
+    {"toggle_fullscreen", 0, "F11", "go to the whole screen and back (Alt+Enter too)"},
 };
 
 namespace {

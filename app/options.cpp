@@ -45,7 +45,7 @@ std::string HelpText(const std::string& configWhere) {
                        " [OPTION]...\nTavrona, a small side-scrolling platform game.\n\nOptions:\n";
     auto column = [](std::string left, const std::string& right) {
         left = "  " + left;
-        left += left.size() < 20 ? std::string(20 - left.size(), ' ') : "  ";
+        left += left.size() < 24 ? std::string(24 - left.size(), ' ') : "  ";
         return left + right + "\n";
     };
     for (const OPTIONDEF& o : OptionDefs())

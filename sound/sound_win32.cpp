@@ -19,17 +19,27 @@ uint8_t blockData[2 * SOUND_BLOCK_SIZE];
 CRITICAL_SECTION listLock;
 CRITICAL_SECTION deviceLock;
 std::atomic<bool> closing{false};
+std::atomic<int> volume{100};
 // Callbacks that have not yet returned; Close waits for it to drain before it resets the
 // stream, so no callback can be waiting on deviceLock while Close holds it, and none is
 // inside a lock when the locks are deleted.
 std::atomic<int> callbacksInside{0};
 CSound* instance = nullptr;
 
+// The output volume, on what the mixer produced.
+void ScaleVolume(uint8_t* samples, int count) {
+    const int v = volume;
+    if (v == 100) return;
+    for (int i = 0; i < count; ++i)
+        samples[i] = static_cast<uint8_t>(128 + (samples[i] - 128) * v / 100);
+}
+
 void CALLBACK WaveOutProc(HWAVEOUT stream, UINT message, DWORD_PTR, DWORD_PTR param1, DWORD_PTR) {
     callbacksInside.fetch_add(1);
     if (message == WOM_DONE && !closing) {
         WAVEHDR* block = reinterpret_cast<WAVEHDR*>(param1);
         instance->Mix(reinterpret_cast<uint8_t*>(block->lpData), SOUND_BLOCK_SIZE);
+        ScaleVolume(reinterpret_cast<uint8_t*>(block->lpData), SOUND_BLOCK_SIZE);
         EnterCriticalSection(&deviceLock);
         waveOutWrite(stream, block, sizeof(WAVEHDR));
         LeaveCriticalSection(&deviceLock);
@@ -52,6 +62,21 @@ void SoundListLock() {
 }
 void SoundListUnlock() {
     LeaveCriticalSection(&listLock);
+}
+
+void SoundSetVolume(int percent) {
+    volume = percent < 0 ? 0 : percent > 100 ? 100 : percent;
+}
+
+void SoundSetPaused(bool paused) {
+    if (device == nullptr) return;
+    EnterCriticalSection(&deviceLock);
+    if (paused) {
+        waveOutPause(device);
+    } else {
+        waveOutRestart(device);
+    }
+    LeaveCriticalSection(&deviceLock);
 }
 
 bool CSound::Open() {
