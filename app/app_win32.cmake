@@ -4,6 +4,7 @@ enable_language(RC)
 
 add_executable(tavrona WIN32
     app/main_win32.cpp
+    app/pause.cpp
     graphics/graph_win32.cpp
     ${TAVRONA_SOUND_RC})
 target_link_libraries(tavrona PRIVATE

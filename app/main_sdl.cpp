@@ -254,37 +254,6 @@ void Warn(const std::string& what) {
     std::fprintf(stderr, "%s: %s\n", PROGRAM, what.c_str());
 }
 
-// The settings: the file's (made on the first run), then the command
-// line's. False when the file named by --config cannot be read. `keep`
-// tells whether the file can take the window's size at the end.
-bool LoadSettings(const OPTIONS& options, const std::string& path, SETTINGS* settings, bool* keep) {
-    *keep = false;
-    *settings = DefaultSettings();
-    std::vector<std::string> warnings;
-    std::string error;
-    if (!path.empty()) {
-        const int read = ReadConfig(path, settings, &warnings, &error);
-        if (read != CONFIG_READ && !options.config.empty()) {
-            Warn("cannot read " + path + ": " + error);
-            return false;
-        }
-        *keep = read == CONFIG_READ;
-        if (read == CONFIG_MISSING) {
-            *keep = CreateConfig(path, &error);
-            if (!*keep) Warn("cannot write " + path + ": " + error + "; settings are not kept");
-        } else if (read == CONFIG_UNREADABLE) {
-            Warn("cannot read " + path + ": " + error + "; using the defaults");
-        }
-    }
-    for (const std::string& w : warnings)
-        Warn(w);
-    for (const auto& s : options.settings) {
-        std::string why;
-        ApplySetting(settings, s.first, s.second, &why);
-    }
-    return true;
-}
-
 bool CommandLineSets(const OPTIONS& options, const char* setting) {
     for (const auto& s : options.settings)
         if (s.first == setting) return true;
@@ -313,7 +282,12 @@ int main(int argc, char** argv) {
             : XdgConfigPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
     SHELLSTATE shell;
     bool keepSettings = false;
-    if (!LoadSettings(options, configPath, &shell.settings, &keepSettings)) return 2;
+    std::vector<std::string> notes;
+    const bool settingsRead =
+        LoadSettings(options, configPath, &shell.settings, &keepSettings, &notes);
+    for (const std::string& note : notes)
+        Warn(note);
+    if (!settingsRead) return 2;
     shell.input.SetBindings(shell.settings.bindings);
 
     LoadBuiltInSounds();

@@ -132,3 +132,30 @@ int ParseCommandLine(int argc, const char* const* argv, const std::string& confi
     }
     return -1;
 }
+
+bool LoadSettings(const OPTIONS& options, const std::string& path, SETTINGS* settings, bool* keep,
+                  std::vector<std::string>* notes) {
+    *settings = DefaultSettings();
+    *keep = false;
+    std::string error;
+    if (!path.empty()) {
+        const int read = ReadConfig(path, settings, notes, &error);
+        if (read != CONFIG_READ && !options.config.empty()) {
+            notes->push_back("cannot read " + path + ": " + error);
+            return false;
+        }
+        *keep = read == CONFIG_READ;
+        if (read == CONFIG_MISSING) {
+            *keep = CreateConfig(path, &error);
+            if (!*keep)
+                notes->push_back("cannot write " + path + ": " + error + "; settings are not kept");
+        } else if (read == CONFIG_UNREADABLE) {
+            notes->push_back("cannot read " + path + ": " + error + "; using the defaults");
+        }
+    }
+    for (const auto& s : options.settings) {
+        std::string why;
+        ApplySetting(settings, s.first, s.second, &why);
+    }
+    return true;
+}

@@ -34,3 +34,12 @@ int ParseCommandLine(int argc, const char* const* argv, const std::string& confi
                      OPTIONS* options, std::string* out, std::string* err);
 
 std::string HelpText(const std::string& configWhere);
+
+struct SETTINGS;
+// The settings a shell runs with: the defaults, then the file at `path`
+// (made with the defaults when it is missing), then the command line's.
+// Every complaint is added to `notes`. False only when the file that
+// --config named cannot be read. `keep`: whether the file can be updated
+// at the end.
+bool LoadSettings(const OPTIONS& options, const std::string& path, SETTINGS* settings, bool* keep,
+                  std::vector<std::string>* notes);
