@@ -11,6 +11,7 @@
 #include "app/input_sdl.h"
 #include "app/keys.h"
 #include "app/padmask.h"
+#include "app/settings.h"
 
 namespace {
 
@@ -220,6 +221,36 @@ INSTANTIATE_TEST_SUITE_P(
                                 {KeyEvent(false, RET, ALT), INPUT_NONE, E},
                                 {KeyEvent(false, KP, ALT), INPUT_KEYS, 0}}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Rebound keys by place: two keys on jump hold it until both are let go;
+// the shell's keys ask for their own thing once per press and leave the
+// game's keys as they are; W, no longer bound, is a key the game ignores.
+TEST(Keyboard, ReboundKeysAndTheShellsOwn) {
+    SETTINGS s = DefaultSettings();
+    std::string why;
+    ASSERT_TRUE(ApplySetting(&s, "jump", "Z, Space", &why));
+    ASSERT_TRUE(ApplySetting(&s, "pause", "Tab", &why));
+    CInputSdl input;
+    input.SetBindings(s.bindings);
+    const KEYSTEP steps[] = {
+        {KeyEvent(true, SDL_SCANCODE_W), INPUT_KEYS, 0},
+        {KeyEvent(true, SDL_SCANCODE_Z), INPUT_KEYS, W},
+        {KeyEvent(true, SDL_SCANCODE_SPACE), INPUT_KEYS, W},
+        {KeyEvent(false, SDL_SCANCODE_Z), INPUT_KEYS, W},
+        {KeyEvent(true, SDL_SCANCODE_TAB), INPUT_PAUSE, W},
+        {KeyEvent(true, SDL_SCANCODE_TAB, 0, true), INPUT_NONE, W},
+        {KeyEvent(false, SDL_SCANCODE_TAB), INPUT_NONE, W},
+        {KeyEvent(true, SDL_SCANCODE_P), INPUT_KEYS, W},  // no longer pause
+        {KeyEvent(true, SDL_SCANCODE_M), INPUT_MUTE, W},
+        {KeyEvent(true, SDL_SCANCODE_ESCAPE), INPUT_ESCAPE, W},
+        {KeyEvent(true, SDL_SCANCODE_ESCAPE, 0, true), INPUT_NONE, W},
+        {KeyEvent(false, SDL_SCANCODE_SPACE), INPUT_KEYS, 0},
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        EXPECT_EQ(input.HandleEvent(steps[i].event), steps[i].result) << "event " << i;
+        EXPECT_EQ(input.Mask(), steps[i].mask) << "event " << i;
+    }
+}
 
 TEST(Keyboard, OtherEventsAskNothing) {
     CInputSdl input;
