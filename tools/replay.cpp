@@ -41,13 +41,6 @@ int Usage(const std::string& why) {
     return 2;
 }
 
-std::string HeroText(const CGame& game) {
-    const CBimlo* h = game.hero;
-    if (h == nullptr) return "none";
-    return std::to_string(h->x) + "," + std::to_string(h->y) + "," + std::to_string(h->vx) + "," +
-           std::to_string(h->vy) + "," + std::to_string(h->form) + "," + std::to_string(h->state);
-}
-
 bool WritePng(CGraph& graph, const std::string& path) {
     std::vector<uint8_t> rgb(VIEW_WIDTH * VIEW_HEIGHT * 3);
     uint32_t** lines = graph.GetLines();
@@ -159,22 +152,10 @@ int main(int argc, char** argv) {
         if (opt.tape.empty()) return 0;
     }
 
-    std::vector<TAPESTEP> steps;
-    if (opt.tape == "-") {
-        if (!ReadTape(std::cin, &steps, &error)) {
-            std::cerr << error << "\n";
-            return 2;
-        }
-    } else {
-        std::ifstream in(opt.tape);
-        if (!in) {
-            std::cerr << "tavrona-replay: cannot open tape " << opt.tape << "\n";
-            return 2;
-        }
-        if (!ReadTape(in, &steps, &error)) {
-            std::cerr << error << "\n";
-            return 2;
-        }
+    TAPE tape;
+    if (!ReadTapeFile(opt.tape, &tape, nullptr, &error)) {
+        std::cerr << error << "\n";
+        return 2;
     }
 
     CHeadlessShell shell(!opt.wav.empty());
@@ -183,12 +164,12 @@ int main(int argc, char** argv) {
     std::vector<uint8_t> mix;
     int held = 0;
     char name[64];
-    for (const TAPESTEP& s : steps) {
+    for (const TAPESTEP& s : tape.steps) {
         if (s.keys != held) {
             held = s.keys;
             shell.control.OnKeys(held);
         }
-        for (long i = 0; i < s.count; ++i) {
+        for (int64_t i = 0; i < s.count; ++i) {
             shell.Tick(opt.draw, &mix);
             const long tick = shell.ticks;
             if (opt.trace) {
@@ -211,8 +192,7 @@ int main(int argc, char** argv) {
             }
         }
     }
-    std::printf("end ticks=%ld level=%d hero=%s\n", shell.ticks, game.levelIndex,
-                HeroText(game).c_str());
+    std::printf("%s\n", EndLine(game, shell.ticks).c_str());
     if (!opt.wav.empty() && !WriteWav(opt.wav, mix)) {
         std::cerr << "tavrona-replay: cannot write " << opt.wav << "\n";
         return 1;

@@ -1,7 +1,12 @@
 include(tools/contact_sheet.cmake OPTIONAL)
 include(tools/synth/synth.cmake OPTIONAL)
 
-add_library(tavrona_tape STATIC tools/tape.cpp)
+# Tapes: the reader and the player (also for the cross and browser builds),
+# and the recorder the shells write with.
+add_library(tavrona_tape STATIC tools/tape.cpp tools/tape_player.cpp)
+target_link_libraries(tavrona_tape PUBLIC tavrona_core)
+add_library(tavrona_tape_recorder STATIC tools/tape_recorder.cpp)
+target_link_libraries(tavrona_tape_recorder PUBLIC tavrona_tape)
 
 # The game wired over the headless backends, as the replay tool, the soak,
 # the benchmarks and the sound test drive it.
