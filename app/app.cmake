@@ -12,8 +12,10 @@ file(COPY ${CLI11_INCLUDE_DIR}/CLI DESTINATION ${TAVRONA_THIRD_PARTY})
 configure_file(${SIMPLEINI_INCLUDE_DIR}/SimpleIni.h ${TAVRONA_THIRD_PARTY}/SimpleIni.h COPYONLY)
 add_library(tavrona_shell STATIC
     app/bindings.cpp app/helptext.cpp app/options.cpp app/settings.cpp)
+# The tick and key side of a session: live, recording or showing a tape.
+add_library(tavrona_session STATIC app/session.cpp)
+target_link_libraries(tavrona_session PUBLIC tavrona_tape tavrona_tape_recorder)
 target_include_directories(tavrona_shell SYSTEM PRIVATE ${TAVRONA_THIRD_PARTY})
-target_compile_definitions(tavrona_shell PRIVATE TAVRONA_VERSION="${PROJECT_VERSION}")
 target_link_libraries(tavrona_shell PUBLIC tavrona_font)
 
 if(WIN32)

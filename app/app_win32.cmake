@@ -10,6 +10,7 @@ add_executable(tavrona WIN32
 target_link_libraries(tavrona PRIVATE
     tavrona_core
     tavrona_shell
+    tavrona_session
     tavrona_sound
     tavrona_sound_win32
     gdi32 user32 winmm)

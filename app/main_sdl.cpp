@@ -18,6 +18,7 @@
 #include "app/input_sdl.h"
 #include "app/options.h"
 #include "app/pause.h"
+#include "app/session.h"
 #include "app/settings.h"
 #include "graphics/graph.h"
 #include "graphics/graphman.h"
@@ -104,8 +105,13 @@ bool IsFullscreen(SDL_Window* window) {
     return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
+void Warn(const std::string& what) {
+    std::fprintf(stderr, "%s: %s\n", PROGRAM, what.c_str());
+}
+
 // What the event handling keeps between events.
 struct SHELLSTATE {
+    CSession* session = nullptr;
     SDL_Window* window = nullptr;
     CInputSdl input;
     SETTINGS settings;
@@ -115,15 +121,8 @@ struct SHELLSTATE {
     int windowedH = VIEW_HEIGHT;
     bool muted = false;
     CPauseOverlay pause;
-    int sentKeys = 0;  // the mask the controller last got
-    Uint64 due = 0;    // when the next tick is due
+    Uint64 due = 0;  // when the next tick is due
 };
-
-// Every key mask the controller gets goes through here.
-void SendKeys(SHELLSTATE& shell, int mask) {
-    shell.sentKeys = mask;
-    control.OnKeys(mask);
-}
 
 void Pause(SHELLSTATE& shell) {
     if (shell.pause.Shown()) return;
@@ -139,7 +138,8 @@ void GoOn(SHELLSTATE& shell) {
     shell.pause.Hide(graph);
     SoundSetPaused(false);
     shell.due = SDL_GetTicks64() + TICK_MS;
-    if (shell.input.Mask() != shell.sentKeys) SendKeys(shell, shell.input.Mask());
+    if (shell.input.Mask() != shell.session->SentKeys())
+        shell.session->PlayerKeys(shell.input.Mask());
 }
 
 void ApplyVolume(const SHELLSTATE& shell) {
@@ -171,6 +171,15 @@ void ToggleFullscreen(SHELLSTATE& shell) {
 bool HandleEvent(SHELLSTATE& shell, const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT: return false;
+        case SDL_DROPFILE: {
+            // A tape dropped on the window of a tape being shown is shown next.
+            std::string error;
+            if (shell.session->Mode() == SESSION_PLAY &&
+                !shell.session->Load(event.drop.file, &error))
+                Warn(error);
+            SDL_free(event.drop.file);
+            return true;
+        }
         case SDL_WINDOWEVENT:
             // A fullscreen window has no frame to fit; its windowed size is
             // kept for the way back.
@@ -192,7 +201,7 @@ bool HandleEvent(SHELLSTATE& shell, const SDL_Event& event) {
         default:
             switch (shell.input.HandleEvent(event)) {
                 case INPUT_KEYS:
-                    if (!shell.pause.Shown()) SendKeys(shell, shell.input.Mask());
+                    if (!shell.pause.Shown()) shell.session->PlayerKeys(shell.input.Mask());
                     break;
                 case INPUT_FULLSCREEN: ToggleFullscreen(shell); break;
                 case INPUT_PAUSE:
@@ -250,10 +259,6 @@ std::string DesktopLanguage() {
     return language;
 }
 
-void Warn(const std::string& what) {
-    std::fprintf(stderr, "%s: %s\n", PROGRAM, what.c_str());
-}
-
 bool CommandLineSets(const OPTIONS& options, const char* setting) {
     for (const auto& s : options.settings)
         if (s.first == setting) return true;
@@ -289,6 +294,14 @@ int main(int argc, char** argv) {
         Warn(note);
     if (!settingsRead) return 2;
     shell.input.SetBindings(shell.settings.bindings);
+    CSession session(control, graphMan, soundMan, game);
+    shell.session = &session;
+    std::string error;
+    if (!session.Start(options, &error)) {
+        Warn(error);
+        return 2;
+    }
+    const bool timedemo = session.Mode() == SESSION_TIMEDEMO;
 
     LoadBuiltInSounds();
 
@@ -338,15 +351,16 @@ int main(int argc, char** argv) {
     if (set.fullscreen) ToggleFullscreen(shell);
 
     graphMan.SetGraph(&graph);
-    graphMan.SetGame(&game);
+    graphMan.SetGame(&session.World());
     graphMan.SetHelpText(HelpScreen(HelpInChinese(set.language, DesktopLanguage()), set.bindings));
     if (!sound.Open()) Warn("no sound device, playing silent");
-    shell.muted = set.mute;
+    // A timed tape is heard not at all.
+    shell.muted = set.mute || timedemo;
     ApplyVolume(shell);
     soundMan.SetSound(&sound);
     control.SetGraphMan(&graphMan);
-    control.SetGame(&game);
-    game.SetSoundMan(&soundMan);
+    control.SetGame(&session.World());
+    session.World().SetSoundMan(&soundMan);
 
     // The game reads keys, never characters.
     SDL_StopTextInput();
@@ -357,22 +371,50 @@ int main(int argc, char** argv) {
     // is destroyed at exit kills the process with an X error. Nothing changes
     // the world between ticks, so events handled just before the next tick
     // instead of at once lose nothing.
+    if (timedemo) {
+        // As fast as it goes, through the same frames and presentation.
+        const Uint64 frequency = SDL_GetPerformanceFrequency();
+        const Uint64 start = SDL_GetPerformanceCounter();
+        Uint64 slowest = 0;
+        bool running = true;
+        while (running && !session.Done()) {
+            const Uint64 before = SDL_GetPerformanceCounter();
+            SDL_Event event;
+            while (running && SDL_PollEvent(&event))
+                running = HandleEvent(shell, event);
+            if (!shell.pause.Shown()) session.Tick(1);
+            const std::string message = session.TakeMessage();
+            if (!message.empty()) Warn(message);
+            slowest = std::max(slowest, SDL_GetPerformanceCounter() - before);
+        }
+        const double seconds = static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency;
+        std::printf("timedemo: %lld ticks in %.2f s, %.1f ticks/s, slowest frame %.1f ms\n",
+                    static_cast<long long>(session.Ticks()), seconds,
+                    seconds > 0 ? session.Ticks() / seconds : 0.0,
+                    1000.0 * static_cast<double>(slowest) / frequency);
+    }
     shell.due = SDL_GetTicks64() + TICK_MS;
-    for (bool running = true; running;) {
+    for (bool running = !timedemo; running;) {
         SDL_Event event;
         while (running && SDL_PollEvent(&event))
             running = HandleEvent(shell, event);
         if (!running) break;
         const Uint64 now = SDL_GetTicks64();
-        if (shell.pause.Shown()) {
+        if (shell.pause.Shown() || session.Done()) {
             SDL_Delay(static_cast<Uint32>(TICK_MS / 5));
         } else if (now >= shell.due) {
             shell.due = NextTick(shell.due, now);
-            control.OnTimer();
+            // Tab held plays a tape at four times its speed.
+            const bool fast = session.Mode() == SESSION_PLAY &&
+                              SDL_GetKeyboardState(nullptr)[SDL_SCANCODE_TAB] != 0;
+            session.Tick(fast ? 4 : 1);
+            const std::string message = session.TakeMessage();
+            if (!message.empty()) Warn(message);
         } else {
             SDL_Delay(static_cast<Uint32>(shell.due - now));
         }
     }
+    if (!session.Finish(&error)) Warn(error);
 
     // The window as it was left, for the next start.
     const bool full = IsFullscreen(window);
@@ -382,7 +424,6 @@ int main(int argc, char** argv) {
     shell.settings.windowW = std::max(w, VIEW_WIDTH);
     shell.settings.windowH = std::max(h, VIEW_HEIGHT);
     shell.settings.scale = ScaleOfSize(shell.settings.windowW, shell.settings.windowH);
-    std::string error;
     if (keepSettings &&
         !UpdateConfig(configPath, shell.settings, {"fullscreen", "scale", "window_size"}, &error)) {
         Warn("cannot keep the window's size in " + configPath + ": " + error);
