@@ -15,6 +15,7 @@
 #include "app/keys.h"
 #include "app/options.h"
 #include "app/pause.h"
+#include "app/session.h"
 #include "app/settings.h"
 #include "graphics/graph.h"
 #include "graphics/graphman.h"
@@ -49,7 +50,7 @@ struct SHELLSTATE {
     SETTINGS settings;
     bool muted = false;
     CPauseOverlay pause;
-    int sentKeys = 0;  // the mask the controller last got
+    CSession* session = nullptr;
 };
 SHELLSTATE shell;
 
@@ -71,8 +72,7 @@ bool Bound(int action, WPARAM vk) {
 
 // Every key mask the controller gets goes through here.
 void SendKeys(int mask) {
-    shell.sentKeys = mask;
-    control.OnKeys(mask);
+    shell.session->PlayerKeys(mask);
 }
 
 void ApplyVolume() {
@@ -93,7 +93,7 @@ void GoOn() {
     shell.pause.Hide(graph);
     SoundSetPaused(false);
     const int mask = ReadKeyMask();
-    if (mask != shell.sentKeys) SendKeys(mask);
+    if (mask != shell.session->SentKeys()) SendKeys(mask);
 }
 
 // A key let go in another window never sends its WM_KEYUP here: let every
@@ -101,6 +101,16 @@ void GoOn() {
 void LoseFocus() {
     if (shell.settings.pauseOnFocusLoss) Pause();
     if (!shell.pause.Shown()) SendKeys(0);
+}
+
+void Warn(const std::string& what);
+
+// One tick of the clock; Tab held plays a tape at four times its speed.
+void Tick() {
+    const bool fast = shell.session->Mode() == SESSION_PLAY && GetKeyState(VK_TAB) < 0;
+    shell.session->Tick(fast ? 4 : 1);
+    const std::string message = shell.session->TakeMessage();
+    if (!message.empty()) Warn(message);
 }
 
 // The shell's own keys; false for a key the game is to see.
@@ -142,7 +152,7 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
             return 0;
         }
         case WM_TIMER:
-            if (!shell.pause.Shown()) control.OnTimer();
+            if (!shell.pause.Shown()) Tick();
             return 0;
         case WM_KEYDOWN:
         case WM_KEYUP:
@@ -244,6 +254,14 @@ int main(int argc, char** argv) {
     for (const std::string& note : notes)
         Warn(note);
     if (!settingsRead) return 2;
+    CSession session(control, graphMan, soundMan, game);
+    shell.session = &session;
+    std::string error;
+    if (!session.Start(options, &error)) {
+        Warn(error);
+        return 2;
+    }
+    const bool timedemo = session.Mode() == SESSION_TIMEDEMO;
 
     HINSTANCE instance = GetModuleHandleA(nullptr);
     LoadSounds(instance);
@@ -275,23 +293,55 @@ int main(int argc, char** argv) {
     if (!graph.Init(hwnd)) return Fail("The back buffer could not be created.");
 
     graphMan.SetGraph(&graph);
-    graphMan.SetGame(&game);
+    graphMan.SetGame(&session.World());
     graphMan.SetHelpText(HelpScreen(HelpInChinese(shell.settings.language, DesktopLanguage()),
                                     shell.settings.bindings));
     if (!sound.Open()) Warn("no sound device, playing silent");
-    shell.muted = shell.settings.mute;
+    // A timed tape is heard not at all.
+    shell.muted = shell.settings.mute || timedemo;
     ApplyVolume();
     soundMan.SetSound(&sound);
     control.SetGraphMan(&graphMan);
-    control.SetGame(&game);
-    game.SetSoundMan(&soundMan);
+    control.SetGame(&session.World());
+    session.World().SetSoundMan(&soundMan);
 
-    SetTimer(hwnd, TICK_TIMER, TICK_MS, nullptr);
-
-    // No TranslateMessage: the game reads key state, never characters.
-    MSG msg;
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0)
-        DispatchMessageA(&msg);
+    if (timedemo) {
+        // As fast as it goes, through the same frames and paints.
+        LARGE_INTEGER frequency, start, before, after;
+        QueryPerformanceFrequency(&frequency);
+        QueryPerformanceCounter(&start);
+        after = start;
+        LONGLONG slowest = 0;
+        bool running = true;
+        while (running && !session.Done()) {
+            QueryPerformanceCounter(&before);
+            MSG msg;
+            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                if (msg.message == WM_QUIT) running = false;
+                DispatchMessageA(&msg);
+            }
+            if (running && !shell.pause.Shown()) Tick();
+            QueryPerformanceCounter(&after);
+            if (after.QuadPart - before.QuadPart > slowest)
+                slowest = after.QuadPart - before.QuadPart;
+        }
+        const double seconds =
+            static_cast<double>(after.QuadPart - start.QuadPart) / frequency.QuadPart;
+        char line[160];
+        std::snprintf(line, sizeof line,
+                      "timedemo: %lld ticks in %.2f s, %.1f ticks/s, slowest frame %.1f ms\n",
+                      static_cast<long long>(session.Ticks()), seconds,
+                      seconds > 0 ? session.Ticks() / seconds : 0.0,
+                      1000.0 * static_cast<double>(slowest) / frequency.QuadPart);
+        Say(stdout, line);
+    } else {
+        SetTimer(hwnd, TICK_TIMER, TICK_MS, nullptr);
+        // No TranslateMessage: the game reads key state, never characters.
+        MSG msg;
+        while (GetMessageA(&msg, nullptr, 0, 0) > 0)
+            DispatchMessageA(&msg);
+    }
+    if (!session.Finish(&error)) Warn(error);
 
     graph.Release();
     return 0;

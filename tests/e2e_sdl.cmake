@@ -11,6 +11,7 @@ endif()
 # help screen's language and a resized window.
 if(TARGET tavrona)
     add_test(NAME e2e_sdl_shell
-        COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/sdl_shell.sh $<TARGET_FILE:tavrona>)
+        COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/sdl_shell.sh $<TARGET_FILE:tavrona>
+            $<TARGET_FILE:tavrona-replay>)
     set_tests_properties(e2e_sdl_shell PROPERTIES LABELS e2e TIMEOUT 180)
 endif()

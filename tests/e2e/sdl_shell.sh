@@ -2,14 +2,17 @@
 # End-to-end check of the SDL game's shell on a private X server: the command
 # line (status, first line of output, whether a window opens), a rebound jump
 # key, pause freezing the picture and going on, Escape twice quitting with the
-# window's size kept, the help screen's language from the locale, and the
-# picture at a whole scale, centred, after the window is resized.
+# window's size kept, the help screen's language from the locale, the
+# picture at a whole scale, centred, after the window is resized; and a
+# session recorded with --record that the replay tool plays to the state the
+# game ended in, then shown again with --play and timed with --timedemo.
 #
-# Usage: sdl_shell.sh PATH/TO/tavrona
+# Usage: sdl_shell.sh PATH/TO/tavrona PATH/TO/tavrona-replay
 # Needs Xvfb, xdotool, xwininfo and ImageMagick.
 set -u
 
-game=${1:?usage: sdl_shell.sh PATH/TO/tavrona}
+game=${1:?usage: sdl_shell.sh PATH/TO/tavrona PATH/TO/tavrona-replay}
+replay=${2:?usage: sdl_shell.sh PATH/TO/tavrona PATH/TO/tavrona-replay}
 VIEW_W=288
 VIEW_H=256
 HERO=E05000 # the hero's body colour; nothing else at a level's start has it
@@ -333,6 +336,112 @@ else
         fi
     done
     close_game
+fi
+
+# ---- Recording a session, and showing it again -------------------------------
+rm -rf "$work/config"
+tape=$work/session.tape
+if ! start_game "$game" --record "$tape" --scale 1; then
+    fail "recording: no window"
+    cat "$work/game.err"
+else
+    xdotool key --window "$window" Return
+    sleep 1
+    xdotool keydown --window "$window" Right
+    sleep 3
+    # A jump whose key goes down and up between two ticks shows as a "0 RW"
+    # line; the part file is written at least once a second.
+    jumped=
+    for _ in 1 2 3 4 5; do
+        xdotool key --window "$window" w
+        sleep 1.2
+        if grep -q '^0 RW$' "$tape.part"; then
+            jumped=1
+            break
+        fi
+    done
+    xdotool keyup --window "$window" Right
+    sleep 0.5
+    close_game
+    end=$(grep '^#! end ' "$tape" 2>/dev/null)
+    want=${end#\#! }
+    want=${want% state=*}
+    traced=$("$replay" --trace "$tape" 2>/dev/null | tail -n 1)
+    if [ -z "$jumped" ]; then
+        fail "recording: no '0 RW' line after five quick jumps"
+    elif [ "$exit_status" != 0 ] || [ -e "$tape.part" ] || [ -z "$end" ]; then
+        fail "recording: exit $exit_status, no finished tape"
+    elif [ "$traced" != "$want" ]; then
+        fail "recording: the replay ends at '$traced', the game ended at '$want'"
+    else
+        pass "recording: the replay tool plays the tape to where the game ended ($want)"
+    fi
+
+    ticks=${want#end ticks=}
+    ticks=${ticks%% *}
+    "$game" --timedemo "$tape" >"$work/td.out" 2>"$work/td.err"
+    status=$?
+    line=$(head -n1 "$work/td.out")
+    if [ "$status" = 0 ] && grep -Eq "^timedemo: $ticks ticks in [0-9.]+ s, [0-9.]+ ticks/s, slowest frame [0-9.]+ ms$" "$work/td.out" &&
+        ! grep -q 'no longer plays' "$work/td.err"; then
+        pass "timedemo: $line"
+    else
+        fail "timedemo: exit $status, '$line' (want $ticks ticks):"
+        cat "$work/td.err"
+    fi
+
+    # The first held Right after the start turned into Left: told once, at
+    # the first checkpoint after it (or the end line), and played on to the end.
+    awk '/^[0-9]+ / {
+            if (!done && started && $2 ~ /R/) { sub(/R/, "L", $2); done = 1 }
+            if ($2 ~ /E/) started = 1
+            if (!done) tick += $1
+        }
+        {print}
+        END {print tick > "'"$work/changed.at"'"}' "$tape" >"$work/changed.tape" 2>/dev/null
+    changed_at=$(cat "$work/changed.at")
+    at=$(((changed_at / 100 + 1) * 100))
+    [ "$at" -gt "$ticks" ] && at=$ticks
+    "$game" --timedemo "$work/changed.tape" >"$work/td.out" 2>"$work/td.err"
+    status=$?
+    told=$(grep -c 'no longer plays' "$work/td.err")
+    if [ "$status" = 0 ] && [ "$told" = 1 ] &&
+        grep -q "^tavrona: this tape no longer plays the same from tick $at\$" "$work/td.err" &&
+        grep -q "^timedemo: $ticks ticks" "$work/td.out"; then
+        pass "a changed tape: told once at tick $at, played to the end"
+    else
+        fail "a changed tape: exit $status, told $told times:"
+        cat "$work/td.err" "$work/td.out"
+    fi
+
+    # --play shows it at its own speed and stays on the last frame.
+    if start_game "$game" --play "$tape" --scale 1; then
+        sleep $((ticks / 20 + 2))
+        shoot "$work/end1.png"
+        sleep 0.5
+        shoot "$work/end2.png"
+        if kill -0 "$game_pid" 2>/dev/null && [ "$(sum "$work/end1.png")" = "$(sum "$work/end2.png")" ]; then
+            pass "--play: the tape's last frame stays"
+        else
+            fail "--play: the window went, or the picture still moves after the tape's end"
+        fi
+        close_game
+        if grep -q 'no longer plays' "$work/game.err"; then
+            fail "--play: the recorded tape does not play the same"
+        fi
+    else
+        fail "--play: no window"
+    fi
+fi
+
+# A malformed tape: the reader's line, status 2, no window.
+printf '5 X\n' >"$work/bad.tape"
+"$game" --play "$work/bad.tape" >/dev/null 2>"$work/bad.err"
+status=$?
+if [ "$status" = 2 ] && grep -q "^tavrona: tape:1: " "$work/bad.err"; then
+    pass "a malformed tape: $(cat "$work/bad.err"), status 2"
+else
+    fail "a malformed tape: status $status, $(cat "$work/bad.err")"
 fi
 
 echo "$passes passed, $failures failed"

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # End-to-end check of tavrona.exe under Wine on a private Xvfb display:
 # the window appears with a 288 x 256 client area, the help screen is on it
-# the right way up and in the right colours, Enter starts a game, and closing
-# the window ends the process with status 0.
+# the right way up and in the right colours, Enter starts a game, a held
+# arrow is let go when the window loses the focus, and closing the window
+# ends the process with status 0. The whole session is recorded with
+# --record; the Windows replay tool next to the exe plays the tape to the
+# state it ends with.
 #
 # usage: win32_window.sh path/to/tavrona.exe [dir to keep the screenshots in]
 set -u
@@ -13,6 +16,7 @@ if [ $# -lt 1 ] || [ ! -f "$1" ]; then
 fi
 EXE=$(realpath "$1")
 KEEP=${2:-}
+REPLAY=$(dirname "$EXE")/tavrona-replay.exe
 
 failures=0
 pass() { echo "PASS: $*"; }
@@ -79,8 +83,9 @@ if ! timeout 180 wineboot -i >"$work/wineboot.log" 2>&1; then
 fi
 timeout 60 wineserver -w
 
-# --- start the game.
-wine "$EXE" >"$work/game.log" 2>&1 &
+# --- start the game, recording.
+tape="$work/session.tape"
+wine "$EXE" --record "$(winepath -w "$tape")" >"$work/game.log" 2>&1 &
 game_pid=$!
 
 find_window() {
@@ -171,6 +176,53 @@ else
     pass "Enter leaves the help screen"
 fi
 
+# --- a jump whose key goes down and up between two ticks: a "0 W" line,
+# visible in the part file, which is written at least once a second.
+jumped=
+for _ in 1 2 3 4 5; do
+    xdotool key w
+    sleep 1.5
+    if grep -q '^0 W$' "$tape.part" 2>/dev/null; then
+        jumped=1
+        break
+    fi
+done
+if [ -n "$jumped" ]; then
+    pass "the recording holds a jump pressed and let go between two ticks"
+else
+    fail "no '0 W' line in the recording after five quick jumps"
+fi
+
+# Last before closing: without a window manager Wine does not take the
+# keyboard back once the focus went to another X window.
+# --- the focus mend. The bottom rows are ground, which moves only when the
+# level scrolls: held Right scrolls it; the focus going to another window
+# while Right is held, and Right let go there, must stop the hero all the
+# same, though the game never hears that key-up.
+ground() { shoot "$1" && awk '$2 >= 240' "$work/$1.txt" | md5sum; }
+xdotool keydown Right
+sleep 3
+a=$(ground run1)
+sleep 0.3
+b=$(ground run2)
+if [ "$a" = "$b" ]; then
+    fail "holding Right does not scroll the level"
+    xdotool keyup Right
+else
+    root=$(xwininfo -root | awk '/Window id:/ {print $4}')
+    xdotool windowfocus "$root"
+    xdotool keyup Right
+    sleep 1.5
+    a=$(ground stop1)
+    sleep 0.5
+    b=$(ground stop2)
+    if [ "$a" = "$b" ]; then
+        pass "losing the focus lets Right go: the level stops scrolling"
+    else
+        fail "the level keeps scrolling after the focus went while Right was held"
+    fi
+fi
+
 # --- close it the way the close box does: WM_DELETE_WINDOW, which Wine turns
 # into WM_CLOSE. (Destroying the X window instead would leave the Win32
 # window and the process alive.)
@@ -227,6 +279,25 @@ if wait_for 5 game_gone; then
     fi
 else
     fail "the process was still running 5 s after the window was closed"
+fi
+
+# --- the recording: renamed at the clean exit; played by the replay tool it
+# ends where the game did (its trace's last line is the tape's end line
+# without the state).
+end=$(grep '^#! end ' "$tape" 2>/dev/null)
+if [ ! -f "$tape" ] || [ -e "$tape.part" ] || [ -z "$end" ]; then
+    fail "no finished recording ($(ls "$work" | tr '\n' ' '))"
+elif [ ! -f "$REPLAY" ]; then
+    fail "no replay tool at $REPLAY"
+else
+    traced=$(wine "$REPLAY" --trace "$(winepath -w "$tape")" 2>/dev/null | tr -d '\r' | tail -n 1)
+    want=${end#\#! }
+    want=${want% state=*}
+    if [ "$traced" = "$want" ]; then
+        pass "the recording replays to the state the game reached: $want"
+    else
+        fail "the recording replays to '$traced', the game reached '$want'"
+    fi
 fi
 
 finish
