@@ -360,7 +360,16 @@ else
             break
         fi
     done
+    # Keys changed while paused reach the game when it goes on, and the
+    # tape must still replay to where the game ends.
+    xdotool key --window "$window" p
+    sleep 0.3
     xdotool keyup --window "$window" Right
+    xdotool keydown --window "$window" Left
+    sleep 0.3
+    xdotool key --window "$window" p
+    sleep 0.5
+    xdotool keyup --window "$window" Left
     sleep 0.5
     close_game
     end=$(grep '^#! end ' "$tape" 2>/dev/null)

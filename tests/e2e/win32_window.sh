@@ -193,35 +193,17 @@ else
     fail "no '0 W' line in the recording after five quick jumps"
 fi
 
-# Last before closing: without a window manager Wine does not take the
-# keyboard back once the focus went to another X window.
-# --- the focus mend. The bottom rows are ground, which moves only when the
-# level scrolls: held Right scrolls it; the focus going to another window
-# while Right is held, and Right let go there, must stop the hero all the
-# same, though the game never hears that key-up.
-ground() { shoot "$1" && awk '$2 >= 240' "$work/$1.txt" | md5sum; }
+# Last before closing (without a window manager Wine does not take the
+# keyboard back once the focus went to another X window): the focus mend.
+# Right is held, the focus goes to another window and Right is let go there,
+# so the game never hears that key-up. The recording shows what the
+# controller got: Right held, then every key let go.
 xdotool keydown Right
-sleep 3
-a=$(ground run1)
-sleep 0.3
-b=$(ground run2)
-if [ "$a" = "$b" ]; then
-    fail "holding Right does not scroll the level"
-    xdotool keyup Right
-else
-    root=$(xwininfo -root | awk '/Window id:/ {print $4}')
-    xdotool windowfocus "$root"
-    xdotool keyup Right
-    sleep 1.5
-    a=$(ground stop1)
-    sleep 0.5
-    b=$(ground stop2)
-    if [ "$a" = "$b" ]; then
-        pass "losing the focus lets Right go: the level stops scrolling"
-    else
-        fail "the level keeps scrolling after the focus went while Right was held"
-    fi
-fi
+sleep 1
+root=$(xwininfo -root | awk '/Window id:/ {print $4}')
+xdotool windowfocus "$root"
+xdotool keyup Right
+sleep 1
 
 # --- close it the way the close box does: WM_DELETE_WINDOW, which Wine turns
 # into WM_CLOSE. (Destroying the X window instead would leave the Win32
@@ -297,6 +279,13 @@ else
         pass "the recording replays to the state the game reached: $want"
     else
         fail "the recording replays to '$traced', the game reached '$want'"
+    fi
+    # The last two key lines: Right held, then nothing.
+    last=$(grep -E '^[0-9]+ ' "$tape" | tail -n 2 | awk '{printf "%s ", $2}')
+    if [ "$last" = "R - " ]; then
+        pass "losing the focus lets the held Right go"
+    else
+        fail "the keys at the end of the recording are '$last', want 'R - '"
     fi
 fi
 
