@@ -100,7 +100,7 @@ void GoOn() {
 // key go when the focus leaves, or a held arrow keeps the hero running.
 void LoseFocus() {
     if (shell.settings.pauseOnFocusLoss) Pause();
-    if (!shell.pause.Shown()) SendKeys(0);
+    if (!shell.pause.Shown() && shell.session->SentKeys() != 0) SendKeys(0);
 }
 
 void Warn(const std::string& what);

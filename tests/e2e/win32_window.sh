@@ -280,8 +280,8 @@ else
     else
         fail "the recording replays to '$traced', the game reached '$want'"
     fi
-    # The last two key lines: Right held, then nothing.
-    last=$(grep -E '^[0-9]+ ' "$tape" | tail -n 2 | awk '{printf "%s ", $2}')
+    # The last two keys the controller got: Right held, then nothing.
+    last=$(grep -E '^[0-9]+ ' "$tape" | awk '$2 != k {k = $2; print k}' | tail -n 2 | tr '\n' ' ')
     if [ "$last" = "R - " ]; then
         pass "losing the focus lets the held Right go"
     else
