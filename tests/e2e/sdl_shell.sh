@@ -443,6 +443,28 @@ else
     fi
 fi
 
+# Tab held plays a tape four ticks per tick: a 442-tick tape (22 s at its
+# own speed) has reached its last frame within 8 s.
+tapes_dir=$(dirname "$0")/../tapes
+rm -rf "$work/config"
+if start_game "$game" --play "$tapes_dir/enemy_shell_kick.tape" --scale 1; then
+    xdotool keydown --window "$window" Tab
+    sleep 8
+    shoot "$work/fast1.png"
+    sleep 0.5
+    shoot "$work/fast2.png"
+    xdotool keyup --window "$window" Tab
+    if [ "$(sum "$work/fast1.png")" = "$(sum "$work/fast2.png")" ] &&
+        ! grep -q 'no longer plays' "$work/game.err"; then
+        pass "--play with Tab held: a 22 s tape ends within 8 s"
+    else
+        fail "--play with Tab held: still moving after 8 s, or not played the same"
+    fi
+    close_game
+else
+    fail "--play with Tab: no window"
+fi
+
 # A malformed tape: the reader's line, status 2, no window.
 printf '5 X\n' >"$work/bad.tape"
 "$game" --play "$work/bad.tape" >/dev/null 2>"$work/bad.err"
