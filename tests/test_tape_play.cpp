@@ -167,8 +167,9 @@ TEST(TapeRecorder, WritesEveryKeyMessageAndVerifies) {
     }
     EXPECT_FALSE(std::filesystem::exists(path + ".part"));
     const std::string text = ReadAll(path);
-    const std::string masked =
-        std::regex_replace(text, std::regex("state=[0-9a-f]{16}"), std::string("state=H"));
+    const std::string masked = std::regex_replace(
+        std::regex_replace(text, std::regex("state=[0-9a-f]{16}"), std::string("state=H")),
+        std::regex("hero=[^ ]*"), std::string("hero=X"));
     // Lines of the open keys are cut at each flush (every 20 ticks) and at
     // each checkpoint; a line whose keys are held sends nothing.
     EXPECT_EQ(masked, "#! tavrona-tape 1\n#! game " TAVRONA_VERSION
@@ -176,10 +177,7 @@ TEST(TapeRecorder, WritesEveryKeyMessageAndVerifies) {
                       "1 E\n0 R\n0 RW\n19 R\n20 R\n20 R\n20 R\n20 R\n"
                       "#! at tick=100 state=H\n"
                       "20 R\n11 R\n5 -\n"
-                      "#! end ticks=136 level=0 hero=" +
-                          std::regex_replace(expectedEnd, std::regex(".*hero=([^ ]*) .*"),
-                                             std::string("$1")) +
-                          " state=H\n");
+                      "#! end ticks=136 level=0 hero=X state=H\n");
     const PLAYED p = Play(Parse(text));
     EXPECT_TRUE(p.same);
     EXPECT_EQ(p.ticks, 136);
@@ -245,6 +243,31 @@ TEST(TapePlayer, EndLineAloneIsChecked) {
     const PLAYED bad = Play(Parse("#! tavrona-tape 1\n2 R\n" + end + "\n"));
     EXPECT_FALSE(bad.same);
     EXPECT_EQ(bad.mismatchTick, 2);
+}
+
+// A checkpoint may name a tick inside the next step; when that step is cut
+// off the checkpoint is never reached.
+TEST(TapePlayer, CheckpointInsideAStep) {
+    CHeadlessShell shell(false);
+    shell.control.OnKeys(KEY_START);
+    shell.Tick(true);
+    shell.Tick(true);
+    shell.control.OnKeys(KEY_RIGHT);
+    shell.Tick(true);
+    shell.Tick(true);
+    shell.Tick(true);
+    const std::string head =
+        "#! tavrona-tape 1\n2 E\n#! at tick=5 state=" + StateHex(StateChecksum(shell.game)) + "\n";
+    const PLAYED whole = Play(Parse(head + "10 R\n"));
+    EXPECT_TRUE(whole.same);
+    EXPECT_EQ(whole.checked, 1);
+    const PLAYED wrongKeys = Play(Parse(head + "10 L\n"));
+    EXPECT_FALSE(wrongKeys.same);
+    EXPECT_EQ(wrongKeys.mismatchTick, 5);
+    const PLAYED cut = Play(Parse(head));
+    EXPECT_TRUE(cut.same);
+    EXPECT_EQ(cut.ticks, 2);
+    EXPECT_EQ(cut.checked, 0);
 }
 
 TEST(TapeRecorder, PathThatCannotBeWritten) {
