@@ -376,14 +376,18 @@ else
     want=${end#\#! }
     want=${want% state=*}
     traced=$("$replay" --trace "$tape" 2>/dev/null | tail -n 1)
+    verified=$("$replay" --verify "$tape" 2>&1)
+    verify_status=$?
     if [ -z "$jumped" ]; then
         fail "recording: no '0 RW' line after five quick jumps"
     elif [ "$exit_status" != 0 ] || [ -e "$tape.part" ] || [ -z "$end" ]; then
         fail "recording: exit $exit_status, no finished tape"
+    elif [ "$verify_status" != 0 ] || [ "${verified#ok: }" = "$verified" ]; then
+        fail "recording: --verify says (status $verify_status): $verified"
     elif [ "$traced" != "$want" ]; then
         fail "recording: the replay ends at '$traced', the game ended at '$want'"
     else
-        pass "recording: the replay tool plays the tape to where the game ended ($want)"
+        pass "recording: --verify says '$verified'; the replay ends where the game did ($want)"
     fi
 
     ticks=${want#end ticks=}

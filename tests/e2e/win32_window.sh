@@ -176,6 +176,28 @@ else
     pass "Enter leaves the help screen"
 fi
 
+# --- P pauses: the picture stands still, with the notice; P goes on. The
+# walkers keep the picture moving while the game runs.
+xdotool key p
+sleep 0.5
+shoot pause1
+sleep 1
+shoot pause2
+notice=$(awk -v ye="$YELLOW" '$3 == ye && $2 >= 116 && $2 < 140' "$work/pause1.txt" | wc -l)
+if cmp -s "$work/pause1.txt" "$work/pause2.txt" && [ "$notice" -gt 100 ]; then
+    pass "P pauses: the picture stands still a second, the notice over it"
+else
+    fail "after P the picture changes, or no notice ($notice yellow pixels in its band)"
+fi
+xdotool key p
+sleep 0.5
+shoot going
+if cmp -s "$work/pause2.txt" "$work/going.txt"; then
+    fail "the picture still stands after P again"
+else
+    pass "P again goes on"
+fi
+
 # --- a jump whose key goes down and up between two ticks: a "0 W" line,
 # visible in the part file, which is written at least once a second.
 jumped=
@@ -272,6 +294,14 @@ if [ ! -f "$tape" ] || [ -e "$tape.part" ] || [ -z "$end" ]; then
 elif [ ! -f "$REPLAY" ]; then
     fail "no replay tool at $REPLAY"
 else
+    verified=$(wine "$REPLAY" --verify "$(winepath -w "$tape")" 2>/dev/null)
+    verify_status=$?
+    verified=$(tr -d '\r' <<<"$verified")
+    if [ "$verify_status" = 0 ] && [ "${verified#ok: }" != "$verified" ]; then
+        pass "the recording verifies: $verified"
+    else
+        fail "--verify of the recording (status $verify_status): $verified"
+    fi
     traced=$(wine "$REPLAY" --trace "$(winepath -w "$tape")" 2>/dev/null | tr -d '\r' | tail -n 1)
     want=${end#\#! }
     want=${want% state=*}
