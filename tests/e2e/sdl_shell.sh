@@ -160,6 +160,7 @@ close_game() {
 # arguments | display (- for none) | status | "out" or "err" and its first
 # line | window (yes/no)
 mkdir -p "$work/config"
+printf '#! tavrona-tape 1\n20 -\n#! at tick=20 state=nothex\n' >"$work/malformed.tape"
 cases=(
     "--help|-|0|out|Usage: tavrona [OPTION]...|no"
     "--version|-|0|out|tavrona |no"
@@ -167,6 +168,9 @@ cases=(
     "--scale 0|x|2|err|tavrona: bad value '0' for --scale: 1..16 or auto (see --help)|no"
     "--volume 101|x|2|err|tavrona: bad value '101' for --volume: 0..100 (see --help)|no"
     "--config $work/missing.cfg|x|2|err|tavrona: cannot read $work/missing.cfg: No such file or directory|no"
+    "--record $work/none/x.tape|x|2|err|tavrona: cannot write $work/none/x.tape.part: No such file or directory|no"
+    "--timedemo $work/malformed.tape|x|2|err|tavrona: tape:3: expected|no"
+    "--play $work/none.tape|x|2|err|tavrona: cannot read tape $work/none.tape: No such file or directory|no"
     "--scale 1 --mute|x|0|err|tavrona: no sound device, playing silent|yes"
 )
 for entry in "${cases[@]}"; do
@@ -467,16 +471,6 @@ if start_game "$game" --play "$tapes_dir/enemy_shell_kick.tape" --scale 1; then
     close_game
 else
     fail "--play with Tab: no window"
-fi
-
-# A malformed tape: the reader's line, status 2, no window.
-printf '5 X\n' >"$work/bad.tape"
-"$game" --play "$work/bad.tape" >/dev/null 2>"$work/bad.err"
-status=$?
-if [ "$status" = 2 ] && grep -q "^tavrona: tape:1: " "$work/bad.err"; then
-    pass "a malformed tape: $(cat "$work/bad.err"), status 2"
-else
-    fail "a malformed tape: status $status, $(cat "$work/bad.err")"
 fi
 
 echo "$passes passed, $failures failed"
