@@ -185,6 +185,42 @@ TEST(TapeRecorder, WritesEveryKeyMessageAndVerifies) {
     EXPECT_EQ(p.end, expectedEnd);
 }
 
+// Keys pressed after the last tick change the world at once (a jump sets the
+// hero's speed, Enter on the help screen starts a game), but no tick plays
+// them: the end line must be what the last tick left, or the tape would
+// not verify.
+TEST(TapeRecorder, KeysAfterTheLastTickLeaveTheEndLineVerifying) {
+    const struct {
+        const char* what;
+        int lastKeys;
+        int ticksBefore;
+    } cases[] = {{"a jump", KEY_JUMP, 40}, {"a new game", KEY_START, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string path = dir / "run.tape";
+        {
+            CSession s;
+            std::string error;
+            ASSERT_TRUE(s.recorder.Open(path, &error)) << error;
+            if (c.ticksBefore > 0) {
+                s.Keys(KEY_START);
+                s.Keys(0);
+                s.Ticks(c.ticksBefore);
+            } else {
+                s.Ticks(3);
+            }
+            const uint64_t before = StateChecksum(s.shell.game);
+            s.Keys(c.lastKeys);
+            ASSERT_NE(StateChecksum(s.shell.game), before) << "the keys must change the world";
+            ASSERT_TRUE(s.recorder.Close(s.shell.game, &error)) << error;
+        }
+        const PLAYED p = Play(Parse(ReadAll(path)));
+        EXPECT_TRUE(p.same) << ReadAll(path);
+        EXPECT_EQ(p.checked, 1);
+    }
+}
+
 TEST(TapePlayer, CutAndChangedTapes) {
     TempDir dir;
     const std::string path = dir / "long.tape";

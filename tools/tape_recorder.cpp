@@ -82,6 +82,7 @@ void CTapeRecorder::AfterTick(const CGame& game) {
     }
     ++ticks;
     ++lineTicks;
+    endLine = TapeEndLine(game, ticks);
     if (ticks % TAPE_CHECK_EVERY == 0) {
         // A line whose keys are the ones held sends nothing, so the open line
         // can be cut here and go on after the checkpoint.
@@ -99,10 +100,11 @@ bool CTapeRecorder::Close(const CGame& game, std::string* error) {
         *error = failed ? failure : "no tape is being recorded";
         return false;
     }
-    // Key messages after the last tick change nothing that was played.
+    // Key messages after the last tick are not played back, so the end line
+    // is the world as that tick left it, not as those keys have changed it.
     pending.clear();
     WriteOpenLine();
-    Write(TapeEndLine(game, ticks) + "\n");
+    Write((ticks > 0 ? endLine : TapeEndLine(game, ticks)) + "\n");
     Flush();
     errno = 0;
     const bool closed = std::fclose(file) == 0;

@@ -50,6 +50,9 @@ private:
     int64_t lineTicks = 0;     // ...and its ticks so far
     std::vector<int> pending;  // key messages since the last tick
     int64_t lastFlush = 0;
+    // The end line as the last tick left the world: keys pressed after it
+    // already changed the world (a jump, a new game) but are not played back.
+    std::string endLine;
 
     void Write(const std::string& text);
     void WriteOpenLine();
