@@ -8,7 +8,7 @@
 # game ended in, then shown again with --play and timed with --timedemo.
 #
 # Usage: sdl_shell.sh PATH/TO/tavrona PATH/TO/tavrona-replay
-# Needs Xvfb, xdotool, xwininfo and ImageMagick.
+# Needs Xvfb, xdotool, xwininfo, xprop and ImageMagick.
 set -u
 
 game=${1:?usage: sdl_shell.sh PATH/TO/tavrona PATH/TO/tavrona-replay}
@@ -22,7 +22,7 @@ passes=0
 pass() { echo "PASS: $*"; passes=$((passes + 1)); }
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-for tool in Xvfb xdotool xwininfo import convert; do
+for tool in Xvfb xdotool xwininfo xprop import convert; do
     if ! command -v "$tool" >/dev/null; then
         echo "FAIL: $tool is not installed"
         exit 1
@@ -214,6 +214,14 @@ printf 'jump = Z\nscale = 2\n' >"$work/config/tavrona/tavrona.cfg"
 if ! start_game "$game"; then
     fail "rebinding: no window"
 else
+    # The window's icon: the small hero at four times, 64 x 64, in its own
+    # body colour (opaque 0xE05000 as a 32-bit ARGB cardinal).
+    icon=$(xprop -id "$window" -notype 32c _NET_WM_ICON 2>/dev/null)
+    if [ "${icon#_NET_WM_ICON = 64, 64, }" != "$icon" ] && grep -q "\b$((0xFFE05000))\b" <<<"$icon"; then
+        pass "the window's icon is the hero, 64 x 64"
+    else
+        fail "the window's icon: ${icon:0:80}"
+    fi
     xdotool key --window "$window" Return
     ground=$(hero_ground)
     if [ -z "$ground" ]; then
