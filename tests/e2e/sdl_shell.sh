@@ -481,5 +481,43 @@ else
     fail "--play with Tab: no window"
 fi
 
+# ---- Volume and mute, in what the sound device is handed -------------------
+# SDL's disk driver writes the device's output to a file: the level music
+# from Enter on, at full volume, at half, and muted until M turns it on.
+# Prints the loudest sample's distance from silence (128) in the first and
+# the second half of the file.
+loudness() {
+    python3 -c '
+import sys
+d = open(sys.argv[1], "rb").read()
+h = len(d) // 2
+print(max((abs(b - 128) for b in d[:h]), default=-1), max((abs(b - 128) for b in d[h:]), default=-1))
+' "$1"
+}
+heard() {
+    local out=$1
+    shift
+    rm -rf "$work/config" "$out"
+    if ! start_game SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$out" "$game" --scale 1 "$@"; then
+        echo "no window"
+        return
+    fi
+    xdotool key --window "$window" Return
+    sleep 1
+    [ "${toggle:-}" = 1 ] && xdotool key --window "$window" m
+    sleep 1
+    close_game
+    loudness "$out"
+}
+read -r full_a full_b <<<"$(heard "$work/full.raw")"
+read -r half_a half_b <<<"$(heard "$work/half.raw" --volume 50)"
+read -r muted_a muted_b <<<"$(toggle=1 heard "$work/muted.raw" --mute)"
+if [ "${full_b:-0}" -gt 4 ] && [ "$half_b" -ge $((full_b / 2 - 1)) ] && [ "$half_b" -le $((full_b / 2 + 1)) ] &&
+    [ "$muted_a" = 0 ] && [ "$muted_b" -gt 4 ]; then
+    pass "volume: music peaks $full_b at 100, $half_b at 50; muted silent until M, then $muted_b"
+else
+    fail "volume: peaks $full_a/$full_b at 100, $half_a/$half_b at 50, $muted_a/$muted_b muted then M"
+fi
+
 echo "$passes passed, $failures failed"
 [ "$failures" -eq 0 ]
