@@ -294,6 +294,34 @@ else
     fi
 fi
 
+# ---- pause_on_focus_loss: the focus going elsewhere pauses --------------------
+rm -rf "$work/config"
+mkdir -p "$work/config/tavrona"
+printf 'pause_on_focus_loss = true\nscale = 2\n' >"$work/config/tavrona/tavrona.cfg"
+if ! start_game "$game"; then
+    fail "pause on focus loss: no window"
+else
+    xdotool windowfocus --sync "$window" 2>/dev/null
+    xdotool key --window "$window" Return
+    sleep 1
+    xdotool keydown --window "$window" Right
+    sleep 1
+    xdotool windowfocus "$(xwininfo -root | awk '/Window id:/ {print $4}')"
+    xdotool keyup --window "$window" Right
+    sleep 0.3
+    shoot "$work/away1.png"
+    sleep 1
+    shoot "$work/away2.png"
+    band_yellow=$(convert "$work/away1.png" -crop "$((VIEW_W * 2))x48+0+232" +repage \
+        -fill black +opaque '#FFFF00' -fill white -opaque '#FFFF00' -format '%[fx:mean*w*h]' info:)
+    if [ "$(sum "$work/away1.png")" = "$(sum "$work/away2.png")" ] && [ "${band_yellow%.*}" -gt 100 ]; then
+        pass "pause on focus loss: the game pauses when the focus goes"
+    else
+        fail "pause on focus loss: no pause after the focus went (${band_yellow%.*} yellow pixels)"
+    fi
+    close_game
+fi
+
 # ---- The help screen's language ---------------------------------------------------
 # With language = auto the locale chooses: the pictures must be those of
 # --lang en and --lang zh, which differ.
