@@ -39,5 +39,7 @@ void CPauseOverlay::Hide(CGraph& graph) {
 }
 
 std::string PauseText(const std::string& pauseKey) {
-    return "PAUSED - " + (pauseKey.empty() ? std::string("Esc") : pauseKey) + ": go on   Esc: quit";
+    // Escape quits from here, so it cannot also go on.
+    if (pauseKey.empty()) return "PAUSED - Esc: quit";
+    return "PAUSED - " + pauseKey + ": go on   Esc: quit";
 }

@@ -22,5 +22,6 @@ private:
     bool shown = false;
 };
 
-// "PAUSED - P: go on   Esc: quit", naming the first key bound to pause.
+// "PAUSED - P: go on   Esc: quit", naming the first key bound to pause
+// (every action has one: a setting without keys is refused).
 std::string PauseText(const std::string& pauseKey);

@@ -8,7 +8,7 @@
 # game ended in, then shown again with --play and timed with --timedemo.
 #
 # Usage: sdl_shell.sh PATH/TO/tavrona PATH/TO/tavrona-replay
-# Needs Xvfb, xdotool, xwininfo and ImageMagick.
+# Needs Xvfb, xdotool, xwininfo, xprop and ImageMagick.
 set -u
 
 game=${1:?usage: sdl_shell.sh PATH/TO/tavrona PATH/TO/tavrona-replay}
@@ -22,7 +22,7 @@ passes=0
 pass() { echo "PASS: $*"; passes=$((passes + 1)); }
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-for tool in Xvfb xdotool xwininfo import convert; do
+for tool in Xvfb xdotool xwininfo xprop import convert; do
     if ! command -v "$tool" >/dev/null; then
         echo "FAIL: $tool is not installed"
         exit 1
@@ -214,6 +214,14 @@ printf 'jump = Z\nscale = 2\n' >"$work/config/tavrona/tavrona.cfg"
 if ! start_game "$game"; then
     fail "rebinding: no window"
 else
+    # The window's icon: the small hero at four times, 64 x 64, in its own
+    # body colour (opaque 0xE05000 as a 32-bit ARGB cardinal).
+    icon=$(xprop -id "$window" -notype 32c _NET_WM_ICON 2>/dev/null)
+    if [ "${icon#_NET_WM_ICON = 64, 64, }" != "$icon" ] && grep -q "\b$((0xFFE05000))\b" <<<"$icon"; then
+        pass "the window's icon is the hero, 64 x 64"
+    else
+        fail "the window's icon: ${icon:0:80}"
+    fi
     xdotool key --window "$window" Return
     ground=$(hero_ground)
     if [ -z "$ground" ]; then
@@ -284,6 +292,34 @@ else
         fail "one Escape ended the game"
         game_pid=
     fi
+fi
+
+# ---- pause_on_focus_loss: the focus going elsewhere pauses --------------------
+rm -rf "$work/config"
+mkdir -p "$work/config/tavrona"
+printf 'pause_on_focus_loss = true\nscale = 2\n' >"$work/config/tavrona/tavrona.cfg"
+if ! start_game "$game"; then
+    fail "pause on focus loss: no window"
+else
+    xdotool windowfocus --sync "$window" 2>/dev/null
+    xdotool key --window "$window" Return
+    sleep 1
+    xdotool keydown --window "$window" Right
+    sleep 1
+    xdotool windowfocus "$(xwininfo -root | awk '/Window id:/ {print $4}')"
+    xdotool keyup --window "$window" Right
+    sleep 0.3
+    shoot "$work/away1.png"
+    sleep 1
+    shoot "$work/away2.png"
+    band_yellow=$(convert "$work/away1.png" -crop "$((VIEW_W * 2))x48+0+232" +repage \
+        -fill black +opaque '#FFFF00' -fill white -opaque '#FFFF00' -format '%[fx:mean*w*h]' info:)
+    if [ "$(sum "$work/away1.png")" = "$(sum "$work/away2.png")" ] && [ "${band_yellow%.*}" -gt 100 ]; then
+        pass "pause on focus loss: the game pauses when the focus goes"
+    else
+        fail "pause on focus loss: no pause after the focus went (${band_yellow%.*} yellow pixels)"
+    fi
+    close_game
 fi
 
 # ---- The help screen's language ---------------------------------------------------
@@ -471,6 +507,44 @@ if start_game "$game" --play "$tapes_dir/enemy_shell_kick.tape" --scale 1; then
     close_game
 else
     fail "--play with Tab: no window"
+fi
+
+# ---- Volume and mute, in what the sound device is handed -------------------
+# SDL's disk driver writes the device's output to a file: the level music
+# from Enter on, at full volume, at half, and muted until M turns it on.
+# Prints the loudest sample's distance from silence (128) in the first and
+# the second half of the file.
+loudness() {
+    python3 -c '
+import sys
+d = open(sys.argv[1], "rb").read()
+h = len(d) // 2
+print(max((abs(b - 128) for b in d[:h]), default=-1), max((abs(b - 128) for b in d[h:]), default=-1))
+' "$1"
+}
+heard() {
+    local out=$1
+    shift
+    rm -rf "$work/config" "$out"
+    if ! start_game SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$out" "$game" --scale 1 "$@"; then
+        echo "no window"
+        return
+    fi
+    xdotool key --window "$window" Return
+    sleep 1
+    [ "${toggle:-}" = 1 ] && xdotool key --window "$window" m
+    sleep 1
+    close_game
+    loudness "$out"
+}
+read -r full_a full_b <<<"$(heard "$work/full.raw")"
+read -r half_a half_b <<<"$(heard "$work/half.raw" --volume 50)"
+read -r muted_a muted_b <<<"$(toggle=1 heard "$work/muted.raw" --mute)"
+if [ "${full_b:-0}" -gt 4 ] && [ "$half_b" -ge $((full_b / 2 - 1)) ] && [ "$half_b" -le $((full_b / 2 + 1)) ] &&
+    [ "$muted_a" = 0 ] && [ "$muted_b" -gt 4 ]; then
+    pass "volume: music peaks $full_b at 100, $half_b at 50; muted silent until M, then $muted_b"
+else
+    fail "volume: peaks $full_a/$full_b at 100, $half_a/$half_b at 50, $muted_a/$muted_b muted then M"
 fi
 
 echo "$passes passed, $failures failed"
