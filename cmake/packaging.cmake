@@ -8,6 +8,12 @@ set(TAVRONA_PACKAGING_DIR ${CMAKE_SOURCE_DIR}/packaging)
 set(TAVRONA_FONT_LICENSE ${CMAKE_SOURCE_DIR}/docs/fonts/LICENSE-unifont.txt)
 set(TAVRONA_ICON_SIZES 16 32 48 64 128 256)
 
+# The browser build ships a zip of its static files instead (web/package.cmake).
+if(TAVRONA_WEB)
+    include(web/package.cmake)
+    return()
+endif()
+
 # Packages are built as any user; their folders must not inherit a loose umask.
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

@@ -1,4 +1,4 @@
-// The thirteen sounds built into the program, for the SDL port and the tools, which have no
+// The thirteen sounds built into the program, for the SDL port, the browser and the tools, which have no
 // Win32 resources (the Win32 game itself uses sounds.rc). The assembler copies each committed .u8
 // file verbatim into read-only data (.incbin), which keeps the build fast and the bytes identical
 // to what the Win32 resources hold.
@@ -11,6 +11,10 @@
 #if defined(__ELF__)
 #define TAVRONA_SOUND_SECTION ".pushsection .rodata\n"
 #define TAVRONA_SOUND_SECTION_END ".popsection\n"
+#elif defined(__wasm__)
+// A wasm object keeps data in named segments; every sound shares one.
+#define TAVRONA_SOUND_SECTION ".section .rodata.tavrona_sounds,\"\",@\n"
+#define TAVRONA_SOUND_SECTION_END ".text\n"
 #elif defined(_WIN32)
 // PE/COFF has no section stack, so go back to .text explicitly.
 #define TAVRONA_SOUND_SECTION ".section .rdata,\"dr\"\n"

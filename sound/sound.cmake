@@ -4,8 +4,10 @@
 add_library(tavrona_sound STATIC sound/mixer.cpp sound/soundman.cpp)
 
 # No thread, no device: the replay tool and the tests drive its clock.
-add_library(tavrona_sound_headless STATIC sound/sound_headless.cpp)
-target_link_libraries(tavrona_sound_headless PUBLIC tavrona_sound)
+if(NOT TAVRONA_WEB)
+    add_library(tavrona_sound_headless STATIC sound/sound_headless.cpp)
+    target_link_libraries(tavrona_sound_headless PUBLIC tavrona_sound)
+endif()
 
 set(TAVRONA_SOUND_NAMES
     BackMusic1 BackMusic2 AttackDemon AttackBimlo Block Bullet Coin Death
@@ -17,7 +19,7 @@ foreach(name ${TAVRONA_SOUND_NAMES})
 endforeach()
 
 # The same bytes as the Win32 resources, built into the binary; FindSound looks them up. The
-# SDL port and the tools use it; the Win32 game finds its WAVE resources instead.
+# SDL port, the browser build and the tools use it; the Win32 game finds its WAVE resources instead.
 add_library(tavrona_sound_data STATIC sound/resources_embedded.cpp)
 target_compile_definitions(tavrona_sound_data PRIVATE
     TAVRONA_SOUND_DATA_DIR="${TAVRONA_SOUND_DATA_DIR}")
@@ -32,6 +34,10 @@ if(WIN32)
     set(TAVRONA_SOUND_RC ${CMAKE_CURRENT_SOURCE_DIR}/sound/sounds.rc)
     set_source_files_properties(${TAVRONA_SOUND_RC} PROPERTIES
         OBJECT_DEPENDS "${TAVRONA_SOUND_FILES}")
+elseif(TAVRONA_WEB)
+    # The page's audio pulls blocks from the module; no thread, no lock.
+    add_library(tavrona_sound_web STATIC sound/sound_web.cpp)
+    target_link_libraries(tavrona_sound_web PUBLIC tavrona_sound)
 else()
     find_package(SDL2 REQUIRED)
     add_library(tavrona_sound_sdl STATIC sound/sound_sdl.cpp)

@@ -12,11 +12,12 @@
 #include <vector>
 
 #include "graphics/graph.h"
-#include "objects/bimlo.h"
+#include "objects/object.h"
 #include "sound/sound.h"
 #include "tools/contact_sheet.h"
 #include "tools/headless_shell.h"
 #include "tools/tape.h"
+#include "tools/trace.h"
 #include "world/game.h"
 
 namespace {
@@ -39,13 +40,6 @@ struct OPTIONS {
 int Usage(const std::string& why) {
     std::cerr << "tavrona-replay: " << why << "\n" << USAGE;
     return 2;
-}
-
-std::string HeroText(const CGame& game) {
-    const CBimlo* h = game.hero;
-    if (h == nullptr) return "none";
-    return std::to_string(h->x) + "," + std::to_string(h->y) + "," + std::to_string(h->vx) + "," +
-           std::to_string(h->vy) + "," + std::to_string(h->form) + "," + std::to_string(h->state);
 }
 
 bool WritePng(CGraph& graph, const std::string& path) {
@@ -192,9 +186,7 @@ int main(int argc, char** argv) {
             shell.Tick(opt.draw, &mix);
             const long tick = shell.ticks;
             if (opt.trace) {
-                std::printf("tick=%ld level=%d scroll=%d hero=%s objects=%zu\n", tick,
-                            game.levelIndex, game.scrollX, HeroText(game).c_str(),
-                            game.objects.size());
+                std::printf("%s\n", TraceLine(game, tick).c_str());
                 // The set's order is the order the world updates them in.
                 if (opt.objects) {
                     for (const CObject* o : game.objects)
@@ -211,8 +203,7 @@ int main(int argc, char** argv) {
             }
         }
     }
-    std::printf("end ticks=%ld level=%d hero=%s\n", shell.ticks, game.levelIndex,
-                HeroText(game).c_str());
+    std::printf("%s\n", EndLine(game, shell.ticks).c_str());
     if (!opt.wav.empty() && !WriteWav(opt.wav, mix)) {
         std::cerr << "tavrona-replay: cannot write " << opt.wav << "\n";
         return 1;

@@ -1,7 +1,13 @@
+add_library(tavrona_tape STATIC tools/tape.cpp)
+# The trace's text, shared by the replay tool and the browser's tape page.
+add_library(tavrona_trace STATIC tools/trace.cpp)
+target_link_libraries(tavrona_trace PUBLIC tavrona_core)
+# The browser build needs only those two of the tools.
+if(TAVRONA_WEB)
+    return()
+endif()
 include(tools/contact_sheet.cmake OPTIONAL)
 include(tools/synth/synth.cmake OPTIONAL)
-
-add_library(tavrona_tape STATIC tools/tape.cpp)
 
 # The game wired over the headless backends, as the replay tool, the soak,
 # the benchmarks and the sound test drive it.
@@ -12,7 +18,7 @@ target_link_libraries(tavrona_headless_shell PUBLIC
 add_executable(tavrona-replay tools/replay.cpp)
 target_include_directories(tavrona-replay PRIVATE ${STB_INCLUDE_DIR})
 target_link_libraries(tavrona-replay PRIVATE
-    tavrona_tape tavrona_contact_sheet tavrona_headless_shell)
+    tavrona_tape tavrona_trace tavrona_contact_sheet tavrona_headless_shell)
 include(tools/icons.cmake OPTIONAL)
 
 # The presentation floor (tools/measure_present.sh compares the game with it).

@@ -1,0 +1,315 @@
+// The browser shell: the six singletons in a WebAssembly module that the page
+// (web/tavrona.js) drives through the exports below. The page owns the clock,
+// the canvas, the audio and the input devices; the module owns everything the
+// game sees: the key mask, the pads, the tick and the mix. The tape page plays
+// a tape here at full speed and builds the same trace as tavrona-replay.
+#include <cstdint>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/control.h"
+#include "app/keys.h"
+#include "app/padmask.h"
+#include "graphics/font.h"
+#include "graphics/graph.h"
+#include "graphics/graphman.h"
+#include "sound/resources.h"
+#include "sound/sound.h"
+#include "sound/soundman.h"
+#include "tools/tape.h"
+#include "tools/trace.h"
+#include "world/game.h"
+
+#define TAVRONA_EXPORT(name) extern "C" __attribute__((export_name(#name)))
+
+namespace {
+
+// In the other shells' order: destruction runs backwards.
+CGraph graph;
+CGraphMan graphMan;
+CSound sound;
+CSoundMan soundMan;
+CControl control;
+CGame game;
+
+// Where the page puts a string for the module (a key code, a tape).
+std::vector<char> inbox;
+// What the module hands back: the trace, the end line or an error.
+std::string trace, endLine, tapeError;
+
+// The keys by KeyboardEvent.code, the physical key, so the layout does not
+// matter. Enter and the keypad's Enter are held apart, as in the SDL port.
+const struct {
+    const char* code;
+    int key;
+} keyCodes[] = {
+    {"ArrowUp", KEY_UP},     {"ArrowDown", KEY_DOWN}, {"ArrowLeft", KEY_LEFT},
+    {"ArrowRight", KEY_RIGHT}, {"KeyW", KEY_JUMP},      {"KeyQ", KEY_FIRE},
+    {"Enter", KEY_START},    {"NumpadEnter", KEY_START},
+};
+constexpr int KEY_CODE_COUNT = sizeof keyCodes / sizeof keyCodes[0];
+
+// Keyboard and on-screen pad: which of keyCodes each holds down.
+enum { SOURCE_KEYBOARD = 0, SOURCE_TOUCH, SOURCE_COUNT };
+bool held[SOURCE_COUNT][KEY_CODE_COUNT] = {};
+CPadSet pads;
+
+// The Gamepad API's standard layout, button index by index, as the SDL port
+// maps a controller's A, B, X, Y, Start and d-pad.
+const struct {
+    int index;
+    int button;
+} standardButtons[] = {
+    {0, PAD_BUTTON_SOUTH},      {1, PAD_BUTTON_EAST},        {2, PAD_BUTTON_WEST},
+    {3, PAD_BUTTON_NORTH},      {9, PAD_BUTTON_START},       {12, PAD_BUTTON_DPAD_UP},
+    {13, PAD_BUTTON_DPAD_DOWN}, {14, PAD_BUTTON_DPAD_LEFT},  {15, PAD_BUTTON_DPAD_RIGHT},
+};
+
+bool paused = false;
+int sentMask = 0;  // the mask the controller last had
+long ticks = 0;
+
+const char PAUSE_TEXT[] = "PAUSED - P: go on";
+
+int Mask() {
+    int mask = pads.Mask();
+    for (const auto& source : held) {
+        for (int i = 0; i < KEY_CODE_COUNT; ++i) {
+            if (source[i]) mask |= keyCodes[i].key;
+        }
+    }
+    return mask;
+}
+
+// The controller hears of a change at once, as from a key message; while the
+// game is paused it hears nothing, and gets the keys as they are on resuming.
+void SendKeys() {
+    const int mask = Mask();
+    if (paused || mask == sentMask) return;
+    sentMask = mask;
+    control.OnKeys(mask);
+}
+
+// Over the last frame, which stays as it was: drawing the scene again would
+// step the hero's blinking.
+void DrawPause() {
+    uint32_t** lines = graph.GetLines();
+    const int top = VIEW_HEIGHT / 2 - 14, bottom = VIEW_HEIGHT / 2 + 14;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = 0; x < VIEW_WIDTH; ++x)
+            lines[y][x] = 0x000000;
+    }
+    graph.DrawString((VIEW_WIDTH - FontTextWidth(PAUSE_TEXT)) / 2, top + 6, PAUSE_TEXT, 0xFFFFFF);
+    graph.Refresh();
+}
+
+// The tape being played by the tape page and the bench.
+struct TAPEPLAY {
+    std::vector<TAPESTEP> steps;
+    size_t step = 0;
+    long done = 0;  // ticks of steps[step] already run
+    int keys = 0;
+    bool trace = false;
+} tape;
+
+}  // namespace
+
+TAVRONA_EXPORT(tav_init) void TavInit() {
+    LoadBuiltInSounds();
+    graph.Init(nullptr);
+    graphMan.SetGraph(&graph);
+    graphMan.SetGame(&game);
+    soundMan.SetSound(&sound);
+    control.SetGraphMan(&graphMan);
+    control.SetGame(&game);
+    game.SetSoundMan(&soundMan);
+    // The help screen at once, not after the first tick.
+    graphMan.Draw();
+}
+
+TAVRONA_EXPORT(tav_inbox) char* TavInbox(int size) {
+    inbox.assign(static_cast<size_t>(size) + 1, '\0');
+    return inbox.data();
+}
+
+TAVRONA_EXPORT(tav_frame) void* TavFrame() {
+    return graph.GetMemDC();
+}
+
+// A key of the page's keyboard (source 0) or on-screen pad (1), named by its
+// code in the inbox. Returns 1 when the game uses that key.
+TAVRONA_EXPORT(tav_key) int TavKey(int source, int down) {
+    if (source < 0 || source >= SOURCE_COUNT || inbox.empty()) return 0;
+    for (int i = 0; i < KEY_CODE_COUNT; ++i) {
+        if (std::strcmp(inbox.data(), keyCodes[i].code) == 0) {
+            held[source][i] = down != 0;
+            SendKeys();
+            return 1;
+        }
+    }
+    return 0;
+}
+
+// Every key of a source let go: the page lost the focus.
+TAVRONA_EXPORT(tav_release) void TavRelease(int source) {
+    if (source < 0 || source >= SOURCE_COUNT) return;
+    for (bool& key : held[source])
+        key = false;
+    SendKeys();
+}
+
+TAVRONA_EXPORT(tav_pad_add) void TavPadAdd(int id) {
+    pads.Add(id);
+}
+
+TAVRONA_EXPORT(tav_pad_remove) void TavPadRemove(int id) {
+    pads.Remove(id);
+    SendKeys();
+}
+
+// One pad as the Gamepad API reports it: bit i of buttons is button i pressed;
+// x and y the left stick, -32768 to 32767.
+TAVRONA_EXPORT(tav_pad) void TavPad(int id, int buttons, int x, int y) {
+    for (const auto& b : standardButtons)
+        pads.SetButton(id, b.button, ((buttons >> b.index) & 1) != 0);
+    pads.SetAxis(id, PAD_AXIS_LEFT_X, x);
+    pads.SetAxis(id, PAD_AXIS_LEFT_Y, y);
+    SendKeys();
+}
+
+TAVRONA_EXPORT(tav_keys) int TavKeys() {
+    return sentMask;
+}
+
+// One 50 ms tick: the world's step and the frame, shown at once.
+TAVRONA_EXPORT(tav_tick) void TavTick() {
+    if (paused) return;
+    control.OnTimer();
+    ++ticks;
+}
+
+TAVRONA_EXPORT(tav_pause) void TavPause(int on) {
+    if ((on != 0) == paused) return;
+    paused = on != 0;
+    if (paused) {
+        DrawPause();
+    } else {
+        SendKeys();
+    }
+}
+
+TAVRONA_EXPORT(tav_paused) int TavPaused() {
+    return paused ? 1 : 0;
+}
+
+TAVRONA_EXPORT(tav_ticks) long TavTicks() {
+    return ticks;
+}
+
+TAVRONA_EXPORT(tav_level) int TavLevel() {
+    return game.levelIndex;
+}
+
+TAVRONA_EXPORT(tav_scroll) int TavScroll() {
+    return game.scrollX;
+}
+
+TAVRONA_EXPORT(tav_playing) int TavPlaying() {
+    return game.hero != nullptr ? 1 : 0;
+}
+
+TAVRONA_EXPORT(tav_sound_open) int TavSoundOpen() {
+    return sound.Open() ? 1 : 0;
+}
+
+TAVRONA_EXPORT(tav_sound_close) void TavSoundClose() {
+    sound.Close();
+}
+
+// The next count samples of the mix (at most one block), as the page's audio
+// takes them: floats from -1 to 1.
+TAVRONA_EXPORT(tav_mix) float* TavMix(int count) {
+    static uint8_t block[SOUND_BLOCK_SIZE];
+    static float out[SOUND_BLOCK_SIZE];
+    if (count < 0) count = 0;
+    if (count > SOUND_BLOCK_SIZE) count = SOUND_BLOCK_SIZE;
+    sound.Mix(block, count);
+    for (int i = 0; i < count; ++i)
+        out[i] = (static_cast<int>(block[i]) - 0x80) / 128.0f;
+    return out;
+}
+
+// The bare presentation of the bench's floor page: a changing frame, shown
+// exactly as the game shows its own.
+TAVRONA_EXPORT(tav_floor) void TavFloor(int n) {
+    const uint32_t colour = static_cast<uint32_t>(n) * 0x010307u & 0xFFFFFFu;
+    for (uint32_t* line : graph.lines) {
+        for (int x = 0; x < VIEW_WIDTH; ++x)
+            line[x] = colour;
+    }
+    graph.Refresh();
+}
+
+// Reads the tape in the inbox for tav_tape_run. Returns 1, or 0 with the
+// reader's "tape:LINE: reason" in tav_text(2). With withTrace the trace's
+// lines are kept for tav_text(0).
+TAVRONA_EXPORT(tav_tape_load) int TavTapeLoad(int withTrace) {
+    tape = TAPEPLAY();
+    tape.trace = withTrace != 0;
+    trace.clear();
+    tapeError.clear();
+    std::istringstream in(std::string(inbox.empty() ? "" : inbox.data()));
+    if (!ReadTape(in, &tape.steps, &tapeError)) return 0;
+    return 1;
+}
+
+// Plays the tape until `until` ticks have run in all, or to its end when
+// until is negative. Returns the ticks run so far; after the last one the end
+// line is in tav_text(1).
+TAVRONA_EXPORT(tav_tape_run) long TavTapeRun(long until) {
+    while (tape.step < tape.steps.size() && (until < 0 || ticks < until)) {
+        const TAPESTEP& s = tape.steps[tape.step];
+        if (tape.done == 0 && s.keys != tape.keys) {
+            tape.keys = s.keys;
+            control.OnKeys(tape.keys);
+        }
+        if (tape.done >= s.count) {
+            ++tape.step;
+            tape.done = 0;
+            continue;
+        }
+        control.OnTimer();
+        ++ticks;
+        ++tape.done;
+        if (tape.trace) {
+            trace += TraceLine(game, ticks);
+            trace += '\n';
+        }
+    }
+    endLine = EndLine(game, ticks);
+    return ticks;
+}
+
+TAVRONA_EXPORT(tav_tape_done) int TavTapeDone() {
+    return tape.step >= tape.steps.size() ? 1 : 0;
+}
+
+// 0: the trace so far, as `tavrona-replay --trace` prints it (with the end
+// line once the tape is done); 1: the end line; 2: the tape's error. The text
+// stays until the next call; tav_text_size gives its length.
+std::string text;
+
+TAVRONA_EXPORT(tav_text) const char* TavText(int which) {
+    switch (which) {
+        case 0: text = trace + (TavTapeDone() ? endLine + "\n" : std::string()); break;
+        case 1: text = endLine; break;
+        default: text = tapeError; break;
+    }
+    return text.c_str();
+}
+
+TAVRONA_EXPORT(tav_text_size) int TavTextSize() {
+    return static_cast<int>(text.size());
+}

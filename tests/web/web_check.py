@@ -1,0 +1,238 @@
+#!/usr/bin/python3
+"""The browser build in headless Chromium.
+
+  web_check.py tapes BUILD-WEB REPLAY   every tape plays in the page as natively:
+                                        end line, trace hash, frames; bad tapes
+  web_check.py play BUILD-WEB           the game in real time: Enter, Right held
+  web_check.py trace BUILD-WEB TAPE     prints the page's whole trace of TAPE
+  web_check.py bench BUILD-WEB TAPE [ROUNDS]
+                                        the bench and floor pages, alternating
+
+Exits 0 when every check passes, 1 otherwise, 77 when chromium is missing.
+"""
+import asyncio
+import hashlib
+import os
+import subprocess
+import sys
+import tempfile
+import urllib.parse
+
+from browser import Browser, Server, find_chromium
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+TAPES = os.path.join(ROOT, "tests", "tapes")
+FRAME_EVERY = 100  # native frames are written every this many ticks
+
+failures = []
+
+
+def check(ok, what):
+    print(("PASS: " if ok else "FAIL: ") + what, flush=True)
+    if not ok:
+        failures.append(what)
+    return ok
+
+
+async def with_page(build, mounts, body):
+    server = Server(build, mounts)
+    browser = Browser(find_chromium())
+    try:
+        await browser.start()
+        page = await browser.new_page()
+        return await body(page, server.url)
+    finally:
+        await browser.close()
+        server.close()
+
+
+def native(replay, *args):
+    return subprocess.run([replay] + list(args), capture_output=True, text=True)
+
+
+def rgba_sha256(png):
+    raw = subprocess.run(["convert", png, "-depth", "8", "RGBA:-"], capture_output=True,
+                         check=True).stdout
+    return hashlib.sha256(raw).hexdigest()
+
+
+async def check_tapes(build, replay):
+    tapes = sorted(f for f in os.listdir(TAPES) if f.endswith(".tape"))
+    work = tempfile.mkdtemp(prefix="tavrona-web-")
+    # Bad tapes: each one the native tool refuses, with its reason.
+    bad = {
+        "unknown_key.tape": "# fine\n10 -\n5 RX\n",
+        "no_keys.tape": "20 R\n7\n",
+        "count_word.tape": "1 E\nten R\n",
+    }
+    bad_dir = os.path.join(work, "bad")
+    os.mkdir(bad_dir)
+    for name, text in bad.items():
+        with open(os.path.join(bad_dir, name), "w") as f:
+            f.write(text)
+
+    async def body(page, url):
+        for tape in tapes:
+            path = os.path.join(TAPES, tape)
+            run = native(replay, "--trace", path)
+            end = run.stdout.splitlines()[-1]
+            digest = hashlib.sha256(run.stdout.encode()).hexdigest()
+            frames_dir = os.path.join(work, tape)
+            os.mkdir(frames_dir)
+            native(replay, "--png", frames_dir, "--every", str(FRAME_EVERY), path)
+            ticks = int(end.split()[1].split("=")[1])
+            # The first, a middle and the last of the native frames.
+            multiples = list(range(FRAME_EVERY, ticks + 1, FRAME_EVERY))
+            wanted = sorted({multiples[0], multiples[len(multiples) // 2], multiples[-1]})
+            await page.open("%stape.html?tape=/tapes/%s&frames=%s" %
+                            (url, tape, ",".join(map(str, wanted))))
+            result = await page.evaluate("document.getElementById('result').textContent")
+            check(result == "%s\nsha256=%s\n" % (end, digest),
+                  "%s: the page ends with the native end line and trace hash (%s)" % (tape, end))
+            frames = await page.evaluate("window.tavronaFrames || {}")
+            for tick in wanted:
+                png = os.path.join(frames_dir, "frame_%06d.png" % tick)
+                check(frames.get(str(tick)) == rgba_sha256(png),
+                      "%s: the canvas at tick %d is the native frame" % (tape, tick))
+            check(not page.errors, "%s: no console error %s" % (tape, page.errors))
+
+        cases = [(name, native(replay, os.path.join(bad_dir, name)).stderr.strip())
+                 for name in sorted(bad)]
+        cases += [
+            ("missing.tape", "cannot load tape /bad/missing.tape: HTTP 404"),
+        ]
+        for name, reason in cases:
+            await page.open("%stape.html?tape=/bad/%s" % (url, name))
+            result = await page.evaluate("document.getElementById('result').textContent")
+            check(result == "error: %s\n" % reason, "bad tape %s: %r" % (name, result.strip()))
+            check(not any(e.startswith("exception") for e in page.errors),
+                  "bad tape %s: no exception escapes %s" % (name, page.errors))
+        # A tape from another site is not fetched at all.
+        await page.open("%stape.html?tape=http://192.0.2.1/x.tape" % url)
+        result = await page.evaluate("document.getElementById('result').textContent")
+        check(result.startswith("error: tape http://192.0.2.1/x.tape is not on this site") and
+              not any(urllib.parse.urlsplit(r).hostname == "192.0.2.1" for r in page.requests),
+              "a tape from another site is refused unasked: %r" % result.strip())
+
+    await with_page(build, {"/tapes/": TAPES, "/bad/": bad_dir}, body)
+
+
+async def check_play(build):
+    async def body(page, url):
+        await page.open(url + "index.html")
+        gate = await page.evaluate("document.getElementById('gate').hidden ? '' : "
+                                   "document.getElementById('gate').textContent")
+        check(gate == "click or press a key to play", "the page asks for a gesture: %r" % gate)
+        sharp = await page.evaluate(
+            "(() => { const c = document.getElementById('screen');"
+            " const w = c.getBoundingClientRect().width * devicePixelRatio;"
+            " return [w, getComputedStyle(c).imageRendering]; })()")
+        check(sharp[0] >= 288 and sharp[0] % 288 == 0 and sharp[1] == "pixelated",
+              "the canvas is a whole scale, pixelated: %s" % sharp)
+
+        # Sound needs a gesture here: a context made before any key stays suspended.
+        unasked = await page.evaluate(
+            "(async () => { const c = new AudioContext(); const s = c.state; await c.close();"
+            " return s; })()")
+        check(unasked == "suspended", "before a key, audio would not start: %s" % unasked)
+        # A bigger page gets the next whole scale.
+        await page.send("Emulation.setDeviceMetricsOverride", width=1000, height=900,
+                        deviceScaleFactor=1, mobile=False)
+        await asyncio.sleep(0.2)
+        width = await page.evaluate("document.getElementById('screen').getBoundingClientRect().width")
+        check(width == 3 * 288, "a 1000 x 900 page shows the picture at scale 3: %s" % width)
+        await page.send("Emulation.clearDeviceMetricsOverride")
+
+        await page.key("Enter", True)
+        await page.key("Enter", False)
+        await asyncio.sleep(0.2)
+        check(await page.evaluate("window.tavrona.playing()"), "Enter starts a game")
+        await page.key("ArrowRight", True)
+        await asyncio.sleep(2)
+        held = await page.evaluate("window.tavrona.keys()")
+        await page.key("ArrowRight", False)
+        state = await page.evaluate("[tavrona.ticks(), tavrona.scroll(), tavrona.audio()]")
+        check(held == 0x08, "Right is held as the key mask's right bit: %#x" % held)
+        check(state[1] > 0, "after two seconds of Right the level has scrolled: %d" % state[1])
+        # 50 ms ticks: about 44 in 2.2 s; far fewer or more is a broken clock.
+        check(30 <= state[0] <= 60, "ticks in about 2.2 seconds: %d" % state[0])
+        check(state[2] == "running", "the AudioContext is running: %s" % state[2])
+
+        # The focus lost, every key is let go.
+        await page.key("ArrowRight", True)
+        await page.evaluate("document.getElementById('screen').blur()")
+        check(await page.evaluate("tavrona.keys()") == 0, "a blur lets go of the keys")
+
+        # Paused, no tick runs; going on, they run again.
+        await page.key("KeyP", True)
+        await page.key("KeyP", False)
+        before = await page.evaluate("tavrona.ticks()")
+        await asyncio.sleep(0.5)
+        after = await page.evaluate("[tavrona.ticks(), tavrona.paused(), tavrona.audio()]")
+        check(after[:2] == [before, True] and after[2] == "suspended",
+              "P pauses the ticks and the sound: %s -> %s" % (before, after))
+        await page.key("KeyP", True)
+        await page.key("KeyP", False)
+        await asyncio.sleep(0.3)
+        check(await page.evaluate("tavrona.ticks()") > before, "P again goes on")
+
+        check(not page.errors, "no console error: %s" % page.errors)
+        outside = [r for r in page.requests if not r.startswith(url)]
+        check(not outside, "no request outside the page's own files: %s" % outside)
+
+    await with_page(build, {}, body)
+
+
+async def print_trace(build, tape):
+    folder, name = os.path.split(os.path.abspath(tape))
+
+    async def body(page, url):
+        await page.open("%stape.html?tape=/tapes/%s" % (url, name))
+        result = await page.evaluate("document.getElementById('result').textContent")
+        if result.startswith("error:"):
+            sys.stderr.write(result)
+            return 1
+        sys.stdout.write(await page.evaluate("window.tavronaTrace"))
+        return 0
+
+    return await with_page(build, {"/tapes/": folder}, body)
+
+
+async def bench(build, tape, rounds):
+    folder, name = os.path.split(os.path.abspath(tape))
+
+    async def body(page, url):
+        for i in range(rounds):
+            for what in ("bench.html?tape=/tapes/" + name, "floor.html?frames=2000"):
+                await page.open(url + what)
+                result = await page.evaluate("document.getElementById('result').textContent")
+                print("round %d %-6s %s" % (i + 1, what.split(".")[0], result), flush=True)
+
+    await with_page(build, {"/tapes/": folder}, body)
+
+
+def main(argv):
+    if len(argv) < 3:
+        sys.stderr.write(__doc__)
+        return 2
+    if find_chromium() is None:
+        print("SKIPPED: chromium not found (set CHROMIUM or install chromium)")
+        return 77
+    what, build = argv[1], argv[2]
+    if what == "tapes" and len(argv) == 4:
+        asyncio.run(check_tapes(build, argv[3]))
+    elif what == "play" and len(argv) == 3:
+        asyncio.run(check_play(build))
+    elif what == "trace" and len(argv) == 4:
+        return asyncio.run(print_trace(build, argv[3]))
+    elif what == "bench" and len(argv) in (4, 5):
+        asyncio.run(bench(build, argv[3], int(argv[4]) if len(argv) == 5 else 5))
+        return 0
+    else:
+        sys.stderr.write(__doc__)
+        return 2
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
