@@ -2,7 +2,8 @@
 # Plays every whole-game tape with the native replay tool and with the
 # Windows one under Wine and checks that the traces are identical; on a
 # difference it names the first differing tick.
-#   tools/cross_check.sh NATIVE-REPLAY WINDOWS-REPLAY.exe
+#   tools/cross_check.sh NATIVE-REPLAY WINDOWS-REPLAY.exe [BUILD-WEB]
+# With BUILD-WEB the browser build plays them too (tools/cross_check_web.sh).
 set -euo pipefail
 native=$1
 exe=$2
@@ -25,4 +26,7 @@ for tape in tests/tapes/playthrough_*.tape; do
         status=1
     fi
 done
+if [ -n "${3:-}" ]; then
+    tools/cross_check_web.sh "$native" "$3" || status=1
+fi
 exit $status

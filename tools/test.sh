@@ -2,7 +2,7 @@
 # Builds everything and runs every test: unit and scenario tests, tapes and
 # the end-to-end window checks (native, then under ASan + UBSan), then the
 # Windows cross build under Wine. Set TAVRONA_REQUIRE_ALL=1 to fail instead
-# of skipping the Windows checks when mingw-w64 or Wine are missing.
+# of skipping the Windows and browser checks when their packages are missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/deps.sh
@@ -49,6 +49,21 @@ else
     tests/e2e/win32_window.sh build-windows/tavrona.exe || status=1
     step "the same tapes on both builds"
     tools/cross_check.sh build/tavrona-replay build-windows/tavrona-replay.exe || status=1
+fi
+
+step "browser build in headless Chromium"
+if ensure_packages $WEB_PACKAGES; then
+    cmake --preset web >/dev/null
+    cmake --build build-web -j"$jobs"
+    web_check() { /usr/bin/python3 tests/web/web_check.py "$@"; }
+    web_check tapes build-web build/tavrona-replay || status=1
+    web_check play build-web || status=1
+    tools/cross_check_web.sh build/tavrona-replay build-web || status=1
+elif [ "${TAVRONA_REQUIRE_ALL:-0}" = 1 ]; then
+    echo "FAIL: the browser checks need$(missing_packages $WEB_PACKAGES)"
+    status=1
+else
+    echo "SKIPPED: browser build and checks (missing$(missing_packages $WEB_PACKAGES))"
 fi
 
 step "packages"
