@@ -112,7 +112,27 @@ struct TAPEPLAY {
     long done = 0;  // ticks of steps[step] already run
     int keys = 0;
     bool trace = false;
+    bool sound = false;
 } tape;
+
+// With sound, the tape page hears what tavrona-replay --wav writes: the
+// replay's device clock, two blocks in flight that start silent, each played
+// block mixed again once tick N has ended N * 11025 / 20 samples in.
+struct TAPESOUND {
+    uint8_t blocks[2][SOUND_BLOCK_SIZE];
+    int64_t played = 0;
+    std::vector<uint8_t> heard;
+} tapeSound;
+
+void HearTicks() {
+    const int64_t now = static_cast<int64_t>(ticks) * SOUND_RATE / 20;
+    while ((tapeSound.played + 1) * SOUND_BLOCK_SIZE <= now) {
+        uint8_t* block = tapeSound.blocks[tapeSound.played % 2];
+        tapeSound.heard.insert(tapeSound.heard.end(), block, block + SOUND_BLOCK_SIZE);
+        sound.Mix(block, SOUND_BLOCK_SIZE);
+        ++tapeSound.played;
+    }
+}
 
 }  // namespace
 
@@ -254,10 +274,14 @@ TAVRONA_EXPORT(tav_floor) void TavFloor(int n) {
 
 // Reads the tape in the inbox for tav_tape_run. Returns 1, or 0 with the
 // reader's "tape:LINE: reason" in tav_text(2). With withTrace the trace's
-// lines are kept for tav_text(0).
-TAVRONA_EXPORT(tav_tape_load) int TavTapeLoad(int withTrace) {
+// lines are kept for tav_text(0), with withSound what is heard for tav_heard.
+TAVRONA_EXPORT(tav_tape_load) int TavTapeLoad(int withTrace, int withSound) {
     tape = TAPEPLAY();
     tape.trace = withTrace != 0;
+    tape.sound = withSound != 0 && sound.Open();
+    std::memset(tapeSound.blocks, 0x80, sizeof tapeSound.blocks);
+    tapeSound.played = 0;
+    tapeSound.heard.clear();
     trace.clear();
     tapeError.clear();
     std::istringstream in(std::string(inbox.empty() ? "" : inbox.data()));
@@ -287,9 +311,18 @@ TAVRONA_EXPORT(tav_tape_run) long TavTapeRun(long until) {
             trace += TraceLine(game, ticks);
             trace += '\n';
         }
+        if (tape.sound) HearTicks();
     }
     endLine = EndLine(game, ticks);
     return ticks;
+}
+
+TAVRONA_EXPORT(tav_heard) const uint8_t* TavHeard() {
+    return tapeSound.heard.data();
+}
+
+TAVRONA_EXPORT(tav_heard_size) int TavHeardSize() {
+    return static_cast<int>(tapeSound.heard.size());
 }
 
 TAVRONA_EXPORT(tav_tape_done) int TavTapeDone() {

@@ -23,6 +23,17 @@
 #error "no section directives for this object format"
 #endif
 
+// The browser build embeds differences of successive samples (web/delta_sounds.py), summed
+// back in place at the first lookup; its memory is all writable.
+#if defined(TAVRONA_SOUND_DELTA)
+#if !defined(__wasm__)
+#error "delta-coded sounds are summed in place, which needs writable data"
+#endif
+#define TAVRONA_SOUND_CONST
+#else
+#define TAVRONA_SOUND_CONST const
+#endif
+
 // The explicit assembler names keep the symbols the same with or without a leading underscore.
 #define TAVRONA_EMBED_SOUND(name)                                              \
     asm(TAVRONA_SOUND_SECTION                                                  \
@@ -32,8 +43,8 @@
         ".incbin \"" TAVRONA_SOUND_DATA_DIR "/" #name                          \
         ".u8\"\n"                                                              \
         "tavrona_sound_" #name "_end:\n" TAVRONA_SOUND_SECTION_END);           \
-    extern "C" const uint8_t tavronaSound##name[] asm("tavrona_sound_" #name); \
-    extern "C" const uint8_t tavronaSound##name##End[] asm("tavrona_sound_" #name "_end");
+    extern "C" TAVRONA_SOUND_CONST uint8_t tavronaSound##name[] asm("tavrona_sound_" #name); \
+    extern "C" TAVRONA_SOUND_CONST uint8_t tavronaSound##name##End[] asm("tavrona_sound_" #name "_end");
 
 TAVRONA_EMBED_SOUND(BackMusic1)
 TAVRONA_EMBED_SOUND(BackMusic2)
@@ -70,9 +81,26 @@ const EMBEDDEDSOUND embeddedSounds[] = {
     TAVRONA_SOUND_ENTRY(BrickBroken),
 };
 
+#if defined(TAVRONA_SOUND_DELTA)
+// The symbols above are not const here, so writing through them is sound.
+void SumDeltas() {
+    static bool summed = false;
+    if (summed) return;
+    summed = true;
+    for (const EMBEDDEDSOUND& sound : embeddedSounds) {
+        uint8_t previous = 0x80;
+        for (auto* p = const_cast<uint8_t*>(sound.begin); p != sound.end; ++p)
+            previous = *p = static_cast<uint8_t>(previous + *p);
+    }
+}
+#endif
+
 }  // namespace
 
 bool FindSound(const char* name, const uint8_t** data, int32_t* size) {
+#if defined(TAVRONA_SOUND_DELTA)
+    SumDeltas();
+#endif
     if (name != nullptr) {
         for (const EMBEDDEDSOUND& sound : embeddedSounds) {
             if (std::strcmp(sound.name, name) == 0) {

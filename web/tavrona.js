@@ -414,9 +414,9 @@
         return await response.text();
     }
 
-    function readTape(tapeText, withTrace) {
+    function readTape(tapeText, withTrace, withSound) {
         putString(tapeText);
-        if (!wasm.tav_tape_load(withTrace ? 1 : 0)) {
+        if (!wasm.tav_tape_load(withTrace ? 1 : 0, withSound ? 1 : 0)) {
             throw new Error(new TextDecoder().decode(text(2)));
         }
     }
@@ -440,7 +440,8 @@
         try {
             await load();
             const wanted = frameTicks();
-            readTape(await fetchTape(), true);
+            const withSound = params.get("sound") === "1";
+            readTape(await fetchTape(), true, withSound);
             const frames = {};
             for (const tick of wanted) {
                 if (wasm.tav_tape_run(tick) < tick) break;  // the tape ends first
@@ -452,7 +453,12 @@
             window.tavronaTrace = new TextDecoder().decode(trace);
             window.tavronaFrames = frames;
             const end = new TextDecoder().decode(text(1));
-            result.textContent = end + "\nsha256=" + (await sha256(trace)) + "\n";
+            let lines = end + "\nsha256=" + (await sha256(trace)) + "\n";
+            if (withSound) {
+                const heard = new Uint8Array(memory.buffer, wasm.tav_heard(), wasm.tav_heard_size());
+                lines += "sound_sha256=" + (await sha256(heard.slice())) + "\n";
+            }
+            result.textContent = lines;
             document.getElementById("frames").textContent =
                 Object.keys(frames).map((t) => "frame=" + t + " sha256=" + frames[t]).join("\n");
         } catch (e) {
@@ -461,15 +467,15 @@
         document.body.dataset.ready = "1";
     }
 
-    // Per-frame times in microseconds: median, worst and frames a second.
-    function summary(times) {
+    // Per-frame times in microseconds: median, worst and how many a second.
+    function summary(times, unit) {
         const sorted = times.slice().sort((a, b) => a - b);
         const total = times.reduce((a, b) => a + b, 0);
         const us = (ms) => (ms * 1000).toFixed(1);
         return "median_us=" + us(sorted[Math.floor(sorted.length / 2)]) +
                " worst_us=" + us(sorted[sorted.length - 1]) +
-               " per_s=" + Math.round(times.length / (total / 1000)) +
-               " frames=" + times.length;
+               " " + unit + "_per_s=" + Math.round(times.length / (total / 1000)) +
+               " " + unit + "=" + times.length;
     }
 
     // bench.html?tape=URL: the tape's ticks, each tick + draw + present timed;
@@ -487,14 +493,14 @@
                     times.push(performance.now() - start);
                 }
             } else {
-                readTape(await fetchTape(), false);
+                readTape(await fetchTape(), false, false);
                 for (let tick = 1; !wasm.tav_tape_done(); ++tick) {
                     const start = performance.now();
                     if (wasm.tav_tape_run(tick) < tick) break;
                     times.push(performance.now() - start);
                 }
             }
-            result.textContent = summary(times) + " isolated=" + (self.crossOriginIsolated ? 1 : 0);
+            result.textContent = summary(times, floor ? "frames" : "ticks") + " isolated=" + (self.crossOriginIsolated ? 1 : 0);
         } catch (e) {
             result.textContent = "error: " + e.message;
         }

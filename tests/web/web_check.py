@@ -84,11 +84,15 @@ async def check_tapes(build, replay):
             # The first, a middle and the last of the native frames.
             multiples = list(range(FRAME_EVERY, ticks + 1, FRAME_EVERY))
             wanted = sorted({multiples[0], multiples[len(multiples) // 2], multiples[-1]})
-            await page.open("%stape.html?tape=/tapes/%s&frames=%s" %
+            wav = os.path.join(work, tape + ".wav")
+            native(replay, "--wav", wav, path)
+            with open(wav, "rb") as f:
+                heard = hashlib.sha256(f.read()[44:]).hexdigest()  # the samples after the header
+            await page.open("%stape.html?tape=/tapes/%s&frames=%s&sound=1" %
                             (url, tape, ",".join(map(str, wanted))))
             result = await page.evaluate("document.getElementById('result').textContent")
-            check(result == "%s\nsha256=%s\n" % (end, digest),
-                  "%s: the page ends with the native end line and trace hash (%s)" % (tape, end))
+            check(result == "%s\nsha256=%s\nsound_sha256=%s\n" % (end, digest, heard),
+                  "%s: the page ends with the native end line, trace and sound (%s)" % (tape, end))
             frames = await page.evaluate("window.tavronaFrames || {}")
             for tick in wanted:
                 png = os.path.join(frames_dir, "frame_%06d.png" % tick)
@@ -157,6 +161,14 @@ async def check_play(build):
         # 50 ms ticks: about 44 in 2.2 s; far fewer or more is a broken clock.
         check(30 <= state[0] <= 60, "ticks in about 2.2 seconds: %d" % state[0])
         check(state[2] == "running", "the AudioContext is running: %s" % state[2])
+
+        # A page busy for 600 ms misses twelve ticks; the late one is one tick.
+        before = await page.evaluate(
+            "(() => { const t = tavrona.ticks(), s = performance.now();"
+            " while (performance.now() - s < 600) {} return t; })()")
+        await asyncio.sleep(0.07)
+        late = await page.evaluate("tavrona.ticks()") - before
+        check(1 <= late <= 3, "after 600 ms busy the game runs on, not catching up: %d ticks" % late)
 
         # The focus lost, every key is let go.
         await page.key("ArrowRight", True)
