@@ -45,9 +45,9 @@ const struct {
     const char* code;
     int key;
 } keyCodes[] = {
-    {"ArrowUp", KEY_UP},     {"ArrowDown", KEY_DOWN}, {"ArrowLeft", KEY_LEFT},
-    {"ArrowRight", KEY_RIGHT}, {"KeyW", KEY_JUMP},      {"KeyQ", KEY_FIRE},
-    {"Enter", KEY_START},    {"NumpadEnter", KEY_START},
+    {"ArrowUp", KEY_UP},       {"ArrowDown", KEY_DOWN},    {"ArrowLeft", KEY_LEFT},
+    {"ArrowRight", KEY_RIGHT}, {"KeyW", KEY_JUMP},         {"KeyQ", KEY_FIRE},
+    {"Enter", KEY_START},      {"NumpadEnter", KEY_START},
 };
 constexpr int KEY_CODE_COUNT = sizeof keyCodes / sizeof keyCodes[0];
 
@@ -62,9 +62,9 @@ const struct {
     int index;
     int button;
 } standardButtons[] = {
-    {0, PAD_BUTTON_SOUTH},      {1, PAD_BUTTON_EAST},        {2, PAD_BUTTON_WEST},
-    {3, PAD_BUTTON_NORTH},      {9, PAD_BUTTON_START},       {12, PAD_BUTTON_DPAD_UP},
-    {13, PAD_BUTTON_DPAD_DOWN}, {14, PAD_BUTTON_DPAD_LEFT},  {15, PAD_BUTTON_DPAD_RIGHT},
+    {0, PAD_BUTTON_SOUTH},      {1, PAD_BUTTON_EAST},       {2, PAD_BUTTON_WEST},
+    {3, PAD_BUTTON_NORTH},      {9, PAD_BUTTON_START},      {12, PAD_BUTTON_DPAD_UP},
+    {13, PAD_BUTTON_DPAD_DOWN}, {14, PAD_BUTTON_DPAD_LEFT}, {15, PAD_BUTTON_DPAD_RIGHT},
 };
 
 bool paused = false;
@@ -190,13 +190,19 @@ TAVRONA_EXPORT(tav_pad_remove) void TavPadRemove(int id) {
 }
 
 // One pad as the Gamepad API reports it: bit i of buttons is button i pressed;
-// x and y the left stick, -32768 to 32767.
-TAVRONA_EXPORT(tav_pad) void TavPad(int id, int buttons, int x, int y) {
-    for (const auto& b : standardButtons)
-        pads.SetButton(id, b.button, ((buttons >> b.index) & 1) != 0);
+// x and y the left stick, -32768 to 32767. Returns the keys this pad holds.
+TAVRONA_EXPORT(tav_pad) int TavPad(int id, int buttons, int x, int y) {
+    PADSTATE state;
+    for (const auto& b : standardButtons) {
+        state.buttons[b.button] = ((buttons >> b.index) & 1) != 0;
+        pads.SetButton(id, b.button, state.buttons[b.button]);
+    }
+    state.axes[PAD_AXIS_LEFT_X] = x;
+    state.axes[PAD_AXIS_LEFT_Y] = y;
     pads.SetAxis(id, PAD_AXIS_LEFT_X, x);
     pads.SetAxis(id, PAD_AXIS_LEFT_Y, y);
     SendKeys();
+    return PadMask(state);
 }
 
 TAVRONA_EXPORT(tav_keys) int TavKeys() {

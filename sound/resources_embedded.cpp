@@ -1,7 +1,7 @@
-// The thirteen sounds built into the program, for the SDL port, the browser and the tools, which have no
-// Win32 resources (the Win32 game itself uses sounds.rc). The assembler copies each committed .u8
-// file verbatim into read-only data (.incbin), which keeps the build fast and the bytes identical
-// to what the Win32 resources hold.
+// The thirteen sounds built into the program, for the SDL port, the browser and the tools, which
+// have no Win32 resources (the Win32 game itself uses sounds.rc). The assembler copies each
+// committed .u8 file verbatim into read-only data (.incbin), which keeps the build fast and the
+// bytes identical to what the Win32 resources hold.
 #include <cstring>
 
 #include "sound/resources.h"
@@ -35,16 +35,17 @@
 #endif
 
 // The explicit assembler names keep the symbols the same with or without a leading underscore.
-#define TAVRONA_EMBED_SOUND(name)                                              \
-    asm(TAVRONA_SOUND_SECTION                                                  \
-        ".balign 16\n"                                                         \
-        "tavrona_sound_" #name                                                 \
-        ":\n"                                                                  \
-        ".incbin \"" TAVRONA_SOUND_DATA_DIR "/" #name                          \
-        ".u8\"\n"                                                              \
-        "tavrona_sound_" #name "_end:\n" TAVRONA_SOUND_SECTION_END);           \
-    extern "C" TAVRONA_SOUND_CONST uint8_t tavronaSound##name[] asm("tavrona_sound_" #name); \
-    extern "C" TAVRONA_SOUND_CONST uint8_t tavronaSound##name##End[] asm("tavrona_sound_" #name "_end");
+#define TAVRONA_EMBED_SOUND(name)                                                               \
+    asm(TAVRONA_SOUND_SECTION                                                                   \
+        ".balign 16\n"                                                                          \
+        "tavrona_sound_" #name                                                                  \
+        ":\n"                                                                                   \
+        ".incbin \"" TAVRONA_SOUND_DATA_DIR "/" #name                                           \
+        ".u8\"\n"                                                                               \
+        "tavrona_sound_" #name "_end:\n" TAVRONA_SOUND_SECTION_END);                            \
+    extern "C" TAVRONA_SOUND_CONST uint8_t tavronaSound##name[] asm("tavrona_sound_" #name);    \
+    extern "C" TAVRONA_SOUND_CONST uint8_t tavronaSound##name##End[] asm("tavrona_sound_" #name \
+                                                                         "_end");
 
 TAVRONA_EMBED_SOUND(BackMusic1)
 TAVRONA_EMBED_SOUND(BackMusic2)

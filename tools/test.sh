@@ -55,9 +55,19 @@ step "browser build in headless Chromium"
 if ensure_packages $WEB_PACKAGES; then
     cmake --preset web >/dev/null
     cmake --build build-web -j"$jobs"
+    cmake --build build-web --target web-zip >/dev/null
+    # The page loads the whole module before the game starts.
+    size=$(gzip -9c build-web/tavrona.wasm | wc -c)
+    if [ "$size" -le $((350 * 1024)) ]; then
+        echo "PASS: tavrona.wasm is $size bytes gzipped (at most 350 KB)"
+    else
+        echo "FAIL: tavrona.wasm is $size bytes gzipped, above 350 KB"
+        status=1
+    fi
     web_check() { /usr/bin/python3 tests/web/web_check.py "$@"; }
     web_check tapes build-web build/tavrona-replay || status=1
     web_check play build-web || status=1
+    web_check zip build-web/tavrona-*-web.zip || status=1
     tools/cross_check_web.sh build/tavrona-replay build-web || status=1
 elif [ "${TAVRONA_REQUIRE_ALL:-0}" = 1 ]; then
     echo "FAIL: the browser checks need$(missing_packages $WEB_PACKAGES)"

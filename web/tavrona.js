@@ -13,7 +13,6 @@
     const SOUND_BLOCK = 1024;
     const SOURCE_KEYBOARD = 0;
     const SOURCE_TOUCH = 1;
-    const PAD_DEAD_ZONE = 8000;  // the same travel as the SDL port ignores
     const SETTINGS_KEY = "tavrona.settings";
 
     const canvas = document.getElementById("screen");
@@ -226,11 +225,7 @@
             });
             const axis = (i) => Math.max(-32768, Math.min(32767,
                                                           Math.round((pad.axes[i] || 0) * 32767)));
-            const x = axis(0), y = axis(1);
-            if (buttons !== 0 || Math.abs(x) > PAD_DEAD_ZONE || Math.abs(y) > PAD_DEAD_ZONE) {
-                used = true;
-            }
-            wasm.tav_pad(pad.index, buttons, x, y);
+            if (wasm.tav_pad(pad.index, buttons, axis(0), axis(1)) !== 0) used = true;
         }
         for (const index of pads) {
             if (!seen.has(index)) {

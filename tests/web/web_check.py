@@ -4,6 +4,7 @@
   web_check.py tapes BUILD-WEB REPLAY   every tape plays in the page as natively:
                                         end line, trace hash, frames; bad tapes
   web_check.py play BUILD-WEB           the game in real time: Enter, Right held
+  web_check.py zip ZIP                  the release zip holds the page and plays
   web_check.py trace BUILD-WEB TAPE     prints the page's whole trace of TAPE
   web_check.py bench BUILD-WEB TAPE [ROUNDS]
                                         the bench and floor pages, alternating
@@ -17,6 +18,7 @@ import subprocess
 import sys
 import tempfile
 import urllib.parse
+import zipfile
 
 from browser import Browser, Server, find_chromium
 
@@ -188,11 +190,81 @@ async def check_play(build):
         await asyncio.sleep(0.3)
         check(await page.evaluate("tavrona.ticks()") > before, "P again goes on")
 
+        # Pads: the standard layout's buttons and the left stick, as the SDL port maps them.
+        await page.evaluate(
+            "window.fakePad = {index: 0, connected: true, axes: [0, 0],"
+            " buttons: Array.from({length: 17}, () => ({pressed: false}))};"
+            "navigator.getGamepads = () => [window.fakePad]")
+        pad_cases = [
+            ([0], [0, 0], 0x10),            # south: jump
+            ([1], [0, 0], 0x20),            # east: fire
+            ([2], [0, 0], 0x20),            # west: fire
+            ([3], [0, 0], 0),               # north: nothing
+            ([9], [0, 0], 0x40),            # start
+            ([12, 15], [0, 0], 0x09),       # d-pad up and right
+            ([], [-0.9, 0.9], 0x06),        # stick down-left
+            ([], [0.2, -0.2], 0),           # inside the dead zone
+        ]
+        for pressed, axes, mask in pad_cases:
+            await page.evaluate(
+                "fakePad.buttons.forEach((b, i) => b.pressed = %s.includes(i)); fakePad.axes = %s"
+                % (pressed, axes))
+            await asyncio.sleep(0.1)
+            got = await page.evaluate("tavrona.keys()")
+            check(got == mask, "pad buttons %s, stick %s hold %#x: %#x" % (pressed, axes, mask, got))
+        await page.evaluate("navigator.getGamepads = () => []")
+        await asyncio.sleep(0.1)
+        check(await page.evaluate("tavrona.keys()") == 0, "a pad pulled out holds nothing")
+
+        # A touch shows the on-screen pad; a finger on Jump holds jump.
+        jump = await page.evaluate(
+            "(() => { const r = document.querySelector('#touchpad .jump').getBoundingClientRect();"
+            " return [r.x + r.width / 2, r.y + r.height / 2, r.width]; })()")
+        check(jump[2] == 0, "the on-screen pad is hidden before a touch")
+        await page.send("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": 5, "y": 5}])
+        await page.send("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+        jump = await page.evaluate(
+            "(() => { const r = document.querySelector('#touchpad .jump').getBoundingClientRect();"
+            " return [r.x + r.width / 2, r.y + r.height / 2, r.width]; })()")
+        check(jump[2] > 0, "a touch shows the on-screen pad")
+        point = [{"x": jump[0], "y": jump[1]}]
+        await page.send("Input.dispatchTouchEvent", type="touchStart", touchPoints=point)
+        held = await page.evaluate("tavrona.keys()")
+        await page.send("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+        check(held == 0x10 and await page.evaluate("tavrona.keys()") == 0,
+              "a finger on Jump holds jump until lifted: %#x" % held)
+        await page.key("ArrowLeft", True)
+        await page.key("ArrowLeft", False)
+        check(await page.evaluate("document.getElementById('touchpad').offsetWidth") == 0,
+              "a key hides the on-screen pad")
+
         check(not page.errors, "no console error: %s" % page.errors)
         outside = [r for r in page.requests if not r.startswith(url)]
         check(not outside, "no request outside the page's own files: %s" % outside)
 
     await with_page(build, {}, body)
+
+
+async def check_zip(path):
+    work = tempfile.mkdtemp(prefix="tavrona-zip-")
+    with zipfile.ZipFile(path) as z:
+        names = sorted(z.namelist())
+        z.extractall(work)
+    top = os.path.splitext(os.path.basename(path))[0] + "/"
+    shipped = ["index.html", "tavrona.js", "tavrona-audio.js", "tavrona.css", "tavrona.wasm",
+               "LICENSE", "LICENSE-unifont.txt"]
+    check(names == sorted([top] + [top + f for f in shipped]),
+          "the zip holds the page, its files and the licences, no test page: %s" % names)
+
+    async def body(page, url):
+        await page.open(url + "index.html")
+        await page.key("Enter", True)
+        await page.key("Enter", False)
+        await asyncio.sleep(0.3)
+        check(await page.evaluate("tavrona.playing()") and not page.errors,
+              "the unpacked zip plays: %s" % page.errors)
+
+    await with_page(os.path.join(work, top), {}, body)
 
 
 async def print_trace(build, tape):
@@ -231,7 +303,9 @@ def main(argv):
         print("SKIPPED: chromium not found (set CHROMIUM or install chromium)")
         return 77
     what, build = argv[1], argv[2]
-    if what == "tapes" and len(argv) == 4:
+    if what == "zip" and len(argv) == 3:
+        asyncio.run(check_zip(build))
+    elif what == "tapes" and len(argv) == 4:
         asyncio.run(check_tapes(build, argv[3]))
     elif what == "play" and len(argv) == 3:
         asyncio.run(check_play(build))
