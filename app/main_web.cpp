@@ -5,6 +5,7 @@
 // a tape here at full speed and builds the same trace as tavrona-replay.
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,7 +20,9 @@
 #include "sound/sound.h"
 #include "sound/soundman.h"
 #include "tools/tape.h"
+#include "tools/tape_player.h"
 #include "tools/trace.h"
+#include "world/checksum.h"
 #include "world/game.h"
 
 #define TAVRONA_EXPORT(name) extern "C" __attribute__((export_name(#name)))
@@ -107,12 +110,11 @@ void DrawPause() {
 
 // The tape being played by the tape page and the bench.
 struct TAPEPLAY {
-    std::vector<TAPESTEP> steps;
-    size_t step = 0;
-    long done = 0;  // ticks of steps[step] already run
-    int keys = 0;
+    std::unique_ptr<CTapePlayer> player;
     bool trace = false;
     bool sound = false;
+    bool ended = false;    // the keys after the last tick have been sent
+    std::string mismatch;  // the first checkpoint the game disagreed with
 } tape;
 
 // With sound, the tape page hears what tavrona-replay --wav writes: the
@@ -291,33 +293,36 @@ TAVRONA_EXPORT(tav_tape_load) int TavTapeLoad(int withTrace, int withSound) {
     trace.clear();
     tapeError.clear();
     std::istringstream in(std::string(inbox.empty() ? "" : inbox.data()));
-    if (!ReadTape(in, &tape.steps, &tapeError)) return 0;
+    TAPE read;
+    if (!ReadTape(in, &read, &tapeError)) return 0;
+    tape.player = std::make_unique<CTapePlayer>(read);
     return 1;
 }
 
 // Plays the tape until `until` ticks have run in all, or to its end when
-// until is negative. Returns the ticks run so far; after the last one the end
-// line is in tav_text(1).
+// until is negative. Returns the ticks run so far; the end line is then in
+// tav_text(1).
 TAVRONA_EXPORT(tav_tape_run) long TavTapeRun(long until) {
-    while (tape.step < tape.steps.size() && (until < 0 || ticks < until)) {
-        const TAPESTEP& s = tape.steps[tape.step];
-        if (tape.done == 0 && s.keys != tape.keys) {
-            tape.keys = s.keys;
-            control.OnKeys(tape.keys);
-        }
-        if (tape.done >= s.count) {
-            ++tape.step;
-            tape.done = 0;
-            continue;
-        }
+    if (!tape.player) return ticks;
+    CTapePlayer& player = *tape.player;
+    while (!player.Done() && (until < 0 || ticks < until)) {
+        player.SendKeys(control);
         control.OnTimer();
         ++ticks;
-        ++tape.done;
+        if (!player.AfterTick(game) && tape.mismatch.empty()) {
+            tape.mismatch = "mismatch tick=" + std::to_string(player.MismatchTick()) +
+                            " want=" + StateHex(player.Want()) + " got=" + StateHex(player.Got());
+        }
         if (tape.trace) {
             trace += TraceLine(game, ticks);
             trace += '\n';
         }
         if (tape.sound) HearTicks();
+    }
+    // Key lines after the last tick still reach the game, as in the replay.
+    if (player.Done() && !tape.ended) {
+        player.SendKeys(control);
+        tape.ended = true;
     }
     endLine = EndLine(game, ticks);
     return ticks;
@@ -332,18 +337,21 @@ TAVRONA_EXPORT(tav_heard_size) int TavHeardSize() {
 }
 
 TAVRONA_EXPORT(tav_tape_done) int TavTapeDone() {
-    return tape.step >= tape.steps.size() ? 1 : 0;
+    return tape.player && tape.player->Done() ? 1 : 0;
 }
 
 // 0: the trace so far, as `tavrona-replay --trace` prints it (with the end
-// line once the tape is done); 1: the end line; 2: the tape's error. The text
-// stays until the next call; tav_text_size gives its length.
+// line once the tape is done); 1: the end line; 2: the tape's error; 3: the
+// world's state checksum now; 4: the first checkpoint the game missed, or
+// nothing. The text stays until the next call; tav_text_size gives its length.
 std::string text;
 
 TAVRONA_EXPORT(tav_text) const char* TavText(int which) {
     switch (which) {
         case 0: text = trace + (TavTapeDone() ? endLine + "\n" : std::string()); break;
         case 1: text = endLine; break;
+        case 3: text = StateHex(StateChecksum(game)); break;
+        case 4: text = tape.mismatch; break;
         default: text = tapeError; break;
     }
     return text.c_str();

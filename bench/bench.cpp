@@ -63,12 +63,12 @@ const std::vector<KEYHOLD>& Game(std::string* source) {
         const std::string path =
             env != nullptr ? env : TAVRONA_SOURCE_DIR "/tests/tapes/playthrough_small.tape";
         std::ifstream in(path);
-        std::vector<TAPESTEP> steps;
+        TAPE tape;
         std::string error;
-        if (in && ReadTape(in, &steps, &error)) {
+        if (in && ReadTape(in, &tape, &error)) {
             name = path;
             std::vector<KEYHOLD> h;
-            for (const TAPESTEP& s : steps)
+            for (const TAPESTEP& s : tape.steps)
                 h.push_back({s.keys, s.count});
             return h;
         }

@@ -2,6 +2,7 @@
 
 #include "graphics/sprites.h"
 #include "objects/shellmachine.h"
+#include "world/checksum.h"
 
 namespace {
 
@@ -34,4 +35,12 @@ void CBeetleDemon::OnCollide(CObject* other, int side, bool) {
 
 void CBeetleDemon::OnHit(CObject* by, int how) {
     ShellOnHit(this, frame, ticks, kickReady, by, how, BULLET_PROOF);
+}
+
+int32_t CBeetleDemon::HashFields(CStateHash& h) const {
+    h.Int32(frame);
+    h.Int32(ticks);
+    h.Bool(facingRight);
+    h.Bool(kickReady);
+    return CLASS_BEETLEDEMON;
 }

@@ -18,4 +18,5 @@ public:
     bool IsBlockedBy(CObject* other) override;
     void OnCollide(CObject* other, int side, bool isMover) override;
     void OnHit(CObject* by, int how) override;
+    int32_t HashFields(CStateHash& h) const override;
 };

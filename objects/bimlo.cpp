@@ -4,6 +4,7 @@
 #include "graphics/sprites.h"
 #include "objects/bullet.h"
 #include "sound/soundman.h"
+#include "world/checksum.h"
 #include "world/game.h"
 
 namespace {
@@ -231,4 +232,17 @@ const uint32_t* CBimlo::GetFrame(bool* flipX, bool* flipY) {
     }
     if (form == FORM_FIRE) return Recolour(picture, count, KEY_LIGHT, 0xFFD8A0, KEY_MID);
     return picture;
+}
+
+int32_t CBimlo::HashFields(CStateHash& h) const {
+    h.Int32(form);
+    h.Int32(frame);
+    h.Bool(facingLeft);
+    h.Int32(moveCmd);
+    h.Bool(run);
+    h.Bool(onGround);
+    h.Int32(growRequest);
+    h.Int32(starTimer);
+    h.Int32(hurtTimer);
+    return CLASS_BIMLO;
 }

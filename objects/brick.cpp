@@ -6,6 +6,7 @@
 #include "objects/question.h"
 #include "objects/star.h"
 #include "sound/soundman.h"
+#include "world/checksum.h"
 #include "world/game.h"
 
 namespace {
@@ -90,4 +91,11 @@ void CBrick::OnHit(CObject* by, int) {
             game->AddObject(new CBrokenBrick(game, x + p.dx, y + p.dy, p.vx, p.vy));
         }
     }
+}
+
+int32_t CBrick::HashFields(CStateHash& h) const {
+    h.Int32(homeY);
+    h.Int32(bumpTicks);
+    h.Int32(content);
+    return CLASS_BRICK;
 }

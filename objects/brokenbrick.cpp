@@ -1,6 +1,7 @@
 #include "objects/brokenbrick.h"
 
 #include "graphics/sprites.h"
+#include "world/checksum.h"
 #include "world/game.h"
 
 CBrokenBrick::CBrokenBrick(CGame* game, int x, int y, int vx, int vy)
@@ -21,4 +22,8 @@ void CBrokenBrick::Update() {
     vy += 2;
     if (vy > 20) vy = 20;
     if (vx != 0 || vy != 0) game->MoveObject(this, vx, vy);
+}
+
+int32_t CBrokenBrick::HashFields(CStateHash& /*h*/) const {
+    return CLASS_BROKENBRICK;
 }

@@ -9,4 +9,5 @@ public:
 
     const uint32_t* GetFrame(bool* flipX, bool* flipY) override;
     void Update() override;
+    int32_t HashFields(CStateHash& h) const override;
 };

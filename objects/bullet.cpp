@@ -1,6 +1,7 @@
 #include "objects/bullet.h"
 
 #include "graphics/sprites.h"
+#include "world/checksum.h"
 #include "world/game.h"
 
 CBullet::CBullet(CGame* game, int x, int y, bool leftward)
@@ -36,4 +37,9 @@ void CBullet::OnCollide(CObject* other, int, bool) {
         other->OnHit(this, HIT_DAMAGE);
         state = STATE_DEAD;
     }
+}
+
+int32_t CBullet::HashFields(CStateHash& h) const {
+    h.Int32(frame);
+    return CLASS_BULLET;
 }

@@ -12,4 +12,5 @@ public:
     const uint32_t* GetFrame(bool* flipX, bool* flipY) override;
     void Update() override;
     void OnCollide(CObject* other, int side, bool isMover) override;
+    int32_t HashFields(CStateHash& h) const override;
 };

@@ -2,6 +2,7 @@
 
 #include "graphics/sprites.h"
 #include "sound/soundman.h"
+#include "world/checksum.h"
 #include "world/game.h"
 
 namespace {
@@ -53,4 +54,12 @@ void CClipDemon::OnHit(CObject*, int how) {
     if (how != HIT_DAMAGE) return;
     game->PlayEffect(SOUND_KILL_DEMON);
     state = STATE_DEAD;  // gone at once, no falling
+}
+
+int32_t CClipDemon::HashFields(CStateHash& h) const {
+    h.Int32(frame);
+    h.Int32(ticks);
+    h.Int32(cycleTicks);
+    h.Int32(topY);
+    return CLASS_CLIPDEMON;
 }

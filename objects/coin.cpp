@@ -2,6 +2,7 @@
 
 #include "graphics/sprites.h"
 #include "sound/soundman.h"
+#include "world/checksum.h"
 #include "world/game.h"
 
 namespace {
@@ -58,4 +59,11 @@ void CCoin::Pop() {
     vy = -9;
     spinFrame = COIN_FACE;
     state = STATE_DYING;
+}
+
+int32_t CCoin::HashFields(CStateHash& h) const {
+    h.Int32(homeY);
+    h.Int32(spinFrame);
+    h.Bool(spinRising);
+    return CLASS_COIN;
 }

@@ -2,6 +2,7 @@
 
 #include "graphics/sprites.h"
 #include "objects/powerup_rules.h"
+#include "world/checksum.h"
 #include "world/game.h"
 
 CFlower::CFlower(CGame* game, int x, int y) : CObject(game, KIND_ITEM, x, y, 16, 16, -1) {
@@ -27,4 +28,10 @@ bool CFlower::IsBlockedBy(CObject*) {
 
 void CFlower::OnHit(CObject* by, int) {
     CollectPowerUp(this, by, false);
+}
+
+int32_t CFlower::HashFields(CStateHash& h) const {
+    h.Int32(riseFromY);
+    h.Int32(frame);
+    return CLASS_FLOWER;
 }

@@ -4,6 +4,7 @@
 #include "objects/enemy_rules.h"
 #include "objects/tortoisedemon.h"
 #include "sound/soundman.h"
+#include "world/checksum.h"
 #include "world/game.h"
 
 CFlyTortoiseDemon::CFlyTortoiseDemon(CGame* game, int x, int y)
@@ -48,4 +49,11 @@ void CFlyTortoiseDemon::OnHit(CObject* by, int how) {
     CTortoiseDemon* walker = new CTortoiseDemon(game, x, y - 8);
     if (how == HIT_DAMAGE) walker->OnHit(by, how);
     game->AddObject(walker);
+}
+
+int32_t CFlyTortoiseDemon::HashFields(CStateHash& h) const {
+    h.Int32(frame);
+    h.Int32(ticks);
+    h.Bool(facingRight);
+    return CLASS_FLYTORTOISEDEMON;
 }

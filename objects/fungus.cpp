@@ -2,6 +2,7 @@
 
 #include "graphics/sprites.h"
 #include "objects/powerup_rules.h"
+#include "world/checksum.h"
 #include "world/game.h"
 
 CFungus::CFungus(CGame* game, int x, int y) : CObject(game, KIND_ITEM, x, y, 16, 16, -1) {
@@ -36,4 +37,9 @@ bool CFungus::IsBlockedBy(CObject* other) {
 
 void CFungus::OnHit(CObject* by, int) {
     CollectPowerUp(this, by, false);
+}
+
+int32_t CFungus::HashFields(CStateHash& h) const {
+    h.Int32(riseFromY);
+    return CLASS_FUNGUS;
 }

@@ -3,6 +3,7 @@
 #include "graphics/sprites.h"
 #include "objects/enemy_rules.h"
 #include "sound/soundman.h"
+#include "world/checksum.h"
 #include "world/game.h"
 
 namespace {
@@ -70,4 +71,10 @@ void CFungusDemon::OnHit(CObject* by, int how) {
         vx = 2;
         layer = 1;
     }
+}
+
+int32_t CFungusDemon::HashFields(CStateHash& h) const {
+    h.Int32(frame);
+    h.Int32(ticks);
+    return CLASS_FUNGUSDEMON;
 }

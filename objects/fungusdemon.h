@@ -14,4 +14,5 @@ public:
     void Update() override;
     void OnCollide(CObject* other, int side, bool isMover) override;
     void OnHit(CObject* by, int how) override;
+    int32_t HashFields(CStateHash& h) const override;
 };

@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "world/checksum.h"
+
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #define POOL_ASAN 1
@@ -80,6 +82,10 @@ CObject::CObject(CGame* game, int kind, int x, int y, int width, int height, int
       vy(0) {}
 
 CObject::~CObject() = default;
+
+int32_t CObject::HashFields(CStateHash& /*h*/) const {
+    return CLASS_NONE;
+}
 
 void CObject::Update() {}
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class CGame;
+class CStateHash;
 
 enum { KIND_HERO = 1, KIND_BLOCK = 2, KIND_ENEMY = 3, KIND_BULLET = 4, KIND_ITEM = 5 };
 enum { STATE_ALIVE = 1, STATE_DYING = 2, STATE_DEAD = 3 };
@@ -42,6 +43,10 @@ public:
     virtual void OnHit(CObject* by, int how);
     // The game deletes objects through a CObject pointer.
     virtual ~CObject();
+    // For the state checksum: writes the class's own fields into h and
+    // returns the class's number (CLASS_* in world/checksum.h). Kept after
+    // the destructor so that the five operations keep their slots.
+    virtual int32_t HashFields(CStateHash& h) const;
 
     // World objects live in one pool whose slots are handed out lowest
     // first. The world walks its objects in address order, so this makes

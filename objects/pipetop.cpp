@@ -1,6 +1,7 @@
 #include "objects/pipetop.h"
 
 #include "graphics/sprites.h"
+#include "world/checksum.h"
 
 CPipeTop::CPipeTop(CGame* game, int x, int y) : CObject(game, KIND_BLOCK, x, y, 32, 16, 0) {}
 
@@ -8,4 +9,8 @@ const uint32_t* CPipeTop::GetFrame(bool* flipX, bool* flipY) {
     *flipX = false;
     *flipY = false;
     return SpriteFrame(SPR_PIPE_TOP, 0);
+}
+
+int32_t CPipeTop::HashFields(CStateHash& /*h*/) const {
+    return CLASS_PIPETOP;
 }

@@ -2,6 +2,7 @@
 
 #include "graphics/sprites.h"
 #include "objects/bump_rules.h"
+#include "world/checksum.h"
 #include "world/game.h"
 
 namespace {
@@ -57,4 +58,11 @@ void CQuestion::OnHit(CObject* by, int) {
 
 void CQuestion::Bump() {
     BumpBlock(this, &bumpTicks);
+}
+
+int32_t CQuestion::HashFields(CStateHash& h) const {
+    h.Int32(homeY);
+    h.Int32(bumpTicks);
+    h.Int32(content);
+    return CLASS_QUESTION;
 }

@@ -2,6 +2,7 @@
 
 #include "graphics/sprites.h"
 #include "objects/powerup_rules.h"
+#include "world/checksum.h"
 #include "world/game.h"
 
 namespace {
@@ -44,4 +45,10 @@ bool CStar::IsBlockedBy(CObject* other) {
 
 void CStar::OnHit(CObject* by, int) {
     CollectPowerUp(this, by, true);
+}
+
+int32_t CStar::HashFields(CStateHash& h) const {
+    h.Int32(riseFromY);
+    h.Int32(frame);
+    return CLASS_STAR;
 }

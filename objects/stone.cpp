@@ -1,6 +1,7 @@
 #include "objects/stone.h"
 
 #include "graphics/sprites.h"
+#include "world/checksum.h"
 
 CStone::CStone(CGame* game, int x, int y) : CObject(game, KIND_BLOCK, x, y, 16, 16, 0) {}
 
@@ -8,4 +9,8 @@ const uint32_t* CStone::GetFrame(bool* flipX, bool* flipY) {
     *flipX = false;
     *flipY = false;
     return SpriteFrame(SPR_STONE, 0);
+}
+
+int32_t CStone::HashFields(CStateHash& /*h*/) const {
+    return CLASS_STONE;
 }

@@ -8,4 +8,5 @@ public:
     CStone(CGame* game, int x, int y);
 
     const uint32_t* GetFrame(bool* flipX, bool* flipY) override;
+    int32_t HashFields(CStateHash& h) const override;
 };

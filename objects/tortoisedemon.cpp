@@ -2,6 +2,7 @@
 
 #include "graphics/sprites.h"
 #include "objects/shellmachine.h"
+#include "world/checksum.h"
 
 namespace {
 
@@ -35,4 +36,12 @@ void CTortoiseDemon::OnCollide(CObject* other, int side, bool) {
 
 void CTortoiseDemon::OnHit(CObject* by, int how) {
     ShellOnHit(this, frame, ticks, kickReady, by, how, BULLET_PROOF);
+}
+
+int32_t CTortoiseDemon::HashFields(CStateHash& h) const {
+    h.Int32(frame);
+    h.Int32(ticks);
+    h.Bool(facingRight);
+    h.Bool(kickReady);
+    return CLASS_TORTOISEDEMON;
 }

@@ -8,8 +8,10 @@ foreach(tape ${TAVRONA_TAPES})
     set_tests_properties(tape_${name} PROPERTIES LABELS tape)
 endforeach()
 
-add_executable(test_tape test_tape.cpp)
-target_link_libraries(test_tape PRIVATE tavrona_tape GTest::gtest_main)
+add_executable(test_tape test_tape.cpp test_tape_play.cpp)
+target_link_libraries(test_tape PRIVATE
+    tavrona_tape_recorder tavrona_headless_shell GTest::gtest_main)
+target_compile_definitions(test_tape PRIVATE TAVRONA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 gtest_discover_tests(test_tape)
 
 # A malformed tape is refused with its line number and status 2, before any tick.

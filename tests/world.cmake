@@ -9,3 +9,7 @@ gtest_discover_tests(test_world)
 add_executable(test_renderer test_renderer.cpp)
 target_link_libraries(test_renderer PRIVATE tavrona_test_support GTest::gtest_main)
 gtest_discover_tests(test_renderer)
+
+add_executable(test_checksum test_checksum.cpp)
+target_link_libraries(test_checksum PRIVATE tavrona_test_support GTest::gtest_main)
+gtest_discover_tests(test_checksum)

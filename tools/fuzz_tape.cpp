@@ -82,7 +82,7 @@ void CheckRefusal(const std::string& error, const std::string& tape) {
     for (long n = 1; n < line; ++n)
         cut = tape.find('\n', cut) + 1;
     const size_t end = tape.find('\n', cut);
-    std::vector<TAPESTEP> steps;
+    TAPE steps;
     std::string again;
     std::istringstream before(tape.substr(0, cut));
     if (!ReadTape(before, &steps, &again)) {
@@ -96,7 +96,7 @@ void CheckRefusal(const std::string& error, const std::string& tape) {
 
 void CheckSteps(const std::vector<TAPESTEP>& steps, const std::string& tape) {
     const long lines = LineCount(tape);
-    int lastLine = 0;
+    int64_t lastLine = 0;
     for (const TAPESTEP& s : steps) {
         if (s.line <= lastLine || s.line > lines) {
             Fail("step from line " + std::to_string(s.line) + " out of order", tape);
@@ -114,13 +114,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                  ? PairsText(data + 1, size - 1)
                                  : std::string(reinterpret_cast<const char*>(data), size);
     std::istringstream in(tape);
-    std::vector<TAPESTEP> steps;
+    TAPE read;
     std::string error;
-    if (!ReadTape(in, &steps, &error)) {
+    if (!ReadTape(in, &read, &error)) {
         CheckRefusal(error, tape);
         return 0;
     }
     if (!error.empty()) Fail("a tape that reads still set an error: " + error, tape);
+    const std::vector<TAPESTEP>& steps = read.steps;
     CheckSteps(steps, tape);
 
     CSoakRig rig;

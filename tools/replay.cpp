@@ -153,22 +153,10 @@ int main(int argc, char** argv) {
         if (opt.tape.empty()) return 0;
     }
 
-    std::vector<TAPESTEP> steps;
-    if (opt.tape == "-") {
-        if (!ReadTape(std::cin, &steps, &error)) {
-            std::cerr << error << "\n";
-            return 2;
-        }
-    } else {
-        std::ifstream in(opt.tape);
-        if (!in) {
-            std::cerr << "tavrona-replay: cannot open tape " << opt.tape << "\n";
-            return 2;
-        }
-        if (!ReadTape(in, &steps, &error)) {
-            std::cerr << error << "\n";
-            return 2;
-        }
+    TAPE tape;
+    if (!ReadTapeFile(opt.tape, &tape, nullptr, &error)) {
+        std::cerr << error << "\n";
+        return 2;
     }
 
     CHeadlessShell shell(!opt.wav.empty());
@@ -177,12 +165,12 @@ int main(int argc, char** argv) {
     std::vector<uint8_t> mix;
     int held = 0;
     char name[64];
-    for (const TAPESTEP& s : steps) {
+    for (const TAPESTEP& s : tape.steps) {
         if (s.keys != held) {
             held = s.keys;
             shell.control.OnKeys(held);
         }
-        for (long i = 0; i < s.count; ++i) {
+        for (int64_t i = 0; i < s.count; ++i) {
             shell.Tick(opt.draw, &mix);
             const long tick = shell.ticks;
             if (opt.trace) {

@@ -448,11 +448,13 @@
             window.tavronaTrace = new TextDecoder().decode(trace);
             window.tavronaFrames = frames;
             const end = new TextDecoder().decode(text(1));
-            let lines = end + "\nsha256=" + (await sha256(trace)) + "\n";
+            const ascii = (which) => new TextDecoder().decode(text(which));
+            let lines = end + "\nsha256=" + (await sha256(trace)) + "\nstate=" + ascii(3) + "\n";
             if (withSound) {
                 const heard = new Uint8Array(memory.buffer, wasm.tav_heard(), wasm.tav_heard_size());
                 lines += "sound_sha256=" + (await sha256(heard.slice())) + "\n";
             }
+            if (ascii(4) !== "") lines += ascii(4) + "\n";
             result.textContent = lines;
             document.getElementById("frames").textContent =
                 Object.keys(frames).map((t) => "frame=" + t + " sha256=" + frames[t]).join("\n");

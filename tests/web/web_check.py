@@ -1,8 +1,10 @@
 #!/usr/bin/python3
 """The browser build in headless Chromium.
 
-  web_check.py tapes BUILD-WEB REPLAY   every tape plays in the page as natively:
-                                        end line, trace hash, frames; bad tapes
+  web_check.py tapes BUILD-WEB REPLAY RECORD
+                                        every tape plays in the page as natively:
+                                        end line, trace hash, frames, sound, state
+                                        checksums (RECORD: tavrona-web-record); bad tapes
   web_check.py play BUILD-WEB           the game in real time: Enter, Right held
   web_check.py zip ZIP                  the release zip holds the page and plays
   web_check.py trace BUILD-WEB TAPE     prints the page's whole trace of TAPE
@@ -58,7 +60,7 @@ def rgba_sha256(png):
     return hashlib.sha256(raw).hexdigest()
 
 
-async def check_tapes(build, replay):
+async def check_tapes(build, replay, record):
     tapes = sorted(f for f in os.listdir(TAPES) if f.endswith(".tape"))
     work = tempfile.mkdtemp(prefix="tavrona-web-")
     # Bad tapes: each one the native tool refuses, with its reason.
@@ -67,6 +69,8 @@ async def check_tapes(build, replay):
         "no_keys.tape": "20 R\n7\n",
         "count_word.tape": "1 E\nten R\n",
     }
+    rec_dir = os.path.join(work, "rec")
+    os.mkdir(rec_dir)
     bad_dir = os.path.join(work, "bad")
     os.mkdir(bad_dir)
     for name, text in bad.items():
@@ -93,14 +97,36 @@ async def check_tapes(build, replay):
             await page.open("%stape.html?tape=/tapes/%s&frames=%s&sound=1" %
                             (url, tape, ",".join(map(str, wanted))))
             result = await page.evaluate("document.getElementById('result').textContent")
-            check(result == "%s\nsha256=%s\nsound_sha256=%s\n" % (end, digest, heard),
+            lines = result.split("\n")
+            check(lines[:2] == [end, "sha256=" + digest] and lines[3:] == ["sound_sha256=" + heard, ""],
                   "%s: the page ends with the native end line, trace and sound (%s)" % (tape, end))
+            # Recorded natively with checkpoints every 100 ticks: the page's player
+            # meets every one and the end state.
+            recorded = os.path.join(rec_dir, tape)
+            subprocess.run([record, path, recorded], check=True)
+            with open(recorded) as f:
+                native_state = f.read().splitlines()[-1].split("state=")[1]
+            await page.open("%stape.html?tape=/rec/%s" % (url, tape))
+            result = await page.evaluate("document.getElementById('result').textContent")
+            check(result == "%s\nsha256=%s\nstate=%s\n" % (end, digest, native_state),
+                  "%s: recorded natively, it plays with the native checksums (%s)" % (tape, native_state))
             frames = await page.evaluate("window.tavronaFrames || {}")
             for tick in wanted:
                 png = os.path.join(frames_dir, "frame_%06d.png" % tick)
                 check(frames.get(str(tick)) == rgba_sha256(png),
                       "%s: the canvas at tick %d is the native frame" % (tape, tick))
             check(not page.errors, "%s: no console error %s" % (tape, page.errors))
+
+        # A recording whose end state is not the game's is caught.
+        with open(os.path.join(rec_dir, tapes[0])) as f:
+            text = f.read()
+        wrong = text[:-2] + ("0" if text[-2] != "0" else "1") + "\n"
+        with open(os.path.join(rec_dir, "wrong.tape"), "w") as f:
+            f.write(wrong)
+        await page.open("%stape.html?tape=/rec/wrong.tape" % url)
+        result = await page.evaluate("document.getElementById('result').textContent")
+        check(result.split("\n")[3].startswith("mismatch tick="),
+              "a recording with the wrong end state is reported: %r" % result.split("\n")[3:])
 
         cases = [(name, native(replay, os.path.join(bad_dir, name)).stderr.strip())
                  for name in sorted(bad)]
@@ -120,7 +146,7 @@ async def check_tapes(build, replay):
               not any(urllib.parse.urlsplit(r).hostname == "192.0.2.1" for r in page.requests),
               "a tape from another site is refused unasked: %r" % result.strip())
 
-    await with_page(build, {"/tapes/": TAPES, "/bad/": bad_dir}, body)
+    await with_page(build, {"/tapes/": TAPES, "/bad/": bad_dir, "/rec/": rec_dir}, body)
 
 
 async def check_play(build):
@@ -305,8 +331,8 @@ def main(argv):
     what, build = argv[1], argv[2]
     if what == "zip" and len(argv) == 3:
         asyncio.run(check_zip(build))
-    elif what == "tapes" and len(argv) == 4:
-        asyncio.run(check_tapes(build, argv[3]))
+    elif what == "tapes" and len(argv) == 5:
+        asyncio.run(check_tapes(build, argv[3], argv[4]))
     elif what == "play" and len(argv) == 3:
         asyncio.run(check_play(build))
     elif what == "trace" and len(argv) == 4:

@@ -1,0 +1,304 @@
+// Playing and recording tapes: the checksum along a run, the player's key
+// messages and checkpoints, and what the recorder writes, also when the disk
+// fills.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "app/keys.h"
+#include "tools/headless_shell.h"
+#include "tools/tape.h"
+#include "tools/tape_player.h"
+#include "tools/tape_recorder.h"
+#include "world/checksum.h"
+
+namespace {
+
+TEST(ChecksumRun, AlikeInTwoIdenticalRunsAndChangingAsTheyPlay) {
+    auto run = [](std::vector<uint64_t>* states) {
+        CHeadlessShell shell(false);
+        shell.control.OnKeys(KEY_START);
+        shell.control.OnKeys(0);
+        for (int i = 0; i < 300; ++i) {
+            if (i == 20) shell.control.OnKeys(KEY_RIGHT);
+            shell.Tick(true);
+            states->push_back(StateChecksum(shell.game));
+        }
+    };
+    std::vector<uint64_t> a, b;
+    run(&a);
+    run(&b);
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a[100], a[299]);
+}
+
+// Each test's own folder, so that parallel runs do not meet.
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = ::testing::TempDir() + "tavrona_tape_XXXXXX";
+        path = mkdtemp(pattern.data()) != nullptr ? pattern : "";
+        EXPECT_FALSE(path.empty());
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    std::string operator/(const std::string& name) const { return path + "/" + name; }
+
+private:
+    std::string path;
+};
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TAPE Parse(const std::string& text) {
+    std::istringstream in(text);
+    TAPE tape;
+    std::string error;
+    EXPECT_TRUE(ReadTape(in, &tape, &error)) << error << "\n" << text;
+    return tape;
+}
+
+struct PLAYED {
+    bool same = true;
+    int64_t ticks = 0;
+    int checked = 0;
+    int64_t mismatchTick = -1;
+    std::string end;
+};
+
+// Plays a tape into a fresh game as the replay tool's --verify does.
+PLAYED Play(const TAPE& tape) {
+    CHeadlessShell shell(false);
+    CTapePlayer player(tape);
+    PLAYED p;
+    while (!player.Done()) {
+        player.SendKeys(shell.control);
+        shell.Tick(true);
+        if (!player.AfterTick(shell.game)) {
+            p.same = false;
+            p.mismatchTick = player.MismatchTick();
+            EXPECT_NE(player.Want(), player.Got());
+            break;
+        }
+    }
+    p.ticks = player.Ticks();
+    p.checked = player.Checked();
+    p.end = TapeEndLine(shell.game, shell.ticks);
+    return p;
+}
+
+// A session as a shell runs it: every key message goes to the recorder and
+// then to the controller; the recorder sees every tick.
+class CSession {
+public:
+    CHeadlessShell shell{false};
+    CTapeRecorder recorder;
+
+    void Keys(int mask) {
+        recorder.Keys(mask);
+        shell.control.OnKeys(mask);
+    }
+    void Ticks(int n) {
+        for (int i = 0; i < n; ++i) {
+            shell.Tick(true);
+            recorder.AfterTick(shell.game);
+        }
+    }
+    // The first ticks of the whole-game tape, sent as a keyboard sends them
+    // (every message, repeats too), with keys that go down and up between
+    // two ticks while the hero drops in (which leaves the run as it was).
+    void Play(int64_t ticks) {
+        std::ifstream in(TAVRONA_SOURCE_DIR "/tests/tapes/playthrough_small.tape",
+                         std::ios::binary);
+        TAPE tape;
+        std::string error;
+        ASSERT_TRUE(ReadTape(in, &tape, &error)) << error;
+        int64_t done = 0;
+        for (const TAPESTEP& step : tape.steps) {
+            Keys(step.keys);
+            for (int64_t i = 0; i < step.count && done < ticks; ++i, ++done) {
+                if (done == 5 || done == 7) {
+                    Keys(step.keys | (done == 5 ? KEY_JUMP : KEY_FIRE));
+                    Keys(step.keys);
+                }
+                Ticks(1);
+            }
+        }
+        ASSERT_EQ(done, ticks);
+    }
+};
+
+TEST(TapeRecorder, WritesEveryKeyMessageAndVerifies) {
+    TempDir dir;
+    const std::string path = dir / "run.tape";
+    std::string expectedEnd;
+    {
+        CSession s;
+        std::string error;
+        ASSERT_TRUE(s.recorder.Open(path, &error)) << error;
+        EXPECT_TRUE(std::filesystem::exists(path + ".part"));
+        s.Keys(KEY_START);
+        s.Ticks(1);
+        // Three messages between two ticks; the repeated one sends nothing.
+        s.Keys(KEY_RIGHT);
+        s.Keys(KEY_RIGHT | KEY_JUMP);
+        s.Keys(KEY_RIGHT | KEY_JUMP);
+        s.Keys(KEY_RIGHT);
+        s.Ticks(130);
+        s.Keys(0);
+        s.Ticks(5);
+        ASSERT_TRUE(s.recorder.Close(s.shell.game, &error)) << error;
+        EXPECT_FALSE(s.recorder.Failed());
+        expectedEnd = TapeEndLine(s.shell.game, s.shell.ticks);
+    }
+    EXPECT_FALSE(std::filesystem::exists(path + ".part"));
+    const std::string text = ReadAll(path);
+    const std::string masked =
+        std::regex_replace(text, std::regex("state=[0-9a-f]{16}"), std::string("state=H"));
+    // Lines of the open keys are cut at each flush (every 20 ticks) and at
+    // each checkpoint; a line whose keys are held sends nothing.
+    EXPECT_EQ(masked, "#! tavrona-tape 1\n#! game " TAVRONA_VERSION
+                      "\n"
+                      "1 E\n0 R\n0 RW\n19 R\n20 R\n20 R\n20 R\n20 R\n"
+                      "#! at tick=100 state=H\n"
+                      "20 R\n11 R\n5 -\n"
+                      "#! end ticks=136 level=0 hero=" +
+                          std::regex_replace(expectedEnd, std::regex(".*hero=([^ ]*) .*"),
+                                             std::string("$1")) +
+                          " state=H\n");
+    const PLAYED p = Play(Parse(text));
+    EXPECT_TRUE(p.same);
+    EXPECT_EQ(p.ticks, 136);
+    EXPECT_EQ(p.checked, 2);  // tick 100 and the end
+    EXPECT_EQ(p.end, expectedEnd);
+}
+
+TEST(TapePlayer, CutAndChangedTapes) {
+    TempDir dir;
+    const std::string path = dir / "long.tape";
+    {
+        CSession s;
+        std::string error;
+        ASSERT_TRUE(s.recorder.Open(path, &error)) << error;
+        s.Play(640);
+        ASSERT_TRUE(s.recorder.Close(s.shell.game, &error)) << error;
+    }
+    const std::string text = ReadAll(path);
+    const PLAYED whole = Play(Parse(text));
+    EXPECT_EQ(whole.end.find("hero=none"), std::string::npos) << whole.end;
+    EXPECT_TRUE(whole.same);
+    EXPECT_EQ(whole.checked, 7);  // six checkpoints and the end
+
+    // Cut after the line that reaches tick 300, then a few lines further.
+    const size_t at300 = text.find("#! at tick=300 ");
+    ASSERT_NE(at300, std::string::npos);
+    for (size_t cut : {at300, text.find('\n', at300) + 1}) {
+        size_t further = cut;
+        for (int i = 0; i < 3; ++i)
+            further = text.find('\n', further) + 1;
+        for (size_t end : {cut, further}) {
+            const TAPE tape = Parse(text.substr(0, end));
+            const PLAYED p = Play(tape);
+            EXPECT_TRUE(p.same);
+            EXPECT_EQ(p.ticks, tape.ticks);
+            EXPECT_EQ(p.checked, end == at300 ? 2 : 3);
+        }
+    }
+
+    // One key changed after tick 300: the checkpoint at 400 tells.
+    std::smatch line;
+    const std::string after = text.substr(text.find('\n', at300));
+    ASSERT_TRUE(std::regex_search(after, line, std::regex("\n[1-9][0-9]* [UD]*R[WQ]*\n")));
+    const size_t changed = text.size() - after.size() + line.position(0) + line.str(0).find('R');
+    ASSERT_LT(changed, text.find("#! at tick=400 "));
+    std::string edited = text;
+    edited[changed] = 'L';
+    const PLAYED p = Play(Parse(edited));
+    EXPECT_FALSE(p.same);
+    EXPECT_EQ(p.mismatchTick, 400);
+    EXPECT_EQ(p.checked, 4);
+}
+
+TEST(TapePlayer, EndLineAloneIsChecked) {
+    CHeadlessShell shell(false);
+    shell.control.OnKeys(KEY_START);
+    shell.Tick(true);
+    shell.Tick(true);
+    const std::string end = TapeEndLine(shell.game, 2);
+    const PLAYED good = Play(Parse("#! tavrona-tape 1\n2 E\n" + end + "\n"));
+    EXPECT_TRUE(good.same);
+    EXPECT_EQ(good.checked, 1);
+    const PLAYED bad = Play(Parse("#! tavrona-tape 1\n2 R\n" + end + "\n"));
+    EXPECT_FALSE(bad.same);
+    EXPECT_EQ(bad.mismatchTick, 2);
+}
+
+TEST(TapeRecorder, PathThatCannotBeWritten) {
+    TempDir dir;
+    const std::string file = dir / "file";
+    std::ofstream(file) << "x";
+    CTapeRecorder recorder;
+    std::string error;
+    EXPECT_FALSE(recorder.Open(file + "/run.tape", &error));
+    EXPECT_EQ(error, "cannot write " + file + "/run.tape.part: Not a directory");
+
+    // A part file that is the full device: the header cannot be flushed.
+    std::filesystem::create_symlink("/dev/full", dir / "full.tape.part");
+    CTapeRecorder full;
+    EXPECT_FALSE(full.Open(dir / "full.tape", &error));
+    EXPECT_TRUE(full.Failed());
+    EXPECT_EQ(error, "cannot write " + (dir / "full.tape.part") + ": No space left on device");
+}
+
+// The file size limit stands in for a full disk: writes beyond it fail part
+// way, as they do when the disk fills.
+TEST(TapeRecorder, DiskFullKeepsWhatWasFlushed) {
+    TempDir dir;
+    const std::string path = dir / "full.tape";
+    constexpr rlim_t LIMIT = 400;
+    rlimit old;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto oldSignal = signal(SIGXFSZ, SIG_IGN);
+    CSession s;
+    std::string error;
+    rlimit small = old;
+    small.rlim_cur = LIMIT;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool opened = s.recorder.Open(path, &error);
+    s.Play(1400);
+    const bool closed = s.recorder.Close(s.shell.game, &error);
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, oldSignal);
+    ASSERT_TRUE(opened) << error;
+    EXPECT_TRUE(s.recorder.Failed());
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(error, "cannot write " + path + ".part: File too large");
+    EXPECT_FALSE(std::filesystem::exists(path));
+
+    const std::string text = ReadAll(path + ".part");
+    EXPECT_LE(text.size(), LIMIT);
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.back(), '\n');
+    const TAPE tape = Parse(text);
+    EXPECT_FALSE(tape.hasEnd);
+    EXPECT_GE(tape.checks.size(), 2u);
+    const PLAYED p = Play(tape);
+    EXPECT_TRUE(p.same);
+    EXPECT_EQ(p.checked, static_cast<int>(tape.checks.size()));
+}
+
+}  // namespace
