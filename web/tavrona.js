@@ -132,9 +132,10 @@
 
     // ---- sound: opened on the first click or key, when browsers allow it
 
-    const audio = {context: null, gain: null, started: false};
+    const audio = {context: null, gain: null, started: false, path: "none", mixed: 0};
 
     function mixBlock(count) {
+        ++audio.mixed;
         const at = wasm.tav_mix(count);
         return new Float32Array(memory.buffer, at, count).slice();
     }
@@ -170,6 +171,7 @@
                     node.port.postMessage(block, [block.buffer]);
                 };
                 node.connect(audio.gain);
+                audio.path = "worklet";
             } else {
                 await loadScript("tavrona-audio.js");
                 const feeder = new self.TavronaFeeder(ctx.sampleRate);
@@ -180,6 +182,7 @@
                     feeder.fill(event.outputBuffer.getChannelData(0));
                 };
                 node.connect(audio.gain);
+                audio.path = "script";
             }
         } catch (e) {
             // No way to play: the game goes on silent.
@@ -385,6 +388,8 @@
             keys: () => wasm.tav_keys(),
             paused: () => wasm.tav_paused() !== 0,
             audio: () => (audio.context ? audio.context.state : "none"),
+            audioPath: () => audio.path,
+            mixed: () => audio.mixed,
         };
         document.body.dataset.ready = "1";
     }

@@ -151,124 +151,165 @@ async def check_tapes(build, replay, record):
 
 async def check_play(build):
     async def body(page, url):
+        await check_game_page(page, url)
+        # Where no AudioWorklet exists the ScriptProcessor plays the same mix.
+        await page.send("Page.addScriptToEvaluateOnNewDocument", source=(
+            "Object.defineProperty(BaseAudioContext.prototype, 'audioWorklet',"
+            " {get: () => undefined})"))
         await page.open(url + "index.html")
-        gate = await page.evaluate("document.getElementById('gate').hidden ? '' : "
-                                   "document.getElementById('gate').textContent")
-        check(gate == "click or press a key to play", "the page asks for a gesture: %r" % gate)
-        sharp = await page.evaluate(
-            "(() => { const c = document.getElementById('screen');"
-            " const w = c.getBoundingClientRect().width * devicePixelRatio;"
-            " return [w, getComputedStyle(c).imageRendering]; })()")
-        check(sharp[0] >= 288 and sharp[0] % 288 == 0 and sharp[1] == "pixelated",
-              "the canvas is a whole scale, pixelated: %s" % sharp)
-
-        # Sound needs a gesture here: a context made before any key stays suspended.
-        unasked = await page.evaluate(
-            "(async () => { const c = new AudioContext(); const s = c.state; await c.close();"
-            " return s; })()")
-        check(unasked == "suspended", "before a key, audio would not start: %s" % unasked)
-        # A bigger page gets the next whole scale.
-        await page.send("Emulation.setDeviceMetricsOverride", width=1000, height=900,
-                        deviceScaleFactor=1, mobile=False)
-        await asyncio.sleep(0.2)
-        width = await page.evaluate("document.getElementById('screen').getBoundingClientRect().width")
-        check(width == 3 * 288, "a 1000 x 900 page shows the picture at scale 3: %s" % width)
-        await page.send("Emulation.clearDeviceMetricsOverride")
-
         await page.key("Enter", True)
         await page.key("Enter", False)
-        await asyncio.sleep(0.2)
-        check(await page.evaluate("window.tavrona.playing()"), "Enter starts a game")
-        await page.key("ArrowRight", True)
-        await asyncio.sleep(2)
-        held = await page.evaluate("window.tavrona.keys()")
-        await page.key("ArrowRight", False)
-        state = await page.evaluate("[tavrona.ticks(), tavrona.scroll(), tavrona.audio()]")
-        check(held == 0x08, "Right is held as the key mask's right bit: %#x" % held)
-        check(state[1] > 0, "after two seconds of Right the level has scrolled: %d" % state[1])
-        # 50 ms ticks: about 44 in 2.2 s; far fewer or more is a broken clock.
-        check(30 <= state[0] <= 60, "ticks in about 2.2 seconds: %d" % state[0])
-        check(state[2] == "running", "the AudioContext is running: %s" % state[2])
-
-        # A page busy for 600 ms misses twelve ticks; the late one is one tick.
-        before = await page.evaluate(
-            "(() => { const t = tavrona.ticks(), s = performance.now();"
-            " while (performance.now() - s < 600) {} return t; })()")
-        await asyncio.sleep(0.07)
-        late = await page.evaluate("tavrona.ticks()") - before
-        check(1 <= late <= 3, "after 600 ms busy the game runs on, not catching up: %d ticks" % late)
-
-        # The focus lost, every key is let go.
-        await page.key("ArrowRight", True)
-        await page.evaluate("document.getElementById('screen').blur()")
-        check(await page.evaluate("tavrona.keys()") == 0, "a blur lets go of the keys")
-
-        # Paused, no tick runs; going on, they run again.
-        await page.key("KeyP", True)
-        await page.key("KeyP", False)
-        before = await page.evaluate("tavrona.ticks()")
-        await asyncio.sleep(0.5)
-        after = await page.evaluate("[tavrona.ticks(), tavrona.paused(), tavrona.audio()]")
-        check(after[:2] == [before, True] and after[2] == "suspended",
-              "P pauses the ticks and the sound: %s -> %s" % (before, after))
-        await page.key("KeyP", True)
-        await page.key("KeyP", False)
-        await asyncio.sleep(0.3)
-        check(await page.evaluate("tavrona.ticks()") > before, "P again goes on")
-
-        # Pads: the standard layout's buttons and the left stick, as the SDL port maps them.
-        await page.evaluate(
-            "window.fakePad = {index: 0, connected: true, axes: [0, 0],"
-            " buttons: Array.from({length: 17}, () => ({pressed: false}))};"
-            "navigator.getGamepads = () => [window.fakePad]")
-        pad_cases = [
-            ([0], [0, 0], 0x10),            # south: jump
-            ([1], [0, 0], 0x20),            # east: fire
-            ([2], [0, 0], 0x20),            # west: fire
-            ([3], [0, 0], 0),               # north: nothing
-            ([9], [0, 0], 0x40),            # start
-            ([12, 15], [0, 0], 0x09),       # d-pad up and right
-            ([], [-0.9, 0.9], 0x06),        # stick down-left
-            ([], [0.2, -0.2], 0),           # inside the dead zone
-        ]
-        for pressed, axes, mask in pad_cases:
-            await page.evaluate(
-                "fakePad.buttons.forEach((b, i) => b.pressed = %s.includes(i)); fakePad.axes = %s"
-                % (pressed, axes))
-            await asyncio.sleep(0.1)
-            got = await page.evaluate("tavrona.keys()")
-            check(got == mask, "pad buttons %s, stick %s hold %#x: %#x" % (pressed, axes, mask, got))
-        await page.evaluate("navigator.getGamepads = () => []")
-        await asyncio.sleep(0.1)
-        check(await page.evaluate("tavrona.keys()") == 0, "a pad pulled out holds nothing")
-
-        # A touch shows the on-screen pad; a finger on Jump holds jump.
-        jump = await page.evaluate(
-            "(() => { const r = document.querySelector('#touchpad .jump').getBoundingClientRect();"
-            " return [r.x + r.width / 2, r.y + r.height / 2, r.width]; })()")
-        check(jump[2] == 0, "the on-screen pad is hidden before a touch")
-        await page.send("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": 5, "y": 5}])
-        await page.send("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
-        jump = await page.evaluate(
-            "(() => { const r = document.querySelector('#touchpad .jump').getBoundingClientRect();"
-            " return [r.x + r.width / 2, r.y + r.height / 2, r.width]; })()")
-        check(jump[2] > 0, "a touch shows the on-screen pad")
-        point = [{"x": jump[0], "y": jump[1]}]
-        await page.send("Input.dispatchTouchEvent", type="touchStart", touchPoints=point)
-        held = await page.evaluate("tavrona.keys()")
-        await page.send("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
-        check(held == 0x10 and await page.evaluate("tavrona.keys()") == 0,
-              "a finger on Jump holds jump until lifted: %#x" % held)
-        await page.key("ArrowLeft", True)
-        await page.key("ArrowLeft", False)
-        check(await page.evaluate("document.getElementById('touchpad').offsetWidth") == 0,
-              "a key hides the on-screen pad")
-
-        check(not page.errors, "no console error: %s" % page.errors)
-        outside = [r for r in page.requests if not r.startswith(url)]
-        check(not outside, "no request outside the page's own files: %s" % outside)
+        await asyncio.sleep(1)
+        sound = await page.evaluate("[tavrona.audioPath(), tavrona.audio(), tavrona.mixed()]")
+        check(sound[:2] == ["script", "running"] and sound[2] >= 8,
+              "without a worklet the ScriptProcessor mixes: %s" % sound)
 
     await with_page(build, {}, body)
+
+
+async def check_game_page(page, url):
+    """The game page in real time, with its keys, pads, touch pad and settings."""
+    await page.open(url + "index.html")
+    gate = await page.evaluate("document.getElementById('gate').hidden ? '' : "
+                               "document.getElementById('gate').textContent")
+    check(gate == "click or press a key to play", "the page asks for a gesture: %r" % gate)
+    sharp = await page.evaluate(
+        "(() => { const c = document.getElementById('screen');"
+        " const w = c.getBoundingClientRect().width * devicePixelRatio;"
+        " return [w, getComputedStyle(c).imageRendering]; })()")
+    check(sharp[0] >= 288 and sharp[0] % 288 == 0 and sharp[1] == "pixelated",
+          "the canvas is a whole scale, pixelated: %s" % sharp)
+
+    # Sound needs a gesture here: a context made before any key stays suspended.
+    unasked = await page.evaluate(
+        "(async () => { const c = new AudioContext(); const s = c.state; await c.close();"
+        " return s; })()")
+    check(unasked == "suspended", "before a key, audio would not start: %s" % unasked)
+    # A bigger page gets the next whole scale.
+    await page.send("Emulation.setDeviceMetricsOverride", width=1000, height=900,
+                    deviceScaleFactor=1, mobile=False)
+    await asyncio.sleep(0.2)
+    width = await page.evaluate("document.getElementById('screen').getBoundingClientRect().width")
+    check(width == 3 * 288, "a 1000 x 900 page shows the picture at scale 3: %s" % width)
+    await page.send("Emulation.clearDeviceMetricsOverride")
+
+    await page.key("Enter", True)
+    await page.key("Enter", False)
+    await asyncio.sleep(0.2)
+    check(await page.evaluate("window.tavrona.playing()"), "Enter starts a game")
+    await page.key("ArrowRight", True)
+    await asyncio.sleep(2)
+    held = await page.evaluate("window.tavrona.keys()")
+    await page.key("ArrowRight", False)
+    state = await page.evaluate("[tavrona.ticks(), tavrona.scroll(), tavrona.audio()]")
+    check(held == 0x08, "Right is held as the key mask's right bit: %#x" % held)
+    check(state[1] > 0, "after two seconds of Right the level has scrolled: %d" % state[1])
+    # 50 ms ticks: about 44 in 2.2 s; far fewer or more is a broken clock.
+    check(30 <= state[0] <= 60, "ticks in about 2.2 seconds: %d" % state[0])
+    check(state[2] == "running", "the AudioContext is running: %s" % state[2])
+    # 11025 samples a second in blocks of 1024: about 11 blocks a second.
+    sound = await page.evaluate("[tavrona.audioPath(), tavrona.mixed()]")
+    check(sound[0] == "worklet" and sound[1] >= 16,
+          "the AudioWorklet pulls the mix block by block: %s" % sound)
+
+    # A page busy for 600 ms misses twelve ticks; the late one is one tick.
+    before = await page.evaluate(
+        "(() => { const t = tavrona.ticks(), s = performance.now();"
+        " while (performance.now() - s < 600) {} return t; })()")
+    await asyncio.sleep(0.07)
+    late = await page.evaluate("tavrona.ticks()") - before
+    check(1 <= late <= 3, "after 600 ms busy the game runs on, not catching up: %d ticks" % late)
+
+    # The focus lost, every key is let go.
+    await page.key("ArrowRight", True)
+    await page.evaluate("document.getElementById('screen').blur()")
+    check(await page.evaluate("tavrona.keys()") == 0, "a blur lets go of the keys")
+
+    # Paused, no tick runs; going on, they run again.
+    await page.key("KeyP", True)
+    await page.key("KeyP", False)
+    before = await page.evaluate("tavrona.ticks()")
+    await asyncio.sleep(0.5)
+    after = await page.evaluate("[tavrona.ticks(), tavrona.paused(), tavrona.audio()]")
+    check(after[:2] == [before, True] and after[2] == "suspended",
+          "P pauses the ticks and the sound: %s -> %s" % (before, after))
+    await page.key("KeyP", True)
+    await page.key("KeyP", False)
+    await asyncio.sleep(0.3)
+    check(await page.evaluate("tavrona.ticks()") > before, "P again goes on")
+
+    # Pads: the standard layout's buttons and the left stick, as the SDL port maps them.
+    await page.evaluate(
+        "window.fakePad = {index: 0, connected: true, axes: [0, 0],"
+        " buttons: Array.from({length: 17}, () => ({pressed: false}))};"
+        "navigator.getGamepads = () => [window.fakePad]")
+    pad_cases = [
+        ([0], [0, 0], 0x10),            # south: jump
+        ([1], [0, 0], 0x20),            # east: fire
+        ([2], [0, 0], 0x20),            # west: fire
+        ([3], [0, 0], 0),               # north: nothing
+        ([9], [0, 0], 0x40),            # start
+        ([12, 15], [0, 0], 0x09),       # d-pad up and right
+        ([], [-0.9, 0.9], 0x06),        # stick down-left
+        ([], [0.2, -0.2], 0),           # inside the dead zone
+    ]
+    for pressed, axes, mask in pad_cases:
+        await page.evaluate(
+            "fakePad.buttons.forEach((b, i) => b.pressed = %s.includes(i)); fakePad.axes = %s"
+            % (pressed, axes))
+        await asyncio.sleep(0.1)
+        got = await page.evaluate("tavrona.keys()")
+        check(got == mask, "pad buttons %s, stick %s hold %#x: %#x" % (pressed, axes, mask, got))
+    await page.evaluate("navigator.getGamepads = () => []")
+    await asyncio.sleep(0.1)
+    check(await page.evaluate("tavrona.keys()") == 0, "a pad pulled out holds nothing")
+
+    # A touch shows the on-screen pad; a finger on Jump holds jump.
+    jump = await page.evaluate(
+        "(() => { const r = document.querySelector('#touchpad .jump').getBoundingClientRect();"
+        " return [r.x + r.width / 2, r.y + r.height / 2, r.width]; })()")
+    check(jump[2] == 0, "the on-screen pad is hidden before a touch")
+    await page.send("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": 5, "y": 5}])
+    await page.send("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+    jump = await page.evaluate(
+        "(() => { const r = document.querySelector('#touchpad .jump').getBoundingClientRect();"
+        " return [r.x + r.width / 2, r.y + r.height / 2, r.width]; })()")
+    check(jump[2] > 0, "a touch shows the on-screen pad")
+    point = [{"x": jump[0], "y": jump[1]}]
+    await page.send("Input.dispatchTouchEvent", type="touchStart", touchPoints=point)
+    held = await page.evaluate("tavrona.keys()")
+    await page.send("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+    check(held == 0x10 and await page.evaluate("tavrona.keys()") == 0,
+          "a finger on Jump holds jump until lifted: %#x" % held)
+    await page.key("ArrowLeft", True)
+    await page.key("ArrowLeft", False)
+    check(await page.evaluate("document.getElementById('touchpad').offsetWidth") == 0,
+          "a key hides the on-screen pad")
+
+    # The fullscreen button gives the picture the whole screen.
+    box = await page.evaluate(
+        "(() => { const r = document.getElementById('fullscreen').getBoundingClientRect();"
+        " return [r.x + r.width / 2, r.y + r.height / 2]; })()")
+    for kind in ("mousePressed", "mouseReleased"):
+        await page.send("Input.dispatchMouseEvent", type=kind, x=box[0], y=box[1],
+                        button="left", clickCount=1)
+    await asyncio.sleep(0.3)
+    check(await page.evaluate("document.fullscreenElement?.id === 'stage'"),
+          "the fullscreen button gives the picture the whole screen")
+    await page.evaluate("document.exitFullscreen()")
+
+    # Volume and mute are kept for the next visit.
+    await page.evaluate(
+        "(() => { const v = document.getElementById('volume'); v.value = 30;"
+        " v.dispatchEvent(new Event('input')); document.getElementById('mute').click(); })()")
+    await page.open(url + "index.html")
+    kept = await page.evaluate("[document.getElementById('volume').value,"
+                               " document.getElementById('mute').getAttribute('aria-pressed')]")
+    check(kept == ["30", "true"], "volume and mute are kept for the next visit: %s" % kept)
+
+    check(not page.errors, "no console error: %s" % page.errors)
+    outside = [r for r in page.requests if not r.startswith(url)]
+    check(not outside, "no request outside the page's own files: %s" % outside)
 
 
 async def check_zip(path):
