@@ -21,6 +21,7 @@
 #include "sound/soundman.h"
 #include "tools/tape.h"
 #include "tools/tape_player.h"
+#include "tools/tape_recorder.h"
 #include "tools/trace.h"
 #include "world/checksum.h"
 #include "world/game.h"
@@ -74,6 +75,64 @@ bool paused = false;
 int sentMask = 0;  // the mask the controller last had
 long ticks = 0;
 
+// The session as a format-1 tape, for the page's "Download tape" button: the
+// same lines as CTapeRecorder writes (it writes through files, which a page
+// has not got), so the replay tool and the tape page play it back. Key
+// messages since the last tick are left out, as the recorder leaves them.
+class CSessionTape {
+public:
+    void Keys(int mask) { pending.push_back(mask); }
+
+    void AfterTick(const CGame& g) {
+        // Only the messages that change the keys held reach the tape.
+        std::vector<int> changes;
+        for (int mask : pending) {
+            if (mask != held) changes.push_back(held = mask);
+        }
+        pending.clear();
+        if (!changes.empty()) {
+            CloseLine();
+            for (size_t i = 0; i + 1 < changes.size(); ++i)
+                text += "0 " + KeysWord(changes[i]) + "\n";
+            lineKeys = changes.back();
+        }
+        ++ticks;
+        ++lineTicks;
+        if (ticks % TAPE_CHECK_EVERY == 0) {
+            CloseLine();
+            text += CheckLine(g, ticks) + "\n";
+        }
+        // A key message after the last tick can change the world (a jump
+        // starts at once), and it is not on the tape: the end line is the
+        // world as the last tick left it.
+        end = TapeEndLine(g, ticks);
+    }
+
+    // The world before the first tick.
+    void Start(const CGame& g) { end = TapeEndLine(g, 0); }
+
+    // The tape up to the last tick, with its end line.
+    std::string Tape() const {
+        std::string tape = text;
+        if (lineTicks > 0) tape += std::to_string(lineTicks) + " " + KeysWord(lineKeys) + "\n";
+        return tape + end + "\n";
+    }
+
+private:
+    std::string text = "#! tavrona-tape 1\n#! game " TAVRONA_VERSION "\n";
+    int64_t ticks = 0;
+    int held = 0;
+    int lineKeys = 0;
+    int64_t lineTicks = 0;
+    std::vector<int> pending;
+    std::string end;
+
+    void CloseLine() {
+        if (lineTicks > 0) text += std::to_string(lineTicks) + " " + KeysWord(lineKeys) + "\n";
+        lineTicks = 0;
+    }
+} session;
+
 const char PAUSE_TEXT[] = "PAUSED - P: go on";
 
 int Mask() {
@@ -92,6 +151,7 @@ void SendKeys() {
     const int mask = Mask();
     if (paused || mask == sentMask) return;
     sentMask = mask;
+    session.Keys(mask);
     control.OnKeys(mask);
 }
 
@@ -147,6 +207,7 @@ TAVRONA_EXPORT(tav_init) void TavInit() {
     control.SetGraphMan(&graphMan);
     control.SetGame(&game);
     game.SetSoundMan(&soundMan);
+    session.Start(game);
     // The help screen at once, not after the first tick.
     graphMan.Draw();
 }
@@ -216,6 +277,7 @@ TAVRONA_EXPORT(tav_tick) void TavTick() {
     if (paused) return;
     control.OnTimer();
     ++ticks;
+    session.AfterTick(game);
 }
 
 TAVRONA_EXPORT(tav_pause) void TavPause(int on) {
@@ -343,8 +405,11 @@ TAVRONA_EXPORT(tav_tape_done) int TavTapeDone() {
 // 0: the trace so far, as `tavrona-replay --trace` prints it (with the end
 // line once the tape is done); 1: the end line; 2: the tape's error; 3: the
 // world's state checksum now; 4: the first checkpoint the game missed, or
-// nothing. The text stays until the next call; tav_text_size gives its length.
+// nothing; 5: the session's tape. The text stays until the next call;
+// tav_text_size gives its length.
+namespace {
 std::string text;
+}
 
 TAVRONA_EXPORT(tav_text) const char* TavText(int which) {
     switch (which) {
@@ -352,6 +417,7 @@ TAVRONA_EXPORT(tav_text) const char* TavText(int which) {
         case 1: text = endLine; break;
         case 3: text = StateHex(StateChecksum(game)); break;
         case 4: text = tape.mismatch; break;
+        case 5: text = session.Tape(); break;
         default: text = tapeError; break;
     }
     return text.c_str();

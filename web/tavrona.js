@@ -300,6 +300,18 @@
         }
         document.getElementById("fullscreen").addEventListener("click", toggleFullscreen);
 
+        // The session so far as a tape file, to replay or to send with a bug.
+        const sessionTape = () => new TextDecoder().decode(text(5));
+        document.getElementById("download").addEventListener("click", () => {
+            const stamp = new Date().toISOString().replace(/[-:]/g, "").replace(/\..*/, "");
+            const link = document.createElement("a");
+            link.href = URL.createObjectURL(new Blob([sessionTape()], {type: "text/plain"}));
+            link.download = "tavrona-" + stamp + ".tape";
+            link.click();
+            setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+            canvas.focus();
+        });
+
         window.addEventListener("keydown", (event) => {
             // The volume slider keeps its arrow keys while it has the focus.
             if (event.target === volume) return;
@@ -390,6 +402,7 @@
             audio: () => (audio.context ? audio.context.state : "none"),
             audioPath: () => audio.path,
             mixed: () => audio.mixed,
+            sessionTape,
         };
         document.body.dataset.ready = "1";
     }

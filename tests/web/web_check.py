@@ -5,7 +5,8 @@
                                         every tape plays in the page as natively:
                                         end line, trace hash, frames, sound, state
                                         checksums (RECORD: tavrona-web-record); bad tapes
-  web_check.py play BUILD-WEB           the game in real time: Enter, Right held
+  web_check.py play BUILD-WEB REPLAY    the game in real time: Enter, Right held, and
+                                        the rest of the page; its tape replays natively
   web_check.py zip ZIP                  the release zip holds the page and plays
   web_check.py trace BUILD-WEB TAPE     prints the page's whole trace of TAPE
   web_check.py bench BUILD-WEB TAPE [ROUNDS]
@@ -149,9 +150,11 @@ async def check_tapes(build, replay, record):
     await with_page(build, {"/tapes/": TAPES, "/bad/": bad_dir, "/rec/": rec_dir}, body)
 
 
-async def check_play(build):
+async def check_play(build, replay):
+    downloads = tempfile.mkdtemp(prefix="tavrona-downloads-")
+
     async def body(page, url):
-        await check_game_page(page, url)
+        await check_game_page(page, url, replay, downloads)
         # Where no AudioWorklet exists the ScriptProcessor plays the same mix.
         await page.send("Page.addScriptToEvaluateOnNewDocument", source=(
             "Object.defineProperty(BaseAudioContext.prototype, 'audioWorklet',"
@@ -164,10 +167,19 @@ async def check_play(build):
         check(sound[:2] == ["script", "running"] and sound[2] >= 8,
               "without a worklet the ScriptProcessor mixes: %s" % sound)
 
-    await with_page(build, {}, body)
+    await with_page(build, {"/downloads/": downloads}, body)
 
 
-async def check_game_page(page, url):
+async def click(page, element_id):
+    box = await page.evaluate(
+        "(() => { const r = document.getElementById('%s').getBoundingClientRect();"
+        " return [r.x + r.width / 2, r.y + r.height / 2]; })()" % element_id)
+    for kind in ("mousePressed", "mouseReleased"):
+        await page.send("Input.dispatchMouseEvent", type=kind, x=box[0], y=box[1],
+                        button="left", clickCount=1)
+
+
+async def check_game_page(page, url, replay, downloads):
     """The game page in real time, with its keys, pads, touch pad and settings."""
     await page.open(url + "index.html")
     gate = await page.evaluate("document.getElementById('gate').hidden ? '' : "
@@ -286,13 +298,36 @@ async def check_game_page(page, url):
     check(await page.evaluate("document.getElementById('touchpad').offsetWidth") == 0,
           "a key hides the on-screen pad")
 
+    # Paused, the session's tape stands still: download it, and it plays
+    # back natively and in the tape page to the game as it is now.
+    await page.key("KeyP", True)
+    await page.key("KeyP", False)
+    session = await page.evaluate("tavrona.sessionTape()")
+    await page.browser.send("Browser.setDownloadBehavior",
+                            {"behavior": "allow", "downloadPath": downloads})
+    await click(page, "download")
+    name = None
+    for _ in range(100):
+        done = [f for f in os.listdir(downloads) if f.endswith(".tape")]
+        if done:
+            name = done[0]
+            break
+        await asyncio.sleep(0.05)
+    downloaded = open(os.path.join(downloads, name)).read() if name else ""
+    check(name is not None and downloaded == session,
+          "Download tape saves the session's tape (%s, %d lines)" % (name, session.count("\n")))
+    end_line, state = session.splitlines()[-1][3:].rsplit(" state=", 1)  # "#! end ... state=H"
+    replayed = native(replay, "--trace", os.path.join(downloads, name or "none")).stdout
+    check(replayed.splitlines()[-1:] == [end_line],
+          "the session's tape replays natively to the same end: %s" % end_line)
+    await page.open("%stape.html?tape=/downloads/%s" % (url, name))
+    result = (await page.evaluate("document.getElementById('result').textContent")).split("\n")
+    check(result[0] == end_line and result[2] == "state=" + state and result[3] == "",
+          "the session's tape plays in the tape page with every checkpoint met: %s" % result)
+    await page.open(url + "index.html")
+
     # The fullscreen button gives the picture the whole screen.
-    box = await page.evaluate(
-        "(() => { const r = document.getElementById('fullscreen').getBoundingClientRect();"
-        " return [r.x + r.width / 2, r.y + r.height / 2]; })()")
-    for kind in ("mousePressed", "mouseReleased"):
-        await page.send("Input.dispatchMouseEvent", type=kind, x=box[0], y=box[1],
-                        button="left", clickCount=1)
+    await click(page, "fullscreen")
     await asyncio.sleep(0.3)
     check(await page.evaluate("document.fullscreenElement?.id === 'stage'"),
           "the fullscreen button gives the picture the whole screen")
@@ -308,7 +343,8 @@ async def check_game_page(page, url):
     check(kept == ["30", "true"], "volume and mute are kept for the next visit: %s" % kept)
 
     check(not page.errors, "no console error: %s" % page.errors)
-    outside = [r for r in page.requests if not r.startswith(url)]
+    outside = [r for r in page.requests if not r.startswith(url) and
+               not r.startswith("blob:" + url)]
     check(not outside, "no request outside the page's own files: %s" % outside)
 
 
@@ -374,8 +410,8 @@ def main(argv):
         asyncio.run(check_zip(build))
     elif what == "tapes" and len(argv) == 5:
         asyncio.run(check_tapes(build, argv[3], argv[4]))
-    elif what == "play" and len(argv) == 3:
-        asyncio.run(check_play(build))
+    elif what == "play" and len(argv) == 4:
+        asyncio.run(check_play(build, argv[3]))
     elif what == "trace" and len(argv) == 4:
         return asyncio.run(print_trace(build, argv[3]))
     elif what == "bench" and len(argv) in (4, 5):
