@@ -81,7 +81,14 @@ long ticks = 0;
 // messages since the last tick are left out, as the recorder leaves them.
 class CSessionTape {
 public:
-    void Keys(int mask) { pending.push_back(mask); }
+    // Before the controller hears of it.
+    void Keys(const CGame& g, int mask) {
+        // A key message can change the world at once (a jump starts), and
+        // one after the last tick is not on the tape: the end line is the
+        // world as the last tick left it.
+        if (pending.empty()) end = TapeEndLine(g, ticks);
+        pending.push_back(mask);
+    }
 
     void AfterTick(const CGame& g) {
         // Only the messages that change the keys held reach the tape.
@@ -102,20 +109,13 @@ public:
             CloseLine();
             text += CheckLine(g, ticks) + "\n";
         }
-        // A key message after the last tick can change the world (a jump
-        // starts at once), and it is not on the tape: the end line is the
-        // world as the last tick left it.
-        end = TapeEndLine(g, ticks);
     }
 
-    // The world before the first tick.
-    void Start(const CGame& g) { end = TapeEndLine(g, 0); }
-
     // The tape up to the last tick, with its end line.
-    std::string Tape() const {
+    std::string Tape(const CGame& g) const {
         std::string tape = text;
         if (lineTicks > 0) tape += std::to_string(lineTicks) + " " + KeysWord(lineKeys) + "\n";
-        return tape + end + "\n";
+        return tape + (pending.empty() ? TapeEndLine(g, ticks) : end) + "\n";
     }
 
 private:
@@ -125,13 +125,21 @@ private:
     int lineKeys = 0;
     int64_t lineTicks = 0;
     std::vector<int> pending;
-    std::string end;
+    std::string end;  // before the first key message since the last tick
 
     void CloseLine() {
         if (lineTicks > 0) text += std::to_string(lineTicks) + " " + KeysWord(lineKeys) + "\n";
         lineTicks = 0;
     }
 } session;
+
+// Every tick the page runs, the tape page's and the bench's too, so that the
+// bench times what a player's tick costs.
+void PlayTick() {
+    control.OnTimer();
+    ++ticks;
+    session.AfterTick(game);
+}
 
 const char PAUSE_TEXT[] = "PAUSED - P: go on";
 
@@ -151,7 +159,7 @@ void SendKeys() {
     const int mask = Mask();
     if (paused || mask == sentMask) return;
     sentMask = mask;
-    session.Keys(mask);
+    session.Keys(game, mask);
     control.OnKeys(mask);
 }
 
@@ -207,7 +215,6 @@ TAVRONA_EXPORT(tav_init) void TavInit() {
     control.SetGraphMan(&graphMan);
     control.SetGame(&game);
     game.SetSoundMan(&soundMan);
-    session.Start(game);
     // The help screen at once, not after the first tick.
     graphMan.Draw();
 }
@@ -275,9 +282,7 @@ TAVRONA_EXPORT(tav_keys) int TavKeys() {
 // One 50 ms tick: the world's step and the frame, shown at once.
 TAVRONA_EXPORT(tav_tick) void TavTick() {
     if (paused) return;
-    control.OnTimer();
-    ++ticks;
-    session.AfterTick(game);
+    PlayTick();
 }
 
 TAVRONA_EXPORT(tav_pause) void TavPause(int on) {
@@ -369,8 +374,7 @@ TAVRONA_EXPORT(tav_tape_run) long TavTapeRun(long until) {
     CTapePlayer& player = *tape.player;
     while (!player.Done() && (until < 0 || ticks < until)) {
         player.SendKeys(control);
-        control.OnTimer();
-        ++ticks;
+        PlayTick();
         if (!player.AfterTick(game) && tape.mismatch.empty()) {
             tape.mismatch = "mismatch tick=" + std::to_string(player.MismatchTick()) +
                             " want=" + StateHex(player.Want()) + " got=" + StateHex(player.Got());
@@ -417,7 +421,7 @@ TAVRONA_EXPORT(tav_text) const char* TavText(int which) {
         case 1: text = endLine; break;
         case 3: text = StateHex(StateChecksum(game)); break;
         case 4: text = tape.mismatch; break;
-        case 5: text = session.Tape(); break;
+        case 5: text = session.Tape(game); break;
         default: text = tapeError; break;
     }
     return text.c_str();
