@@ -101,6 +101,12 @@ async def check_tapes(build, replay, record):
             lines = result.split("\n")
             check(lines[:2] == [end, "sha256=" + digest] and lines[3:] == ["sound_sha256=" + heard, ""],
                   "%s: the page ends with the native end line, trace and sound (%s)" % (tape, end))
+            frames = await page.evaluate("window.tavronaFrames || {}")
+            for tick in wanted:
+                png = os.path.join(frames_dir, "frame_%06d.png" % tick)
+                check(frames.get(str(tick)) == rgba_sha256(png),
+                      "%s: the canvas at tick %d is the native frame" % (tape, tick))
+            check(not page.errors, "%s: no console error %s" % (tape, page.errors))
             # Recorded natively with checkpoints every 100 ticks: the page's player
             # meets every one and the end state.
             recorded = os.path.join(rec_dir, tape)
@@ -111,12 +117,6 @@ async def check_tapes(build, replay, record):
             result = await page.evaluate("document.getElementById('result').textContent")
             check(result == "%s\nsha256=%s\nstate=%s\n" % (end, digest, native_state),
                   "%s: recorded natively, it plays with the native checksums (%s)" % (tape, native_state))
-            frames = await page.evaluate("window.tavronaFrames || {}")
-            for tick in wanted:
-                png = os.path.join(frames_dir, "frame_%06d.png" % tick)
-                check(frames.get(str(tick)) == rgba_sha256(png),
-                      "%s: the canvas at tick %d is the native frame" % (tape, tick))
-            check(not page.errors, "%s: no console error %s" % (tape, page.errors))
 
         # A recording whose end state is not the game's is caught.
         with open(os.path.join(rec_dir, tapes[0])) as f:
