@@ -53,7 +53,7 @@ fi
 
 step "browser build in headless Chromium"
 if ensure_packages $WEB_PACKAGES; then
-    cmake --preset web >/dev/null
+    cmake --preset web -DTAVRONA_WERROR=ON >/dev/null
     cmake --build build-web -j"$jobs"
     cmake --build build-web --target web-zip >/dev/null
     # The page loads the whole module before the game starts.
