@@ -6,6 +6,11 @@ foreach(tape ${TAVRONA_TAPES})
         COMMAND ${CMAKE_COMMAND} -DREPLAY=$<TARGET_FILE:tavrona-replay> -DTAPE=${tape}
                 -P ${CMAKE_SOURCE_DIR}/tests/scripts/run_tape.cmake)
     set_tests_properties(tape_${name} PROPERTIES LABELS tape)
+    # Its checkpoints hold and are up to date.
+    add_test(NAME tape_stamped_${name}
+        COMMAND ${CMAKE_COMMAND} -DREPLAY=$<TARGET_FILE:tavrona-replay> -DTAPE=${tape}
+                -P ${CMAKE_SOURCE_DIR}/tests/scripts/stamp_check.cmake)
+    set_tests_properties(tape_stamped_${name} PROPERTIES LABELS tape)
 endforeach()
 
 add_executable(test_tape test_tape.cpp test_tape_play.cpp)
@@ -19,3 +24,8 @@ file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/bad.tape "# fine\n10 -\n5 RX\n")
 add_test(NAME replay_bad_tape_message
     COMMAND ${CMAKE_COMMAND} -DREPLAY=$<TARGET_FILE:tavrona-replay>
             -DTAPE=${CMAKE_CURRENT_BINARY_DIR}/bad.tape -P ${CMAKE_SOURCE_DIR}/tests/scripts/check_bad_tape.cmake)
+
+# The replay tool's options, bad input and failing outputs, and a WAV read back.
+add_test(NAME replay_cases
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/scripts/replay_cases.sh
+            $<TARGET_FILE:tavrona-replay> $<TARGET_FILE:tavrona-icons> ${CMAKE_SOURCE_DIR})

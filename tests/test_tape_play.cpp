@@ -247,6 +247,31 @@ TEST(TapePlayer, EndLineAloneIsChecked) {
     EXPECT_EQ(bad.mismatchTick, 2);
 }
 
+// A checkpoint may name a tick inside the next step; when that step is cut
+// off the checkpoint is never reached.
+TEST(TapePlayer, CheckpointInsideAStep) {
+    CHeadlessShell shell(false);
+    shell.control.OnKeys(KEY_START);
+    shell.Tick(true);
+    shell.Tick(true);
+    shell.control.OnKeys(KEY_RIGHT);
+    shell.Tick(true);
+    shell.Tick(true);
+    shell.Tick(true);
+    const std::string head =
+        "#! tavrona-tape 1\n2 E\n#! at tick=5 state=" + StateHex(StateChecksum(shell.game)) + "\n";
+    const PLAYED whole = Play(Parse(head + "10 R\n"));
+    EXPECT_TRUE(whole.same);
+    EXPECT_EQ(whole.checked, 1);
+    const PLAYED wrongKeys = Play(Parse(head + "10 L\n"));
+    EXPECT_FALSE(wrongKeys.same);
+    EXPECT_EQ(wrongKeys.mismatchTick, 5);
+    const PLAYED cut = Play(Parse(head));
+    EXPECT_TRUE(cut.same);
+    EXPECT_EQ(cut.ticks, 2);
+    EXPECT_EQ(cut.checked, 0);
+}
+
 TEST(TapeRecorder, PathThatCannotBeWritten) {
     TempDir dir;
     const std::string file = dir / "file";

@@ -1,14 +1,11 @@
 #include "tools/contact_sheet.h"
 
-#include <stb_image_write.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "graphics/font.h"
+#include "tools/png_file.h"
 
 namespace {
 
@@ -98,12 +95,9 @@ bool WriteContactSheet(const char* path, std::string* error) {
         rgba[i * 4 + 2] = static_cast<unsigned char>(sheet[i]);
         rgba[i * 4 + 3] = 0xFF;
     }
-    errno = 0;
-    if (!stbi_write_png(path, layout.width, layout.height, 4, rgba.data(), layout.width * 4)) {
-        if (error) {
-            *error = std::string("cannot write ") + path;
-            if (errno != 0) *error += std::string(": ") + std::strerror(errno);
-        }
+    std::string why;
+    if (!WritePngFile(path, layout.width, layout.height, 4, rgba.data(), layout.width * 4, &why)) {
+        if (error) *error = why;
         return false;
     }
     return true;

@@ -1,32 +1,67 @@
 #!/bin/bash
-# Plays every whole-game tape with the native replay tool and with the
-# Windows one under Wine and checks that the traces are identical; on a
-# difference it names the first differing tick.
-#   tools/cross_check.sh NATIVE-REPLAY WINDOWS-REPLAY.exe [BUILD-WEB]
-# With BUILD-WEB the browser build plays them too (tools/cross_check_web.sh).
+# Plays every whole-game tape with the native replay tool, with the Windows
+# one under Wine and, when given, with the sanitizer build, and checks that
+# all of them play it exactly alike: the same trace, and the same world-state
+# checksum at every hundredth tick and at the end (`--stamp`), and that each
+# build verifies the committed checkpoints (`--verify`). On a difference it
+# names the first differing line.
+#   tools/cross_check.sh NATIVE-REPLAY WINDOWS-REPLAY.exe [ASAN-REPLAY]
+# With TAVRONA_WEB_BUILD=build-web the browser build plays the tapes too
+# (tools/cross_check_web.sh).
 set -euo pipefail
 native=$1
 exe=$2
+asan=${3:-}
 cd "$(dirname "$0")/.."
 work=$(mktemp -d)
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 trap 'wineserver -k >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
 status=0
-for tape in tests/tapes/playthrough_*.tape; do
-    name=$(basename "$tape" .tape)
-    "$native" --no-draw --trace "$tape" >"$work/$name.native"
-    wine "$exe" --no-draw --trace "Z:$(realpath "$tape" | tr / '\\')" 2>/dev/null |
-        tr -d '\r' >"$work/$name.wine"
-    if cmp -s "$work/$name.native" "$work/$name.wine"; then
-        echo "PASS: $name: the Windows build plays it exactly as the native one ($(wc -l <"$work/$name.native") lines)"
+
+# run BUILD TAPE ARGS...: the build's output, with Windows line ends undone.
+run() {
+    local build=$1 tape=$2
+    shift 2
+    case $build in
+        native) "$native" "$@" "$tape" ;;
+        asan) "$asan" "$@" "$tape" ;;
+        wine) wine "$exe" "$@" "Z:$(realpath "$tape" | tr / '\\')" 2>/dev/null | tr -d '\r' ;;
+    esac
+}
+
+# same NAME WHAT FILE-A FILE-B
+same() {
+    if cmp -s "$3" "$4"; then
+        echo "PASS: $1: $2 ($(wc -l <"$3") lines)"
     else
-        first=$(diff "$work/$name.native" "$work/$name.wine" | sed -n '2p;4p')
-        echo "FAIL: $name: the traces differ first at:"
-        echo "$first"
+        echo "FAIL: $1: $2 differ first at:"
+        diff "$3" "$4" | sed -n '2p;4p'
         status=1
     fi
+}
+
+builds="native wine"
+[ -n "$asan" ] && builds="native asan wine"
+for tape in tests/tapes/playthrough_*.tape; do
+    name=$(basename "$tape" .tape)
+    for b in $builds; do
+        run $b "$tape" --no-draw --trace >"$work/$name.$b.trace" || true
+        run $b "$tape" --no-draw --stamp >"$work/$name.$b.stamp" || true
+        run $b "$tape" --verify >"$work/$name.$b.verify" || true
+        if grep -q '^ok: ' "$work/$name.$b.verify"; then
+            echo "PASS: $name: $b verifies: $(cat "$work/$name.$b.verify")"
+        else
+            echo "FAIL: $name: $b does not verify: $(head -n 1 "$work/$name.$b.verify")"
+            status=1
+        fi
+    done
+    for b in $builds; do
+        [ $b = native ] && continue
+        same "$name" "the traces of native and $b" "$work/$name.native.trace" "$work/$name.$b.trace"
+        same "$name" "the state checksums of native and $b" "$work/$name.native.stamp" "$work/$name.$b.stamp"
+    done
 done
-if [ -n "${3:-}" ]; then
-    tools/cross_check_web.sh "$native" "$3" || status=1
+if [ -n "${TAVRONA_WEB_BUILD:-}" ]; then
+    tools/cross_check_web.sh "$native" "$TAVRONA_WEB_BUILD" || status=1
 fi
 exit $status

@@ -1,7 +1,7 @@
 # Sourced by play.sh and test.sh: makes sure the Debian packages a step needs
 # are installed, installing them when we may (root, or sudo without a
 # password), else saying exactly what to install.
-NATIVE_PACKAGES="cmake g++ make pkg-config libsdl2-dev libgtest-dev libstb-dev"
+NATIVE_PACKAGES="cmake g++ make pkg-config libsdl2-dev libgtest-dev libstb-dev libxxhash-dev"
 TEST_PACKAGES="xvfb xdotool x11-utils imagemagick python3-minimal libclang-rt-14-dev"
 WINDOWS_PACKAGES="mingw-w64 wine wine32:i386"
 PACKAGE_PACKAGES="desktop-file-utils appstream unzip dpkg-dev"

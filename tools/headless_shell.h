@@ -23,7 +23,7 @@ public:
     CControl control;
     CGame game;
     bool soundOpen = false;
-    long ticks = 0;
+    int64_t ticks = 0;
 
     // A fresh start: the built-in sounds in the catalogue, the animation
     // phase at its start-up value, everything wired in the shells' order.
@@ -39,5 +39,5 @@ public:
     // plays meanwhile is appended to *heard when it is given.
     void Tick(bool draw, std::vector<uint8_t>* heard = nullptr);
     // Samples since the start at the end of the last tick.
-    int64_t Now() const { return static_cast<int64_t>(ticks) * SOUND_RATE / 20; }
+    int64_t Now() const { return ticks * SOUND_RATE / 20; }
 };

@@ -2,16 +2,13 @@
 // standing frame, as OUTDIR/NNxNN.png in every size the desktop icon theme
 // asks for. The PNGs are kept in packaging/icons/ so that packaging never
 // has to run this (the Windows cross build cannot).
-#include <stb_image_write.h>
-
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "graphics/sprites.h"
+#include "tools/png_file.h"
 
 namespace {
 
@@ -56,10 +53,9 @@ int main(int argc, char** argv) {
         const std::string path =
             std::string(argv[1]) + "/" + std::to_string(size) + "x" + std::to_string(size) + ".png";
         const std::vector<unsigned char> rgba = RenderIcon(size);
-        errno = 0;
-        if (!stbi_write_png(path.c_str(), size, size, 4, rgba.data(), size * 4)) {
-            std::fprintf(stderr, "tavrona-icons: cannot write %s%s%s\n", path.c_str(),
-                         errno != 0 ? ": " : "", errno != 0 ? std::strerror(errno) : "");
+        std::string error;
+        if (!WritePngFile(path, size, size, 4, rgba.data(), size * 4, &error)) {
+            std::fprintf(stderr, "tavrona-icons: %s\n", error.c_str());
             return 1;
         }
     }

@@ -1,13 +1,12 @@
 // tavrona-replay: the headless shell. It feeds the input controller exactly
 // as a window would, from a tape of key states, and shows what happened as a
-// trace, PNG frames, a contact sheet of the sprites or a WAV of the mix.
-#include <stb_image_write.h>
-
+// trace, PNG frames, a contact sheet of the sprites or a WAV of the mix; it
+// also verifies a tape's checkpoints and stamps them into a tape.
+#include <cerrno>
+#include <cinttypes>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -16,33 +15,159 @@
 #include "sound/sound.h"
 #include "tools/contact_sheet.h"
 #include "tools/headless_shell.h"
+#include "tools/png_file.h"
 #include "tools/tape.h"
+#include "tools/tape_player.h"
 #include "tools/trace.h"
+#include "world/checksum.h"
 #include "world/game.h"
 
 namespace {
 
-const char* const USAGE =
-    "usage: tavrona-replay [--trace] [--png DIR [--every N]] [--sprites FILE.png] "
-    "[--wav FILE.wav] [--no-draw] [--objects] TAPE|-\n";
-
 struct OPTIONS {
+    bool help = false;
     bool trace = false;
     bool draw = true;      // --no-draw: world steps only, for fast searches and timing
     bool objects = false;  // --objects: after each trace line, every object in set order
+    bool verify = false;
+    bool stamp = false;
     std::string pngDir;
-    long every = 1;
+    std::string every;  // as given; parsed once all options are read
+    int64_t everyTicks = 1;
     std::string sprites;
     std::string wav;
     std::string tape;
 };
 
+// One table drives both the parsing and --help.
+struct OPTION {
+    const char* name;
+    const char* value;  // nullptr for a flag
+    const char* help;
+    bool OPTIONS::*flag;
+    std::string OPTIONS::*text;
+};
+const OPTION OPTION_TABLE[] = {
+    {"--trace", nullptr, "print a line per tick and the end line", &OPTIONS::trace, nullptr},
+    {"--objects", nullptr, "with the trace, every object after each line (implies --trace)",
+     &OPTIONS::objects, nullptr},
+    {"--png", "DIR", "write each frame as DIR/frame_NNNNNN.png", nullptr, &OPTIONS::pngDir},
+    {"--every", "N", "with --png: only every Nth tick's frame", nullptr, &OPTIONS::every},
+    {"--sprites", "FILE.png", "write a contact sheet of every sprite", nullptr, &OPTIONS::sprites},
+    {"--wav", "FILE.wav", "write the sound mix (8-bit mono, 11025 Hz)", nullptr, &OPTIONS::wav},
+    {"--no-draw", nullptr, "step the world only, drawing nothing (faster)", nullptr, nullptr},
+    {"--verify", nullptr, "compare the tape's checkpoints and end line with the game",
+     &OPTIONS::verify, nullptr},
+    {"--stamp", nullptr, "print the tape with version, checkpoints and end line written in",
+     &OPTIONS::stamp, nullptr},
+    {"--help", nullptr, "show this help", &OPTIONS::help, nullptr},
+};
+
+const char* const USAGE =
+    "usage: tavrona-replay [--trace] [--objects] [--png DIR [--every N]] [--sprites FILE.png] "
+    "[--wav FILE.wav] [--no-draw] TAPE|-\n"
+    "       tavrona-replay --verify [--no-draw] TAPE|-\n"
+    "       tavrona-replay --stamp [--no-draw] TAPE|-\n";
+
 int Usage(const std::string& why) {
-    std::cerr << "tavrona-replay: " << why << "\n" << USAGE;
+    std::fprintf(stderr, "tavrona-replay: %s\n%s", why.c_str(), USAGE);
     return 2;
 }
 
-bool WritePng(CGraph& graph, const std::string& path) {
+std::string Help() {
+    std::string text = USAGE;
+    text +=
+        "\nPlays a tape of key states (see docs/tapes.md) in the game without a window;\n"
+        "\"-\" reads the tape from standard input.\n\n";
+    for (const OPTION& o : OPTION_TABLE) {
+        std::string name = std::string(o.name) + (o.value ? std::string(" ") + o.value : "");
+        name.resize(20, ' ');
+        text += "  " + name + o.help + "\n";
+    }
+    text +=
+        "\nExit status: 0 done, 1 an output could not be written or the tape no longer\n"
+        "plays the same (--verify), 2 bad options or a bad tape.\n";
+    return text;
+}
+
+bool ParseArgs(int argc, char** argv, OPTIONS* o, std::string* error) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const OPTION* found = nullptr;
+        for (const OPTION& each : OPTION_TABLE)
+            if (a == each.name) found = &each;
+        if (found != nullptr) {
+            if (found->value == nullptr) {
+                if (found->flag != nullptr) o->*(found->flag) = true;
+                if (a == "--no-draw") o->draw = false;
+                if (a == "--objects") o->trace = true;
+                continue;
+            }
+            if (i + 1 >= argc) {
+                *error = a + " needs a value";
+                return false;
+            }
+            o->*(found->text) = argv[++i];
+            if (a == "--every" && !ParseWhole(o->every, INT64_MAX, &o->everyTicks))
+                o->everyTicks = 0;
+            if (a == "--every" && o->everyTicks < 1) {
+                *error = "--every takes a whole number of at least 1";
+                return false;
+            }
+            continue;
+        }
+        if (a.size() > 1 && a[0] == '-') {
+            *error = "unknown option " + QuoteWord(a);
+            return false;
+        }
+        if (!o->tape.empty()) {
+            *error = "only one tape can be given";
+            return false;
+        }
+        o->tape = a;
+    }
+    if (o->help) return true;
+    if (!o->draw && !o->pngDir.empty()) {
+        *error = "--no-draw and --png cannot go together";
+        return false;
+    }
+    if (!o->every.empty() && o->pngDir.empty()) {
+        *error = "--every needs --png";
+        return false;
+    }
+    if (o->verify && o->stamp) {
+        *error = "--verify and --stamp cannot go together";
+        return false;
+    }
+    if ((o->verify || o->stamp) &&
+        (o->trace || !o->pngDir.empty() || !o->wav.empty() || !o->sprites.empty())) {
+        *error = std::string(o->verify ? "--verify" : "--stamp") +
+                 " cannot go with --trace, --objects, --png, --wav or --sprites";
+        return false;
+    }
+    if (o->tape.empty() && (o->sprites.empty() || o->verify || o->stamp)) {
+        *error = "no tape given";
+        return false;
+    }
+    return true;
+}
+
+int CannotWrite(const std::string& what, int err) {
+    std::fprintf(stderr, "tavrona-replay: cannot write %s: %s\n", what.c_str(),
+                 std::strerror(err != 0 ? err : EIO));
+    return 1;
+}
+
+// Standard output, checked once everything is printed: a full disk or a
+// closed pipe must not pass for success.
+int FinishStdout() {
+    errno = 0;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+        return CannotWrite("standard output", errno);
+    return 0;
+}
+
+bool WriteFrame(CGraph& graph, const std::string& path, std::string* error) {
     std::vector<uint8_t> rgb(VIEW_WIDTH * VIEW_HEIGHT * 3);
     uint32_t** lines = graph.GetLines();
     for (int y = 0; y < VIEW_HEIGHT; ++y) {
@@ -54,88 +179,221 @@ bool WritePng(CGraph& graph, const std::string& path) {
             d[2] = p & 0xFF;
         }
     }
-    return stbi_write_png(path.c_str(), VIEW_WIDTH, VIEW_HEIGHT, 3, rgb.data(), VIEW_WIDTH * 3) !=
-           0;
+    return WritePngFile(path, VIEW_WIDTH, VIEW_HEIGHT, 3, rgb.data(), VIEW_WIDTH * 3, error);
 }
 
-void PutLE(std::vector<uint8_t>& v, uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i)
-        v.push_back((value >> (8 * i)) & 0xFF);
+// The mix as the headless device plays it: whole blocks, up to the end of
+// the last tick.
+int64_t WavSamples(int64_t ticks) {
+    return ticks * SOUND_RATE / 20 / SOUND_BLOCK_SIZE * SOUND_BLOCK_SIZE;
 }
+constexpr int64_t WAV_HEADER = 44;
+constexpr int64_t WAV_LIMIT = 0xFFFFFFFFll;  // RIFF sizes are 32 bits
 
-bool WriteWav(const std::string& path, const std::vector<uint8_t>& samples) {
-    std::vector<uint8_t> file;
-    const uint32_t n = static_cast<uint32_t>(samples.size());
-    file.insert(file.end(), {'R', 'I', 'F', 'F'});
-    PutLE(file, 36 + n, 4);
-    file.insert(file.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    PutLE(file, 16, 4);
-    PutLE(file, 1, 2);  // PCM
-    PutLE(file, 1, 2);  // mono
-    PutLE(file, SOUND_RATE, 4);
-    PutLE(file, SOUND_RATE, 4);  // bytes per second
-    PutLE(file, 1, 2);           // block alignment
-    PutLE(file, 8, 2);           // bits per sample
-    file.insert(file.end(), {'d', 'a', 't', 'a'});
-    PutLE(file, n, 4);
-    file.insert(file.end(), samples.begin(), samples.end());
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(file.data()), file.size());
-    return static_cast<bool>(out);
-}
+// An 8-bit mono WAV written as the mix is made: the header first, its sizes
+// from the tape's ticks; checked again (and mended if seekable) at the end.
+class CWavFile {
+public:
+    bool Open(const std::string& to, int64_t samples) {
+        path = to;
+        errno = 0;
+        file = std::fopen(path.c_str(), "wb");
+        if (file == nullptr) return Fail(errno);
+        return Header(samples);
+    }
+    bool Write(const std::vector<uint8_t>& samples) {
+        if (samples.empty() || err != 0) return err == 0;
+        errno = 0;
+        if (std::fwrite(samples.data(), 1, samples.size(), file) != samples.size())
+            return Fail(errno);
+        written += static_cast<int64_t>(samples.size());
+        return true;
+    }
+    bool Close(int64_t promised) {
+        if (err == 0 && written != promised) {
+            errno = 0;
+            if (std::fseek(file, 0, SEEK_SET) != 0) Fail(errno);
+            if (err == 0) Header(written);
+        }
+        errno = 0;
+        if (err == 0 && (std::fflush(file) != 0 || std::ferror(file))) Fail(errno);
+        errno = 0;
+        if (std::fclose(file) != 0) Fail(errno);
+        file = nullptr;
+        return err == 0;
+    }
+    ~CWavFile() {
+        if (file != nullptr) std::fclose(file);
+    }
+    int Error() const { return err; }
 
-bool ParseArgs(int argc, char** argv, OPTIONS* o, std::string* error) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        auto value = [&](std::string* into) {
-            if (i + 1 >= argc) {
-                *error = a + " needs a value";
-                return false;
-            }
-            *into = argv[++i];
-            return true;
+private:
+    FILE* file = nullptr;
+    std::string path;
+    int64_t written = 0;
+    int err = 0;
+
+    bool Fail(int e) {
+        if (err == 0) err = e != 0 ? e : EIO;
+        return false;
+    }
+    bool Header(int64_t samples) {
+        std::vector<uint8_t> h;
+        auto put = [&h](uint32_t value, int bytes) {
+            for (int i = 0; i < bytes; ++i)
+                h.push_back((value >> (8 * i)) & 0xFF);
         };
-        if (a == "--trace") {
-            o->trace = true;
-        } else if (a == "--no-draw") {
-            o->draw = false;
-        } else if (a == "--objects") {
-            o->objects = true;
-            o->trace = true;
-        } else if (a == "--png") {
-            if (!value(&o->pngDir)) return false;
-        } else if (a == "--every") {
-            std::string n;
-            if (!value(&n)) return false;
-            char* end = nullptr;
-            o->every = std::strtol(n.c_str(), &end, 10);
-            if (n.empty() || *end != 0 || o->every < 1) {
-                *error = "--every takes a whole number of at least 1";
-                return false;
+        auto tag = [&h](const char* four) { h.insert(h.end(), four, four + 4); };
+        const uint32_t n = static_cast<uint32_t>(samples);
+        tag("RIFF");
+        put(36 + n, 4);
+        tag("WAVE");
+        tag("fmt ");
+        put(16, 4);
+        put(1, 2);  // PCM
+        put(1, 2);  // mono
+        put(SOUND_RATE, 4);
+        put(SOUND_RATE, 4);  // bytes per second
+        put(1, 2);           // block alignment
+        put(8, 2);           // bits per sample
+        tag("data");
+        put(n, 4);
+        errno = 0;
+        if (std::fwrite(h.data(), 1, h.size(), file) != h.size()) return Fail(errno);
+        return true;
+    }
+};
+
+int Play(const OPTIONS& opt, const TAPE& tape) {
+    CWavFile wav;
+    if (!opt.wav.empty()) {
+        if (WAV_HEADER - 8 + WavSamples(tape.ticks) > WAV_LIMIT) {
+            std::fprintf(stderr,
+                         "tavrona-replay: --wav: the sound of %" PRId64
+                         " ticks is over the WAV limit of 4 GiB\n",
+                         tape.ticks);
+            return 2;
+        }
+        if (!wav.Open(opt.wav, WavSamples(tape.ticks))) return CannotWrite(opt.wav, wav.Error());
+    }
+
+    CHeadlessShell shell(!opt.wav.empty());
+    CGame& game = shell.game;
+    CTapePlayer player(tape);
+    std::vector<uint8_t> mix;
+    char name[64];
+    while (!player.Done()) {
+        player.SendKeys(shell.control);
+        shell.Tick(opt.draw, opt.wav.empty() ? nullptr : &mix);
+        player.AfterTick(game);
+        const int64_t tick = shell.ticks;
+        if (!opt.wav.empty()) {
+            if (!wav.Write(mix)) return CannotWrite(opt.wav, wav.Error());
+            mix.clear();
+        }
+        if (opt.trace) {
+            std::printf("%s\n", TraceLine(game, tick).c_str());
+            // The set's order is the order the world updates them in.
+            if (opt.objects) {
+                for (const CObject* o : game.objects)
+                    std::printf("  kind=%d state=%d box=%d,%d,%d,%d v=%d,%d\n", o->kind, o->state,
+                                o->x, o->y, o->width, o->height, o->vx, o->vy);
             }
-        } else if (a == "--sprites") {
-            if (!value(&o->sprites)) return false;
-        } else if (a == "--wav") {
-            if (!value(&o->wav)) return false;
-        } else if (a.size() > 1 && a[0] == '-') {
-            *error = "unknown option " + a;
-            return false;
-        } else if (!o->tape.empty()) {
-            *error = "only one tape can be given";
-            return false;
-        } else {
-            o->tape = a;
+        }
+        if (!opt.pngDir.empty() && tick % opt.everyTicks == 0) {
+            std::snprintf(name, sizeof name, "/frame_%06" PRId64 ".png", tick);
+            std::string error;
+            if (!WriteFrame(shell.graph, opt.pngDir + name, &error)) {
+                std::fprintf(stderr, "tavrona-replay: %s\n", error.c_str());
+                return 1;
+            }
         }
     }
-    if (!o->draw && !o->pngDir.empty()) {
-        *error = "--no-draw and --png cannot go together";
-        return false;
+    std::printf("%s\n", EndLine(game, shell.ticks).c_str());
+    if (!opt.wav.empty() && !wav.Close(WavSamples(tape.ticks)))
+        return CannotWrite(opt.wav, wav.Error());
+    return FinishStdout();
+}
+
+int Verify(const OPTIONS& opt, const TAPE& tape) {
+    CHeadlessShell shell(false);
+    CTapePlayer player(tape);
+    while (!player.Done()) {
+        player.SendKeys(shell.control);
+        shell.Tick(opt.draw);
+        if (!player.AfterTick(shell.game)) {
+            std::printf("desync at tick %" PRId64 ": tape has %s, game gives %s\n",
+                        player.MismatchTick(), StateHex(player.Want()).c_str(),
+                        StateHex(player.Got()).c_str());
+            const int status = FinishStdout();
+            return status != 0 ? status : 1;
+        }
     }
-    if (o->tape.empty() && o->sprites.empty()) {
-        *error = "no tape given";
-        return false;
+    std::printf("ok: %" PRId64 " ticks, %d checkpoints\n", player.Ticks(), player.Checked());
+    if (player.Checked() == 0)
+        std::printf(
+            "note: the tape has no checkpoints, so nothing was checked "
+            "(tavrona-replay --stamp writes them in)\n");
+    return FinishStdout();
+}
+
+// The tape again with the header, a checkpoint after every hundredth tick
+// (a line running across one is cut there: a line whose keys are the ones
+// held sends nothing, so the cut plays the same) and the end line. Old "#!"
+// lines are left out, so stamping a stamped tape changes nothing.
+int Stamp(const OPTIONS& opt, const TAPE& tape, const std::vector<std::string>& lines) {
+    CHeadlessShell shell(false);
+    std::printf("#! tavrona-tape 1\n#! game %s\n", TAVRONA_VERSION);
+    size_t step = 0;
+    int held = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string& text = lines[i];
+        if (text.compare(0, 2, "#!") == 0) continue;
+        if (step >= tape.steps.size() || tape.steps[step].line != static_cast<int64_t>(i + 1)) {
+            std::printf("%s\n", text.c_str());
+            continue;
+        }
+        const TAPESTEP& s = tape.steps[step++];
+        if (s.keys != held) {
+            held = s.keys;
+            shell.control.OnKeys(held);
+        }
+        // The line as prefix COUNT middle KEYS rest: a cut keeps the first
+        // piece's spacing and comment.
+        const size_t countAt = text.find_first_not_of(" \t");
+        const size_t countEnd = text.find_first_of(" \t\r\v\f", countAt);
+        const size_t keysAt = text.find_first_not_of(" \t\r\v\f", countEnd);
+        size_t keysEnd = text.find_first_of(" \t\r\v\f#", keysAt);
+        if (keysEnd == std::string::npos) keysEnd = text.size();
+        const std::string head = text.substr(0, countAt);
+        const std::string middle = text.substr(countEnd, keysAt - countEnd);
+        const std::string keys = text.substr(keysAt, keysEnd - keysAt);
+        const std::string rest = text.substr(keysEnd);
+        int64_t piece = 0;
+        bool first = true;
+        for (int64_t t = 0; t < s.count; ++t) {
+            shell.Tick(opt.draw);
+            ++piece;
+            if (shell.ticks % TAPE_CHECK_EVERY == 0) {
+                if (first && t + 1 == s.count) {
+                    std::printf("%s\n", text.c_str());
+                } else {
+                    std::printf("%s%" PRId64 "%s%s%s\n", head.c_str(), piece, middle.c_str(),
+                                keys.c_str(), first ? rest.c_str() : "");
+                }
+                std::printf("%s\n", CheckLine(shell.game, shell.ticks).c_str());
+                first = false;
+                piece = 0;
+            }
+        }
+        if (first) {
+            std::printf("%s\n", text.c_str());
+        } else if (piece > 0) {
+            std::printf("%s%" PRId64 "%s%s\n", head.c_str(), piece, middle.c_str(), keys.c_str());
+        }
     }
-    return true;
+    std::printf("%s\n", TapeEndLine(shell.game, shell.ticks).c_str());
+    return FinishStdout();
 }
 
 }  // namespace
@@ -144,57 +402,28 @@ int main(int argc, char** argv) {
     OPTIONS opt;
     std::string error;
     if (!ParseArgs(argc, argv, &opt, &error)) return Usage(error);
+    if (opt.help) {
+        std::fputs(Help().c_str(), stdout);
+        return FinishStdout();
+    }
 
     if (!opt.sprites.empty()) {
         if (!WriteContactSheet(opt.sprites.c_str(), &error)) {
-            std::cerr << "tavrona-replay: " << error << "\n";
+            std::fprintf(stderr, "tavrona-replay: %s\n", error.c_str());
             return 1;
         }
         if (opt.tape.empty()) return 0;
     }
 
     TAPE tape;
-    if (!ReadTapeFile(opt.tape, &tape, nullptr, &error)) {
-        std::cerr << error << "\n";
+    std::vector<std::string> lines;
+    if (!ReadTapeFile(opt.tape, &tape, opt.stamp ? &lines : nullptr, &error)) {
+        // The reader's own "tape:LINE: reason" stands alone, as editors read it.
+        std::fprintf(stderr, "%s%s\n",
+                     error.compare(0, 5, "tape:") == 0 ? "" : "tavrona-replay: ", error.c_str());
         return 2;
     }
-
-    CHeadlessShell shell(!opt.wav.empty());
-    CGame& game = shell.game;
-
-    std::vector<uint8_t> mix;
-    int held = 0;
-    char name[64];
-    for (const TAPESTEP& s : tape.steps) {
-        if (s.keys != held) {
-            held = s.keys;
-            shell.control.OnKeys(held);
-        }
-        for (int64_t i = 0; i < s.count; ++i) {
-            shell.Tick(opt.draw, &mix);
-            const long tick = shell.ticks;
-            if (opt.trace) {
-                std::printf("%s\n", TraceLine(game, tick).c_str());
-                // The set's order is the order the world updates them in.
-                if (opt.objects) {
-                    for (const CObject* o : game.objects)
-                        std::printf("  kind=%d state=%d box=%d,%d,%d,%d v=%d,%d\n", o->kind,
-                                    o->state, o->x, o->y, o->width, o->height, o->vx, o->vy);
-                }
-            }
-            if (!opt.pngDir.empty() && tick % opt.every == 0) {
-                std::snprintf(name, sizeof name, "/frame_%06ld.png", tick);
-                if (!WritePng(shell.graph, opt.pngDir + name)) {
-                    std::cerr << "tavrona-replay: cannot write " << opt.pngDir + name << "\n";
-                    return 1;
-                }
-            }
-        }
-    }
-    std::printf("%s\n", EndLine(game, shell.ticks).c_str());
-    if (!opt.wav.empty() && !WriteWav(opt.wav, mix)) {
-        std::cerr << "tavrona-replay: cannot write " << opt.wav << "\n";
-        return 1;
-    }
-    return 0;
+    if (opt.verify) return Verify(opt, tape);
+    if (opt.stamp) return Stamp(opt, tape, lines);
+    return Play(opt, tape);
 }

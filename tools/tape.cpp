@@ -159,15 +159,6 @@ public:
         return Step(w);
     }
 
-    bool Finish() {
-        if (!tape->checks.empty() && tape->checks.back().tick > tape->ticks) {
-            line = tape->checks.back().line;
-            return Fail("checkpoint at tick " + std::to_string(tape->checks.back().tick) +
-                        " is after the tape's last tick " + std::to_string(tape->ticks));
-        }
-        return true;
-    }
-
     bool Fail(const std::string& reason) {
         *error = "tape:" + std::to_string(line) + ": " + reason;
         return false;
@@ -243,6 +234,9 @@ private:
             return Fail("checkpoint at tick " + std::to_string(tick) +
                         " does not follow the one at tick " +
                         std::to_string(tape->checks.back().tick));
+        // It may name a tick inside the steps below; past the last one (a
+        // tape cut short) it is simply never reached, so that a tape cut
+        // anywhere still reads and verifies up to the cut.
         tape->checks.push_back({line, tick, state});
         return true;
     }
@@ -261,11 +255,10 @@ private:
         if (ticks != tape->ticks)
             return Fail("the end line says ticks=" + std::to_string(ticks) +
                         " but the lines above run " + std::to_string(tape->ticks));
-        if (!tape->checks.empty() && tape->checks.back().tick > ticks) {
-            line = tape->checks.back().line;
-            return Fail("checkpoint at tick " + std::to_string(tape->checks.back().tick) +
-                        " is after the tape's last tick " + std::to_string(ticks));
-        }
+        if (!tape->checks.empty() && tape->checks.back().tick > ticks)
+            return Fail("the end line says ticks=" + std::to_string(ticks) +
+                        " but a checkpoint stands at tick " +
+                        std::to_string(tape->checks.back().tick));
         tape->hasEnd = true;
         tape->end = {line, ticks, static_cast<int>(level), hero, state};
         return true;
@@ -360,7 +353,7 @@ bool Read(std::istream& in, TAPE* tape, std::vector<std::string>* lines, std::st
         if (!parser.Line(lineNo, text)) return false;
         if (lines != nullptr) lines->push_back(text);
     }
-    return parser.Finish();
+    return true;
 }
 
 }  // namespace

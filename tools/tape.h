@@ -16,6 +16,8 @@ class CGame;
 constexpr int64_t TAPE_MAX_TICKS = 100000000;
 // Longer lines are refused rather than read without end.
 constexpr int TAPE_MAX_LINE = 4096;
+// Ticks between two checkpoints in recorded and stamped tapes.
+constexpr int64_t TAPE_CHECK_EVERY = 100;
 
 struct TAPESTEP {
     int64_t line;   // 1-based line in the tape

@@ -11,8 +11,7 @@
 
 class CGame;
 
-constexpr int64_t TAPE_CHECK_EVERY = 100;  // ticks between checkpoints
-constexpr int64_t TAPE_FLUSH_EVERY = 20;   // one second of play
+constexpr int64_t TAPE_FLUSH_EVERY = 20;  // one second of play
 
 class CTapeRecorder {
 public:

@@ -47,8 +47,9 @@ else
     cmake --preset windows >/dev/null
     cmake --build build-windows -j"$jobs"
     tests/e2e/win32_window.sh build-windows/tavrona.exe || status=1
-    step "the same tapes on both builds"
-    tools/cross_check.sh build/tavrona-replay build-windows/tavrona-replay.exe || status=1
+    step "the same tapes on every build"
+    tools/cross_check.sh build/tavrona-replay build-windows/tavrona-replay.exe \
+        build-asan/tavrona-replay || status=1
 fi
 
 step "browser build in headless Chromium"

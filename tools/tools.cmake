@@ -22,7 +22,6 @@ target_link_libraries(tavrona_headless_shell PUBLIC
     tavrona_core tavrona_graph_headless tavrona_sound_headless tavrona_sound tavrona_sound_data)
 
 add_executable(tavrona-replay tools/replay.cpp)
-target_include_directories(tavrona-replay PRIVATE ${STB_INCLUDE_DIR})
 target_link_libraries(tavrona-replay PRIVATE
     tavrona_tape tavrona_trace tavrona_contact_sheet tavrona_headless_shell)
 include(tools/icons.cmake OPTIONAL)

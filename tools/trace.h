@@ -3,9 +3,10 @@
 // from here.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 class CGame;
 
 // "tick=N level=L scroll=S hero=... objects=K", without the newline.
-std::string TraceLine(const CGame& game, long tick);
+std::string TraceLine(const CGame& game, int64_t tick);

@@ -1,3 +1,5 @@
+#! tavrona-tape 1
+#! game 1.0.0
 # Blocks and power-ups of level 1, as a player meets them: coin blocks, a
 # used block, bricks bumped by the small hero and broken by the big one, the
 # mushroom (big), the flower (fire) and bullets, a ten-coin brick, and the
@@ -15,7 +17,9 @@
 33 R
 8 -
 6 L
-62 -
+32 -
+#! at tick=100 state=c90791490c208833
+30 -
 1 W
 40 -
 # expect: tick=157 level=0 scroll=93 hero=107,208,0,0,1,1 objects=52
@@ -26,7 +30,9 @@
 7 R
 10 -
 1 W
-30 -
+11 -
+#! at tick=200 state=ee36a306bacd9c8d
+19 -
 # expect: tick=188 level=0 scroll=98 hero=136,208,0,0,1,1 objects=52
 # expect: tick=191 level=0 scroll=98 hero=136,176,0,0,1,1 objects=53
 # expect: tick=208 level=0 scroll=98 hero=136,208,0,0,1,1 objects=53
@@ -52,7 +58,9 @@
 # ground, turns at the pipe of column 27 and comes back to the waiting hero,
 # who grows (form 2, 16 pixels taller: y = 192).
 4 R
-10 -
+6 -
+#! at tick=300 state=dd1bdaf99fd1befd
+4 -
 1 W
 80 -
 # expect: tick=307 level=0 scroll=183 hero=136,176,0,0,1,1 objects=55
@@ -64,6 +72,7 @@
 4 R
 10 -
 1 W
+#! at tick=400 state=0132cb3ba105f144
 30 -
 # expect: tick=400 level=0 scroll=199 hero=136,176,0,-16,2,1 objects=54
 # expect: tick=401 level=0 scroll=199 hero=136,176,0,0,2,1 objects=57
@@ -80,7 +89,9 @@
 4 R
 10 -
 1 W
-30 -
+10 -
+#! at tick=500 state=c6119f6901f82963
+20 -
 # expect: tick=491 level=0 scroll=231 hero=136,176,0,0,2,1 objects=56
 # expect: tick=512 level=0 scroll=231 hero=136,192,0,0,2,1 objects=52
 
@@ -101,7 +112,9 @@
 # 51 and the first pit (a route found by search and checked in the frames).
 16 RQ
 4 RQW
-16 RQ
+3 RQ
+#! at tick=600 state=2fe22816eca23cc3
+13 RQ
 4 L
 4 RQW
 4 R
@@ -117,7 +130,9 @@
 # are gone 10 ticks later.
 25 -
 1 W
-40 -
+1 -
+#! at tick=700 state=e5801e30cfe1beb2
+39 -
 # expect: tick=715 level=0 scroll=970 hero=136,192,0,-10,2,1 objects=51
 # expect: tick=724 level=0 scroll=970 hero=136,192,0,8,2,1 objects=51
 # expect: tick=725 level=0 scroll=970 hero=136,192,0,0,2,1 objects=49
@@ -129,7 +144,9 @@
 1 R
 12 -
 1 W
-40 -
+33 -
+#! at tick=800 state=e5e5afcc6d52dd09
+7 -
 # expect: tick=768 level=0 scroll=1032 hero=136,176,0,0,2,1 objects=47
 # expect: tick=807 level=0 scroll=1032 hero=136,192,0,0,2,1 objects=47
 # Back left, a jump onto the brick of column 72 from its left side, and on to
@@ -156,7 +173,9 @@
 1 Q
 5 -
 1 Q
-9 -
+7 -
+#! at tick=900 state=978ce9ffceee0f57
+2 -
 1 Q
 5 -
 1 Q
@@ -175,7 +194,9 @@
 1 W
 12 -
 1 W
-20 -
+8 -
+#! at tick=1000 state=d9db0946b3f1a620
+12 -
 # expect: tick=967 level=0 scroll=1272 hero=136,176,0,0,3,1 objects=52
 # expect: tick=980 level=0 scroll=1272 hero=136,176,0,0,3,1 objects=53
 # expect: tick=1011 level=0 scroll=1272 hero=136,192,0,0,3,1 objects=51
@@ -198,7 +219,9 @@
 # Walk after the star and catch it: the star music plays and the hero
 # flashes. Walking on, it knocks out the six walkers of columns 109 to 128
 # by touching them and walks on at full walking speed, still in fire form.
-110 R
+25 R
+#! at tick=1100 state=d58e61622e51014f
+85 R
 10 -
 # expect: tick=1088 level=0 scroll=1439 hero=136,192,5,0,3,1
 # expect: tick=1110 level=0 scroll=1549 hero=136,192,5,0,3,1
@@ -206,3 +229,4 @@
 # expect: tick=1175 level=0 scroll=1874 hero=136,192,5,0,3,1
 # The staircase of column 130 stops it.
 # expect: end ticks=1195 level=0 hero=136,192,0,0,3,1
+#! end ticks=1195 level=0 hero=136,192,0,0,3,1 state=89ae3a21a1245d88

@@ -1,3 +1,5 @@
+#! tavrona-tape 1
+#! game 1.0.0
 # The first pipe plant of level 2 (map column 48, over the pipe whose top is
 # in row 10): the small hero lands on the pipe while the plant is sinking,
 # walks over its hiding place while it is hidden, and is killed when it rises
@@ -18,7 +20,9 @@
 18 RQ
 # around column 42
 6 RQW
-6 R
+1 R
+#! at tick=100 state=d718bd747f4f68d3
+5 R
 6 RQW
 12 RQ
 # around column 53
@@ -28,7 +32,9 @@
 6 L
 12 -
 6 RW
-12 RQ
+11 RQ
+#! at tick=200 state=9d791a5670195a77
+1 RQ
 # around column 86
 6 RQW
 12 R
@@ -43,7 +49,9 @@
 6 RQW
 18 RQ
 6 RQW
-12 RQ
+3 RQ
+#! at tick=300 state=52e6f61acbc0c5ec
+9 RQ
 # around column 131: the staircases
 6 R
 6 RQW
@@ -57,7 +65,9 @@
 # around column 164
 6 RQW
 18 RQ
-6 RQW
+1 RQW
+#! at tick=400 state=b1e596bd53c5c93f
+5 RQW
 6 RQ
 6 RQW
 24 RQ
@@ -72,7 +82,9 @@
 6 RQW
 18 RQ
 6 RQW
-6 RQ
+5 RQ
+#! at tick=500 state=7fff50a084d05c83
+1 RQ
 6 L
 12 RQ
 6 L
@@ -87,7 +99,9 @@
 # ...drifting to the left while falling: the hero lands on the left edge of
 # the pipe top, beside the plant, which starts to sink.
 4 L
-39 -
+35 -
+#! at tick=600 state=8375b82c092b8b60
+4 -
 # expect: tick=575 level=1 scroll=624 hero=136,144,0,0,1,1
 # The plant is hidden from tick 600 on; the hero has stood beside it since.
 # expect: tick=600 level=1 scroll=624 hero=136,144,0,0,1,1
@@ -102,3 +116,4 @@
 # expect: tick=632 level=1 scroll=644 hero=136,146,0,-20,1,2
 # expect: tick=658 level=1 scroll=644 hero=none objects=51
 # expect: end ticks=668 level=1 hero=none
+#! end ticks=668 level=1 hero=none state=e64690b72dff973c

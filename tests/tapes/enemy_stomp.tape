@@ -1,3 +1,5 @@
+#! tavrona-tape 1
+#! game 1.0.0
 # Stomping the first walking mushroom of level 1 (map column 24, on the
 # ground), as a player sees it: the walker is flattened, stays flat for 10
 # ticks and is gone; the hero bounces off it and is not hurt.
@@ -19,7 +21,9 @@
 # expect: tick=71 level=0 scroll=93 hero=107,208,0,0,1,1 objects=53
 
 # Wait for the walker and jump straight up as it comes close.
-62 -
+32 -
+#! at tick=100 state=c90791490c208833
+30 -
 1 W
 40 -
 # expect: tick=131 level=0 scroll=93 hero=107,192,0,-16,1,1 objects=53
@@ -33,3 +37,4 @@
 # expect: tick=157 level=0 scroll=93 hero=107,208,0,0,1,1 objects=52
 # The hero is unhurt: still small and alive, back on the ground.
 # expect: end ticks=171 level=0 hero=107,208,0,0,1,1
+#! end ticks=171 level=0 hero=107,208,0,0,1,1 state=c1eb65e6ee9d5760

@@ -1,3 +1,5 @@
+#! tavrona-tape 1
+#! game 1.0.0
 # Walking into the first walking mushroom of level 1 as the small hero: the
 # hero dies, hops up and falls out of the view, the game is over and the help
 # screen is back. Enter then starts a new game from the beginning.
@@ -17,7 +19,9 @@
 
 # Enter while the hero is still dying does nothing: the game runs on.
 5 E
-20 -
+14 -
+#! at tick=100 state=998959ccbf821652
+6 -
 # expect: tick=87 level=0 scroll=193 hero=136,120,0,2,1,2
 # It falls through the ground and is removed once below the view: no hero,
 # the help screen is drawn (the level's objects stay until the next game).
@@ -31,3 +35,4 @@
 20 -
 # expect: tick=107 level=0 scroll=0 hero=64,2,0,2,1,1 objects=43
 # expect: end ticks=127 level=0 hero=64,208,0,0,1,1
+#! end ticks=127 level=0 hero=64,208,0,0,1,1 state=f1a9e5765fbfbd14

@@ -1,3 +1,5 @@
+#! tavrona-tape 1
+#! game 1.0.0
 # A whole game with every power: the mushroom, the flower and the star of
 # level 1 (the route of blocks_and_powerups.tape), then on through both levels
 # in the fire form, throwing fire now and then. The part after the star was
@@ -30,7 +32,9 @@
 33 R
 8 -
 6 L
-62 -
+32 -
+#! at tick=100 state=c90791490c208833
+30 -
 1 W
 40 -
 # expect: tick=157 level=0 scroll=93 hero=107,208,0,0,1,1 objects=52
@@ -41,7 +45,9 @@
 7 R
 10 -
 1 W
-30 -
+11 -
+#! at tick=200 state=ee36a306bacd9c8d
+19 -
 # expect: tick=188 level=0 scroll=98 hero=136,208,0,0,1,1 objects=52
 # expect: tick=191 level=0 scroll=98 hero=136,176,0,0,1,1 objects=53
 # expect: tick=208 level=0 scroll=98 hero=136,208,0,0,1,1 objects=53
@@ -67,7 +73,9 @@
 # ground, turns at the pipe of column 27 and comes back to the waiting hero,
 # who grows (form 2, 16 pixels taller: y = 192).
 4 R
-10 -
+6 -
+#! at tick=300 state=dd1bdaf99fd1befd
+4 -
 1 W
 80 -
 # expect: tick=307 level=0 scroll=183 hero=136,176,0,0,1,1 objects=55
@@ -79,6 +87,7 @@
 4 R
 10 -
 1 W
+#! at tick=400 state=0132cb3ba105f144
 30 -
 # expect: tick=400 level=0 scroll=199 hero=136,176,0,-16,2,1 objects=54
 # expect: tick=401 level=0 scroll=199 hero=136,176,0,0,2,1 objects=57
@@ -95,7 +104,9 @@
 4 R
 10 -
 1 W
-30 -
+10 -
+#! at tick=500 state=c6119f6901f82963
+20 -
 # expect: tick=491 level=0 scroll=231 hero=136,176,0,0,2,1 objects=56
 # expect: tick=512 level=0 scroll=231 hero=136,192,0,0,2,1 objects=52
 
@@ -116,7 +127,9 @@
 # 51 and the first pit (a route found by search and checked in the frames).
 16 RQ
 4 RQW
-16 RQ
+3 RQ
+#! at tick=600 state=2fe22816eca23cc3
+13 RQ
 4 L
 4 RQW
 4 R
@@ -132,7 +145,9 @@
 # are gone 10 ticks later.
 25 -
 1 W
-40 -
+1 -
+#! at tick=700 state=e5801e30cfe1beb2
+39 -
 # expect: tick=715 level=0 scroll=970 hero=136,192,0,-10,2,1 objects=51
 # expect: tick=724 level=0 scroll=970 hero=136,192,0,8,2,1 objects=51
 # expect: tick=725 level=0 scroll=970 hero=136,192,0,0,2,1 objects=49
@@ -144,7 +159,9 @@
 1 R
 12 -
 1 W
-40 -
+33 -
+#! at tick=800 state=e5e5afcc6d52dd09
+7 -
 # expect: tick=768 level=0 scroll=1032 hero=136,176,0,0,2,1 objects=47
 # expect: tick=807 level=0 scroll=1032 hero=136,192,0,0,2,1 objects=47
 # Back left, a jump onto the brick of column 72 from its left side, and on to
@@ -171,7 +188,9 @@
 1 Q
 5 -
 1 Q
-9 -
+7 -
+#! at tick=900 state=978ce9ffceee0f57
+2 -
 1 Q
 5 -
 1 Q
@@ -190,7 +209,9 @@
 1 W
 12 -
 1 W
-20 -
+8 -
+#! at tick=1000 state=d9db0946b3f1a620
+12 -
 # expect: tick=967 level=0 scroll=1272 hero=136,176,0,0,3,1 objects=52
 # expect: tick=980 level=0 scroll=1272 hero=136,176,0,0,3,1 objects=53
 # expect: tick=1011 level=0 scroll=1272 hero=136,192,0,0,3,1 objects=51
@@ -213,7 +234,9 @@
 # Walk after the star and catch it: the star music plays and the hero
 # flashes. Walking on, it knocks out the six walkers of columns 109 to 128
 # by touching them and walks on at full walking speed, still in fire form.
-110 R
+25 R
+#! at tick=1100 state=d58e61622e51014f
+85 R
 10 -
 # expect: tick=1088 level=0 scroll=1439 hero=136,192,5,0,3,1
 # expect: tick=1110 level=0 scroll=1549 hero=136,192,5,0,3,1
@@ -224,7 +247,9 @@
 # ---- on in the fire form ----
 
 # level 1: the stone steps and the third gap (148-149)
-6 RQW
+5 RQW
+#! at tick=1200 state=91ea75805ea9d448
+1 RQW
 6 RQ
 6 RQW
 18 RQ
@@ -240,7 +265,9 @@
 
 # level 1: the big staircase and the run to the right edge
 6 RQW
-6 R
+3 R
+#! at tick=1300 state=0308a2bd966e5fd5
+3 R
 6 RQW
 24 RQ
 6 R
@@ -253,7 +280,9 @@
 6 RQW
 12 RQ
 6 R
-6 RQW
+1 RQW
+#! at tick=1400 state=f8f97e2521e1aedf
+5 RQW
 42 RQ
 
 # level 2: the first pipes with plants
@@ -265,7 +294,9 @@
 # level 2: tortoises and the broken ground (60-68)
 6 RQW
 6 L
-12 RQ
+5 RQ
+#! at tick=1500 state=4137837d01d57f2d
+7 RQ
 6 RQW
 6 RQ
 12 R
@@ -279,7 +310,9 @@
 12 RQ
 6 R
 6 RW
-6 RQ
+3 RQ
+#! at tick=1600 state=b2a0c90337adf063
+3 RQ
 6 RW
 12 RQ
 
@@ -292,7 +325,9 @@
 6 LW
 12 RQ
 6 RQW
-12 RQ
+7 RQ
+#! at tick=1700 state=699fe17607743180
+5 RQ
 
 # level 2: the stone pillars and winged tortoises
 6 R
@@ -307,7 +342,9 @@
 6 RQW
 
 # level 2: bricks overhead and the star brick
-30 RQ
+29 RQ
+#! at tick=1800 state=df8dd81c9e661b2b
+1 RQ
 6 RQW
 18 RQ
 
@@ -328,6 +365,7 @@
 
 # level 2: the plants over the tall pipes
 6 R
+#! at tick=1900 state=6aa4bc89fc7c13e2
 6 L
 6 RQ
 6 RQW
@@ -340,7 +378,9 @@
 6 RQW
 12 RQ
 6 R
-6 RQW
+4 RQW
+#! at tick=2000 state=c1e9e42b610c49e2
+2 RQW
 
 # level 2: the stone steps
 6 -
@@ -357,7 +397,9 @@
 
 # level 2: more plants and tortoises
 12 RQ
-12 R
+2 R
+#! at tick=2100 state=0460cd9b89a522e4
+10 R
 6 RQ
 6 RQW
 12 RQ
@@ -374,4 +416,7 @@
 6 RQW
 
 # level 2: the stepped pillars and the end
-30 RQ
+6 RQ
+#! at tick=2200 state=2a79571864e35f73
+24 RQ
+#! end ticks=2224 level=2 hero=none state=872540f2ed31a1c7

@@ -1,3 +1,5 @@
+#! tavrona-tape 1
+#! game 1.0.0
 # A whole game as the small hero: no power-ups; it stomps or jumps over
 # whatever is in the way. Found with tools/plan_tape.py, then checked in the
 # frames. The sections name where the hero is (map columns).
@@ -30,7 +32,9 @@
 6 RW
 18 RQ
 6 RQW
-6 R
+1 R
+#! at tick=100 state=d718bd747f4f68d3
+5 R
 6 RQW
 12 RQ
 6 RQW
@@ -41,7 +45,9 @@
 12 RQ
 6 R
 6 RQ
-6 RQW
+5 RQW
+#! at tick=200 state=2c4b3e0df0cb3290
+1 RQW
 
 # level 1: blocks, the tortoise and walkers
 6 R
@@ -58,7 +64,9 @@
 12 RQ
 6 R
 6 RQW
-12 RQ
+3 RQ
+#! at tick=300 state=5a3ac0c5f241a5ae
+9 RQ
 6 RQW
 
 # level 1: the last pipes
@@ -75,7 +83,9 @@
 6 R
 
 # level 2: the opening ground
-6 -
+1 -
+#! at tick=400 state=b139ecc40f33cc1c
+5 -
 6 RQ
 6 RQW
 18 RQ
@@ -89,7 +99,9 @@
 6 L
 6 RQ
 6 LW
-6 RQ
+5 RQ
+#! at tick=500 state=152244d22f58e12b
+1 RQ
 6 L
 6 RQW
 6 RQ
@@ -102,7 +114,9 @@
 6 RQ
 6 R
 6 RQW
-48 RQ
+27 RQ
+#! at tick=600 state=08cd6ed3e620b038
+21 RQ
 6 RQW
 6 RQ
 
@@ -115,7 +129,9 @@
 6 RQ
 6 L
 6 RQW
-6 R
+1 R
+#! at tick=700 state=21ef3bcb37ad7a07
+5 R
 12 RQ
 6 R
 6 L
@@ -130,7 +146,9 @@
 # level 2: tortoises in a row
 6 L
 6 -
-6 RQW
+5 RQW
+#! at tick=800 state=04e1f40152987fc9
+1 RQW
 18 RQ
 6 R
 6 RQ
@@ -144,7 +162,9 @@
 6 RW
 
 # level 2: the stone pillars and winged tortoises
-24 RQ
+9 RQ
+#! at tick=900 state=14bec2746eb60106
+15 RQ
 6 RQW
 
 # level 2: the broken ground (181-191)
@@ -156,7 +176,9 @@
 6 R
 
 # level 2: the wide gap (232-239) and the pipes beyond
-6 RQW
+1 RQW
+#! at tick=1000 state=bfd5bea70b1c34ac
+5 RQW
 12 RQ
 6 RW
 6 R
@@ -171,7 +193,9 @@
 6 L
 6 R
 6 RQW
-12 RQ
+11 RQ
+#! at tick=1100 state=290d043079391b3d
+1 RQ
 6 R
 6 RW
 12 RQ
@@ -185,7 +209,9 @@
 6 RQW
 6 RQ
 6 RQW
-18 RQ
+15 RQ
+#! at tick=1200 state=f32511e6a258522f
+3 RQ
 
 # level 2: coins over broken ground
 6 RQW
@@ -202,7 +228,9 @@
 6 R
 6 RQ
 6 RQW
-18 RQ
+1 RQ
+#! at tick=1300 state=be4e606db6faa7b7
+17 RQ
 6 RQW
 6 RQ
 6 R
@@ -217,4 +245,7 @@
 
 # level 2: the stepped pillars and the end
 6 RQW
-24 RQ
+23 RQ
+#! at tick=1400 state=2c2549d78b40b262
+1 RQ
+#! end ticks=1401 level=2 hero=none state=cdace8e47eb793c2

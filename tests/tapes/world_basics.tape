@@ -1,3 +1,5 @@
+#! tavrona-tape 1
+#! game 1.0.0
 # The hero's moves on level 1's opening ground, as a player sees them.
 
 # Enter: the small hero drops in from the top at column 4 and lands.
@@ -33,9 +35,12 @@
 # A jump at full running speed starts at -20 (the trace shows it after one
 # step of gravity); the hero's head meets the row of bricks above.
 1 RQW
-40 RQ
+9 RQ
+#! at tick=100 state=1193c7542c3deb9f
+31 RQ
 # expect: tick=91 level=0 scroll=182 hero=136,190,10,-18,1,1
 # expect: tick=92 level=0 scroll=192 hero=136,176,10,0,1,1
 
 # Coming down on the first walking mushroom: a stomp and a bounce.
 # expect: tick=96 level=0 scroll=232 hero=136,196,10,-10,1,1
+#! end ticks=131 level=0 hero=136,208,0,0,1,1 state=99f658a8b4263b3f

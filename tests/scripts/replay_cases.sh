@@ -1,0 +1,140 @@
+#!/bin/bash
+# The replay tool's options, bad input and every output that can fail, as one
+# table: arguments -> exit status and the first line of stderr (or, with
+# "out:", of stdout). Then a WAV read back field by field.
+#   replay_cases.sh REPLAY ICONS SOURCE_DIR
+set -uo pipefail
+replay=$(realpath "$1")
+icons=$(realpath "$2")
+src=$(realpath "$3")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+# Fixtures.
+printf '1 E\n5 R\n' >short.tape
+printf '1 E\r\n5 R\r\n' >crlf.tape
+printf '1 -\n5 R\x1a\n' >ctrlz.tape
+printf '1 -\n' >one.tape
+for i in $(seq 22); do echo "100000000 -"; done >huge.tape
+echo "7791324 -" >longwav.tape
+mkdir dir fullpng fullicons
+echo x >file
+ln -s /dev/full fullpng/frame_000001.png
+ln -s /dev/full fullicons/16x16.png
+stamped=$src/tests/tapes/playthrough_small.tape
+# Cut right after the checkpoint at tick 300.
+sed '/^#! at tick=300 /q' "$stamped" >cut.tape
+# One key changed in the first line after that checkpoint that holds R.
+awk 'done == 0 && past && /^[0-9]+ [UD]*R/ { sub(/R/, "L"); done = 1 }
+     /^#! at tick=300 / { past = 1 } { print }' "$stamped" >changed.tape
+printf '#! tavrona-tape 1\n5 R\n#! at tick=5 state=0123\n' >badcheck.tape
+
+failed=0
+# expect STATUS "FIRST LINE" [out:] ARGS... ; a first line ending in "*" is
+# a prefix; standard output goes to the file in the variable `to`, if set.
+expect() {
+    local status=$1 line=$2
+    shift 2
+    local stream=err
+    if [ "${1:-}" = out: ]; then
+        stream=out
+        shift
+    fi
+    # A bounded time: a reader that never gives up on endless input fails.
+    timeout 60 "$replay" "$@" >"${to:-out.txt}" 2>err.txt </dev/null
+    local got=$?
+    local first
+    if [ $stream = out ]; then first=$(head -n 1 out.txt); else first=$(head -n 1 err.txt); fi
+    local match=0
+    if [ "${line: -1}" = "*" ]; then
+        [[ "$first" == "${line%\*}"* ]] && match=1
+    else
+        [ "$first" = "$line" ] && match=1
+    fi
+    if [ "$got" != "$status" ] || [ $match = 0 ]; then
+        echo "FAIL: $* ${to:+> $to}"
+        echo "    want: $status $line"
+        echo "     got: $got $first"
+        failed=1
+    else
+        echo "ok: $* ${to:+> $to}"
+    fi
+}
+
+# Options.
+expect 2 "tavrona-replay: no tape given"
+expect 0 "usage: tavrona-replay [--trace] [--objects] [--png DIR [--every N]] [--sprites FILE.png] [--wav FILE.wav] [--no-draw] TAPE|-" out: --help
+expect 2 'tavrona-replay: unknown option "--bogus"' --bogus short.tape
+expect 2 'tavrona-replay: unknown option "-\x1b[2J"' "$(printf -- '-\033[2J')" short.tape
+expect 2 "tavrona-replay: --png needs a value" short.tape --png
+expect 2 "tavrona-replay: --every needs --png" --every 3 short.tape
+for n in +3 " 5" 0 -1 3x "" 99999999999999999999; do
+    expect 2 "tavrona-replay: --every takes a whole number of at least 1" --png dir --every "$n" short.tape
+done
+expect 2 "tavrona-replay: --no-draw and --png cannot go together" --no-draw --png dir short.tape
+expect 2 "tavrona-replay: only one tape can be given" short.tape one.tape
+expect 2 "tavrona-replay: --verify and --stamp cannot go together" --verify --stamp short.tape
+expect 2 "tavrona-replay: --verify cannot go with --trace, --objects, --png, --wav or --sprites" --verify --trace short.tape
+expect 2 "tavrona-replay: no tape given" --verify
+
+# Tapes that cannot be read.
+expect 2 "tavrona-replay: cannot read tape dir: Is a directory" dir
+expect 2 "tavrona-replay: cannot read tape missing.tape: No such file or directory" missing.tape
+expect 2 "tape:1: line longer than 4096 bytes" /dev/zero
+expect 2 "tape:2: the tape runs more than 100000000 ticks in all" huge.tape
+expect 2 "tape:2: unknown key '\\x1a' (keys are U D L R W Q E, or - for none)" ctrlz.tape
+expect 2 'tape:3: expected "#! at tick=N state=HHHHHHHHHHHHHHHH"' --verify badcheck.tape
+# CR LF reads like LF.
+expect 0 "$("$replay" short.tape)" out: crlf.tape
+expect 2 "tavrona-replay: --wav: the sound of 7791324 ticks is over the WAV limit of 4 GiB" --wav out.wav longwav.tape
+
+# Outputs that cannot be written.
+to=/dev/full expect 1 "tavrona-replay: cannot write standard output: No space left on device" --trace short.tape
+to=/dev/full expect 1 "tavrona-replay: cannot write standard output: No space left on device" short.tape
+to=/dev/full expect 1 "tavrona-replay: cannot write standard output: No space left on device" --stamp short.tape
+to=/dev/full expect 1 "tavrona-replay: cannot write standard output: No space left on device" --verify short.tape
+expect 1 "tavrona-replay: cannot write /dev/full: No space left on device" --wav /dev/full one.tape
+expect 1 "tavrona-replay: cannot write file/x.wav: Not a directory" --wav file/x.wav one.tape
+expect 1 "tavrona-replay: cannot write fullpng/frame_000001.png: No space left on device" --png fullpng one.tape
+expect 1 "tavrona-replay: cannot write file/frame_000001.png: Not a directory" --png file one.tape
+expect 1 "tavrona-replay: cannot write /dev/full: No space left on device" --sprites /dev/full
+
+# Checkpoints.
+expect 0 "ok: 1401 ticks, 15 checkpoints" out: --verify "$stamped"
+expect 0 "ok: 300 ticks, 3 checkpoints" out: --verify cut.tape
+expect 1 "desync at tick 400: tape has $(sed -n 's/^#! at tick=400 state=//p' changed.tape), game gives *" out: --verify changed.tape
+expect 0 "ok: 6 ticks, 0 checkpoints" out: --verify short.tape
+if [ "$(sed -n 2p out.txt)" != "note: the tape has no checkpoints, so nothing was checked (tavrona-replay --stamp writes them in)" ]; then
+    echo "FAIL: no note that nothing was checked: $(cat out.txt)"
+    failed=1
+fi
+
+# The icon generator checks its files too.
+"$icons" fullicons 2>err.txt
+status=$?
+if [ $status != 1 ] || [ "$(head -n 1 err.txt)" != "tavrona-icons: cannot write fullicons/16x16.png: No space left on device" ]; then
+    echo "FAIL: tavrona-icons into a full device: $status $(head -n 1 err.txt)"
+    failed=1
+else
+    echo "ok: tavrona-icons into a full device"
+fi
+
+# A WAV read back: RIFF sizes, format fields, and the mix of whole 1024-sample
+# blocks up to the end of the last of the tape's 171 ticks.
+"$replay" --wav stomp.wav "$src/tests/tapes/enemy_stomp.tape" >/dev/null || failed=1
+python3 - stomp.wav <<'PY' || failed=1
+import struct, sys, os
+data = open(sys.argv[1], 'rb').read()
+riff, size, wave, fmt, fmtsize, pcm, channels, rate, rate2, align, bits, tag, n = \
+    struct.unpack('<4sI4s4sIHHIIHH4sI', data[:44])
+samples = 171 * 11025 // 20 // 1024 * 1024
+want = (b'RIFF', len(data) - 8, b'WAVE', b'fmt ', 16, 1, 1, 11025, 11025, 1, 8, b'data', samples)
+got = (riff, size, wave, fmt, fmtsize, pcm, channels, rate, rate2, align, bits, tag, n)
+if got != want or len(data) != 44 + samples or len(set(data[44:])) < 3:
+    print("FAIL: WAV header", got, "want", want, "bytes", len(data))
+    sys.exit(1)
+print("ok: WAV header and size")
+PY
+
+exit $failed
