@@ -224,13 +224,14 @@ async def check_game_page(page, url, replay, downloads):
     check(sound[0] == "worklet" and sound[1] >= 16,
           "the AudioWorklet pulls the mix block by block: %s" % sound)
 
-    # A page busy for 600 ms misses twelve ticks; the late one is one tick.
-    before = await page.evaluate(
-        "(() => { const t = tavrona.ticks(), s = performance.now();"
-        " while (performance.now() - s < 600) {} return t; })()")
-    await asyncio.sleep(0.07)
-    late = await page.evaluate("tavrona.ticks()") - before
-    check(1 <= late <= 3, "after 600 ms busy the game runs on, not catching up: %d ticks" % late)
+    # A page busy for 600 ms misses twelve ticks; the late one is one tick,
+    # counted in the page 30 ms on: within one tick's time, where catching up
+    # would have run them all.
+    late = await page.evaluate(
+        "(async () => { const t = tavrona.ticks(), s = performance.now();"
+        " while (performance.now() - s < 600) {}"
+        " await new Promise((r) => setTimeout(r, 30)); return tavrona.ticks() - t; })()")
+    check(1 <= late <= 2, "after 600 ms busy the game runs on, not catching up: %d ticks" % late)
 
     # The focus lost, every key is let go.
     await page.key("ArrowRight", True)
