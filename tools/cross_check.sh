@@ -61,6 +61,23 @@ for tape in tests/tapes/playthrough_*.tape; do
         same "$name" "the state checksums of native and $b" "$work/$name.native.stamp" "$work/$name.$b.stamp"
     done
 done
+
+# The Windows build reads tapes in binary, from a file and from standard
+# input: a 0x1A byte is a bad character there, not the end of the tape.
+printf '1 -\n\x1a\n5 R\n' >"$work/ctrlz.tape"
+for from in file stdin; do
+    if [ $from = file ]; then
+        wine "$exe" "Z:$(realpath "$work/ctrlz.tape" | tr / '\\')" >"$work/ctrlz.out" 2>&1 || true
+    else
+        wine "$exe" - <"$work/ctrlz.tape" >"$work/ctrlz.out" 2>&1 || true
+    fi
+    if grep -q '^tape:2: expected COUNT KEYS' "$work/ctrlz.out"; then
+        echo "PASS: the Windows build refuses a 0x1A byte in a tape from $from"
+    else
+        echo "FAIL: the Windows build reads a tape from $from with a 0x1A byte as: $(tr -d '\r' <"$work/ctrlz.out" | head -n 1)"
+        status=1
+    fi
+done
 if [ -n "${TAVRONA_WEB_BUILD:-}" ]; then
     tools/cross_check_web.sh "$native" "$TAVRONA_WEB_BUILD" || status=1
 fi

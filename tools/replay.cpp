@@ -2,6 +2,11 @@
 // as a window would, from a tape of key states, and shows what happened as a
 // trace, PNG frames, a contact sheet of the sprites or a WAV of the mix; it
 // also verifies a tape's checkpoints and stamps them into a tape.
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 #include <cerrno>
 #include <cinttypes>
 #include <cstdint>
@@ -39,7 +44,10 @@ struct OPTIONS {
     std::string tape;
 };
 
-// One table drives both the parsing and --help.
+// One table drives both the parsing and --help. A small parser of our own
+// rather than CLI11: ten options, and the messages scripts and tests rely on
+// ("--every takes a whole number of at least 1", "tape:LINE: reason" alone on
+// its line, exit status 2) stay exactly as they are.
 struct OPTION {
     const char* name;
     const char* value;  // nullptr for a flag
@@ -415,6 +423,10 @@ int main(int argc, char** argv) {
         if (opt.tape.empty()) return 0;
     }
 
+#ifdef _WIN32
+    // Standard input in text mode would end the tape at a 0x1A byte.
+    if (opt.tape == "-") _setmode(_fileno(stdin), _O_BINARY);
+#endif
     TAPE tape;
     std::vector<std::string> lines;
     if (!ReadTapeFile(opt.tape, &tape, opt.stamp ? &lines : nullptr, &error)) {
