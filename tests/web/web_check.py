@@ -319,8 +319,10 @@ async def check_game_page(page, url, replay, downloads):
           "Download tape saves the session's tape (%s, %d lines)" % (name, session.count("\n")))
     end_line, state = session.splitlines()[-1][3:].rsplit(" state=", 1)  # "#! end ... state=H"
     replayed = native(replay, "--trace", os.path.join(downloads, name or "none")).stdout
-    check(replayed.splitlines()[-1:] == [end_line],
-          "the session's tape replays natively to the same end: %s" % end_line)
+    verified = native(replay, "--verify", os.path.join(downloads, name or "none")).stdout
+    check(replayed.splitlines()[-1:] == [end_line] and verified.startswith("ok: "),
+          "the session's tape replays natively to the same end and verifies: %s; %s" %
+          (end_line, verified.strip()))
     await page.open("%stape.html?tape=/downloads/%s" % (url, name))
     result = (await page.evaluate("document.getElementById('result').textContent")).split("\n")
     check(result[0] == end_line and result[2] == "state=" + state and result[3] == "",
