@@ -1,6 +1,6 @@
 #include "app/input_sdl.h"
 
-#include "app/keys.h"
+#include "core/keys.h"
 
 namespace {
 

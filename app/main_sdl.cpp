@@ -8,8 +8,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/control.h"
 #include "app/input_sdl.h"
+#include "core/control.h"
+#include "core/wire.h"
 #include "graphics/graph.h"
 #include "graphics/graphman.h"
 #include "sound/resources.h"
@@ -30,7 +31,6 @@ CControl control;
 CGame game;
 
 const char WINDOW_TITLE[] = "Tavrona";
-constexpr Uint32 TICK_MS = 50;
 constexpr Uint32 SHELL_SUBSYSTEMS = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
 // Apart from the others: a system without gamepad support still plays.
 constexpr Uint32 PAD_SUBSYSTEMS = SDL_INIT_GAMECONTROLLER;
@@ -193,13 +193,8 @@ int main(int, char**) {
 
     if (!graph.Init(window)) return Fail("cannot create the back buffer");
 
-    graphMan.SetGraph(&graph);
-    graphMan.SetGame(&game);
+    WireSingletons(&graph, &graphMan, &sound, &soundMan, &control, &game);
     sound.Open();  // no audio device: the game simply runs silent
-    soundMan.SetSound(&sound);
-    control.SetGraphMan(&graphMan);
-    control.SetGame(&game);
-    game.SetSoundMan(&soundMan);
 
     // The game reads keys, never characters.
     SDL_StopTextInput();
@@ -210,6 +205,8 @@ int main(int, char**) {
     // is destroyed at exit kills the process with an X error. Nothing changes
     // the world between ticks, so events handled just before the next tick
     // instead of at once lose nothing.
+    // The help screen at once, rather than a blank window until the first tick.
+    graphMan.Draw();
     Uint64 due = SDL_GetTicks64() + TICK_MS;
     for (bool running = true; running;) {
         SDL_Event event;

@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "app/control.h"
-#include "app/keys.h"
 #include "app/padmask.h"
+#include "core/control.h"
+#include "core/keys.h"
+#include "core/wire.h"
 #include "graphics/font.h"
 #include "graphics/graph.h"
 #include "graphics/graphman.h"
@@ -163,17 +164,27 @@ void SendKeys() {
     control.OnKeys(mask);
 }
 
-// Over the last frame, which stays as it was: drawing the scene again would
-// step the hero's blinking.
-void DrawPause() {
-    uint32_t** lines = graph.GetLines();
+// Shown over the last frame without touching the back buffer: the renderer
+// fills only what its last frame drew over, and drawing the scene again
+// would step the hero's blinking. The overlay goes into a copy, which the
+// page is shown once.
+void ShowPause() {
+    static uint32_t copy[VIEW_WIDTH * VIEW_HEIGHT];
+    uint32_t* back[VIEW_HEIGHT];
+    for (int y = 0; y < VIEW_HEIGHT; ++y) {
+        back[y] = graph.lines[y];
+        std::memcpy(copy + y * VIEW_WIDTH, back[y], sizeof(uint32_t) * VIEW_WIDTH);
+        graph.lines[y] = copy + y * VIEW_WIDTH;
+    }
     const int top = VIEW_HEIGHT / 2 - 14, bottom = VIEW_HEIGHT / 2 + 14;
     for (int y = top; y < bottom; ++y) {
         for (int x = 0; x < VIEW_WIDTH; ++x)
-            lines[y][x] = 0x000000;
+            graph.lines[y][x] = 0x000000;
     }
     graph.DrawString((VIEW_WIDTH - FontTextWidth(PAUSE_TEXT)) / 2, top + 6, PAUSE_TEXT, 0xFFFFFF);
     graph.Refresh();
+    for (int y = 0; y < VIEW_HEIGHT; ++y)
+        graph.lines[y] = back[y];
 }
 
 // The tape being played by the tape page and the bench.
@@ -209,12 +220,7 @@ void HearTicks() {
 TAVRONA_EXPORT(tav_init) void TavInit() {
     LoadBuiltInSounds();
     graph.Init(nullptr);
-    graphMan.SetGraph(&graph);
-    graphMan.SetGame(&game);
-    soundMan.SetSound(&sound);
-    control.SetGraphMan(&graphMan);
-    control.SetGame(&game);
-    game.SetSoundMan(&soundMan);
+    WireSingletons(&graph, &graphMan, &sound, &soundMan, &control, &game);
     // The help screen at once, not after the first tick.
     graphMan.Draw();
 }
@@ -289,7 +295,7 @@ TAVRONA_EXPORT(tav_pause) void TavPause(int on) {
     if ((on != 0) == paused) return;
     paused = on != 0;
     if (paused) {
-        DrawPause();
+        ShowPause();
     } else {
         SendKeys();
     }

@@ -2,8 +2,9 @@
 // wires the singletons and runs the 50 ms tick from the message loop.
 #include <windows.h>
 
-#include "app/control.h"
-#include "app/keys.h"
+#include "core/control.h"
+#include "core/keys.h"
+#include "core/wire.h"
 #include "graphics/graph.h"
 #include "graphics/graphman.h"
 #include "sound/sound.h"
@@ -27,7 +28,6 @@ CGame game;
 const char WINDOW_CLASS[] = "BimloWnd";
 const char WINDOW_TITLE[] = "Tavrona";
 constexpr UINT_PTR TICK_TIMER = 1;
-constexpr UINT TICK_MS = 50;
 
 // GetKeyState, not the raw keyboard, so the mask matches the message being
 // handled.
@@ -124,13 +124,8 @@ int main(int, char**) {
 
     if (!graph.Init(hwnd)) return Fail("The back buffer could not be created.");
 
-    graphMan.SetGraph(&graph);
-    graphMan.SetGame(&game);
+    WireSingletons(&graph, &graphMan, &sound, &soundMan, &control, &game);
     sound.Open();  // no audio device: the game simply runs silent
-    soundMan.SetSound(&sound);
-    control.SetGraphMan(&graphMan);
-    control.SetGame(&game);
-    game.SetSoundMan(&soundMan);
 
     SetTimer(hwnd, TICK_TIMER, TICK_MS, nullptr);
 

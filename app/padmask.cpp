@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/keys.h"
+#include "core/keys.h"
 
 int PadMask(const PADSTATE& pad) {
     const bool* b = pad.buttons;

@@ -5,7 +5,7 @@ find_package(benchmark QUIET)
 if(benchmark_FOUND AND NOT CMAKE_CROSSCOMPILING)
     add_executable(tavrona-bench
         ${CMAKE_CURRENT_LIST_DIR}/bench.cpp
-        ${CMAKE_SOURCE_DIR}/tests/soak_checks.cpp)
+        ${CMAKE_SOURCE_DIR}/tools/soak_checks.cpp)
     target_compile_definitions(tavrona-bench PRIVATE TAVRONA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
     target_link_libraries(tavrona-bench PRIVATE
         tavrona_tape tavrona_headless_shell benchmark::benchmark_main)

@@ -9,14 +9,12 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "app/control.h"
+#include "core/control.h"
 #include "graphics/graph.h"
 #include "graphics/graphman.h"
 #include "graphics/sprites.h"
@@ -25,8 +23,8 @@
 #include "sound/sound.h"
 #include "sound/sound_headless.h"
 #include "sound/soundman.h"
-#include "tests/soak_checks.h"
 #include "tools/headless_shell.h"
+#include "tools/soak_checks.h"
 #include "tools/tape.h"
 #include "world/game.h"
 
@@ -148,13 +146,19 @@ void BM_WorldStep(benchmark::State& state) {
 }
 BENCHMARK(BM_WorldStep)->Unit(benchmark::kMillisecond);
 
-// The help screen's frame: the fill and nine lines of text.
+// The help screen's frame: the fill and nine lines of text, redrawn in full
+// every time: a corner spoilt before each frame must come back.
 void BM_HelpScreenFrame(benchmark::State& state) {
     CHeadlessShell g(false);
+    uint32_t* corner = &g.graph.lines[VIEW_HEIGHT - 1][VIEW_WIDTH - 1];
+    bool redrawn = true;
     for (auto _ : state) {
+        *corner = ~BACKGROUND_COLOUR;
         g.graphMan.Draw();
+        redrawn = redrawn && *corner == BACKGROUND_COLOUR;
         benchmark::DoNotOptimize(g.graph.lines[0][0]);
     }
+    if (!redrawn) state.SkipWithError("the help screen was not redrawn in full");
 }
 BENCHMARK(BM_HelpScreenFrame)->Unit(benchmark::kMicrosecond);
 
@@ -212,20 +216,18 @@ void BM_Mix(benchmark::State& state) {
 }
 BENCHMARK(BM_Mix)->Arg(1)->Arg(4)->Arg(16);
 
-// The floor under any frame: fill the 288 x 256 buffer, then copy it once
-// (the copy a window's paint makes). Both are page-aligned like a real back
-// buffer and window surface: on some processors memcpy's string-copy path is
-// over ten times slower when source and destination sit a few bytes apart
-// modulo 4096, which two heap blocks easily do.
-alignas(4096) uint32_t floorBuffer[VIEW_WIDTH * VIEW_HEIGHT];
-alignas(4096) uint32_t floorShown[VIEW_WIDTH * VIEW_HEIGHT];
-
+// The floor under any frame: fill the whole back buffer, then show it as
+// the real Refresh does (what that copies, the floor copies). A frame below
+// it writes fewer pixels than one fill.
 void BM_Floor(benchmark::State& state) {
+    CHeadlessShell g(false);
+    uint32_t** lines = g.graph.GetLines();
     for (auto _ : state) {
-        std::fill(std::begin(floorBuffer), std::end(floorBuffer), BACKGROUND_COLOUR);
+        for (int y = 0; y < VIEW_HEIGHT; ++y)
+            std::fill(lines[y], lines[y] + VIEW_WIDTH, BACKGROUND_COLOUR);
         benchmark::ClobberMemory();
-        std::memcpy(floorShown, floorBuffer, sizeof floorBuffer);
-        benchmark::DoNotOptimize(floorShown[0]);
+        g.graph.Refresh();
+        benchmark::DoNotOptimize(lines[0][0]);
         benchmark::ClobberMemory();
     }
 }

@@ -7,8 +7,7 @@
 
 #include <cstdint>
 
-constexpr int VIEW_WIDTH = 288;
-constexpr int VIEW_HEIGHT = 256;
+#include "world/view.h"
 
 class CGraph {
 public:

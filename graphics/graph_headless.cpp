@@ -4,8 +4,9 @@
 #include "graphics/graph.h"
 
 namespace {
-uint32_t headlessPixels[VIEW_WIDTH * VIEW_HEIGHT];
-}
+// Page-aligned like a real back buffer (which the benchmarks' floor fills).
+alignas(4096) uint32_t headlessPixels[VIEW_WIDTH * VIEW_HEIGHT];
+}  // namespace
 
 bool CGraph::Init(void* w) {
     window = w;

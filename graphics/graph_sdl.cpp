@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "graphics/graph.h"
 
@@ -33,6 +34,43 @@ void ScaleInto(uint32_t* const* lines, SDL_Surface* dst, int scale, int ox, int 
     }
 }
 
+// The picture last scaled into the window, and whether the window needs it
+// again anyway: an unchanged frame (the help screen, say) is not scaled and
+// presented again, but one the window lost or resized away always is.
+std::vector<uint32_t> shownPicture;
+bool presentAnyway = true;
+
+int SDLCALL WatchWindow(void* window, SDL_Event* event) {
+    if (event->type == SDL_WINDOWEVENT &&
+        event->window.windowID == SDL_GetWindowID(static_cast<SDL_Window*>(window))) {
+        switch (event->window.event) {
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_RESIZED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED: presentAnyway = true; break;
+            default: break;
+        }
+    }
+    return 1;
+}
+
+// Compares the view with the picture last shown and keeps it as the new one.
+bool PictureChanged(uint32_t* const* lines) {
+    bool changed = shownPicture.size() != static_cast<size_t>(VIEW_WIDTH * VIEW_HEIGHT);
+    shownPicture.resize(VIEW_WIDTH * VIEW_HEIGHT);
+    const size_t rowBytes = sizeof(uint32_t) * VIEW_WIDTH;
+    for (int y = 0; y < VIEW_HEIGHT; ++y) {
+        uint32_t* kept = shownPicture.data() + y * VIEW_WIDTH;
+        if (changed || std::memcmp(kept, lines[y], rowBytes) != 0) {
+            changed = true;
+            std::memcpy(kept, lines[y], rowBytes);
+        }
+    }
+    return changed;
+}
+
 }  // namespace
 
 bool CGraph::Init(void* w) {
@@ -44,6 +82,9 @@ bool CGraph::Init(void* w) {
     if (buffer == nullptr) return false;
     window = w;
     memDC = buffer;
+    shownPicture.clear();
+    presentAnyway = true;
+    SDL_AddEventWatch(WatchWindow, win);
     auto* pixels = static_cast<uint8_t*>(buffer->pixels);
     for (int y = 0; y < VIEW_HEIGHT; ++y) {
         lines[y] = reinterpret_cast<uint32_t*>(pixels + y * buffer->pitch);
@@ -52,6 +93,7 @@ bool CGraph::Init(void* w) {
 }
 
 void CGraph::Release() {
+    if (window != nullptr) SDL_DelEventWatch(WatchWindow, window);
     for (auto& line : lines)
         line = nullptr;
     SDL_FreeSurface(static_cast<SDL_Surface*>(memDC));
@@ -70,6 +112,10 @@ void CGraph::Refresh() {
     // Asked for every frame: SDL makes a new one after the window changes size.
     SDL_Surface* dst = SDL_GetWindowSurface(win);
     if (dst == nullptr) return;
+    // Both are asked each time: the picture kept must follow every frame.
+    const bool changed = PictureChanged(lines);
+    if (!changed && !presentAnyway) return;
+    presentAnyway = false;
 
     const int scale = std::min(dst->w / VIEW_WIDTH, dst->h / VIEW_HEIGHT);
     SDL_Rect picture = {0, 0, dst->w, dst->h};
@@ -91,7 +137,10 @@ void CGraph::Refresh() {
         if (border.w > 0 && border.h > 0) SDL_FillRect(dst, &border, black);
 
     if (scale >= 1 && dst->format->format == SDL_PIXELFORMAT_XRGB8888) {
-        if (SDL_MUSTLOCK(dst) && SDL_LockSurface(dst) != 0) return;
+        if (SDL_MUSTLOCK(dst) && SDL_LockSurface(dst) != 0) {
+            presentAnyway = true;  // not shown: try again with the next frame
+            return;
+        }
         ScaleInto(lines, dst, scale, picture.x, picture.y);
         if (SDL_MUSTLOCK(dst)) SDL_UnlockSurface(dst);
     } else {

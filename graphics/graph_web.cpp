@@ -1,7 +1,8 @@
 // Browser backend of the back buffer: the renderer draws 0x00RRGGBB words as
-// everywhere, and Refresh turns them into the R, G, B, A bytes of the page's
-// ImageData, whose storage is memDC's buffer in the module's memory. The page
-// then puts that ImageData on the canvas: no per-pixel work in JavaScript.
+// everywhere, and Refresh turns the rows `lines` points at into the R, G, B, A
+// bytes of the page's ImageData, whose storage is memDC's buffer in the
+// module's memory. The page then puts that ImageData on the canvas: no
+// per-pixel work in JavaScript.
 #include <cstdint>
 
 #include "graphics/graph.h"
@@ -38,9 +39,13 @@ void* CGraph::GetMemDC() {
 
 void CGraph::Refresh() {
     if (memDC == nullptr) return;
-    for (int i = 0; i < VIEW_WIDTH * VIEW_HEIGHT; ++i) {
-        const uint32_t p = backPixels[i];
-        pagePixels[i] = 0xFF000000u | (p & 0x0000FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
+    for (int y = 0; y < VIEW_HEIGHT; ++y) {
+        const uint32_t* in = lines[y];
+        uint32_t* out = pagePixels + y * VIEW_WIDTH;
+        for (int x = 0; x < VIEW_WIDTH; ++x) {
+            const uint32_t p = in[x];
+            out[x] = 0xFF000000u | (p & 0x0000FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
+        }
     }
     PagePresent();
 }

@@ -1,8 +1,12 @@
 #include "graphics/graphman.h"
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
+#include <vector>
 
 #include "graphics/graph.h"
+#include "graphics/sprites.h"
 #include "objects/object.h"
 #include "world/game.h"
 
@@ -27,46 +31,161 @@ const HELPLINE helpLines[] = {
     {30, 220, "under the SIL OFL-1.1."},
 };
 
-void DrawObject(uint32_t** lines, CObject* o) {
-    bool flipX = false, flipY = false;
-    const uint32_t* frame = o->GetFrame(&flipX, &flipY);
-    const int w = o->width, h = o->height;
-    // Frame column c lands on screen column x0 + c * dx, frame row r on y0 + r * dy.
-    const int x0 = flipX ? o->x + w - 1 : o->x;
-    const int dx = flipX ? -1 : 1;
-    const int y0 = flipY ? o->y + h - 1 : o->y;
-    const int dy = flipY ? -1 : 1;
-    // The frame columns and rows whose targets lie inside the view.
-    int c0 = 0, c1 = w, r0 = 0, r1 = h;
-    if (dx > 0) {
-        c0 = std::max(0, -x0);
-        c1 = std::min(w, VIEW_WIDTH - x0);
-    } else {
-        c0 = std::max(0, x0 - (VIEW_WIDTH - 1));
-        c1 = std::min(w, x0 + 1);
+void Fill(uint32_t** lines, const VIEWBOX& box) {
+    if (box.x1 - box.x0 == 16) {
+        // A tile's width: a fill of known size, unrolled by the compiler.
+        for (int y = box.y0; y < box.y1; ++y) {
+            uint32_t* line = lines[y] + box.x0;
+            for (int x = 0; x < 16; ++x)
+                line[x] = BACKGROUND_COLOUR;
+        }
+        return;
     }
-    if (dy > 0) {
-        r0 = std::max(0, -y0);
-        r1 = std::min(h, VIEW_HEIGHT - y0);
+    for (int y = box.y0; y < box.y1; ++y)
+        std::fill(lines[y] + box.x0, lines[y] + box.x1, BACKGROUND_COLOUR);
+}
+
+bool Inside(const VIEWBOX& a, const VIEWBOX& b) {
+    return a.x0 >= b.x0 && a.x1 <= b.x1 && a.y0 >= b.y0 && a.y1 <= b.y1;
+}
+
+// For each pixel of the constant sprite store, how many opaque pixels run on
+// from it: a frame there is wholly opaque when its run covers it.
+const std::vector<uint16_t>& OpaqueRuns() {
+    static const std::vector<uint16_t> runs = [] {
+        std::vector<uint16_t> r(SPRITE_STORE_PIXELS + 1, 0);
+        for (int i = SPRITE_STORE_PIXELS - 1; i >= 0; --i) {
+            if ((spriteStore[i] & 0x80000000u) == 0)
+                r[i] = static_cast<uint16_t>(std::min(r[i + 1] + 1, 0xFFFF));
+        }
+        return r;
+    }();
+    return runs;
+}
+
+// True when every one of the frame's pixels is opaque. Frames from outside
+// the store (the hero's, composed anew each time) are never taken as such.
+bool WhollyOpaque(const uint32_t* frame, int pixels) {
+    const std::less<const uint32_t*> before;
+    if (before(frame, spriteStore) || !before(frame, spriteStore + SPRITE_STORE_PIXELS)) {
+        return false;
+    }
+    return OpaqueRuns()[static_cast<size_t>(frame - spriteStore)] >= pixels;
+}
+
+// One object's frame and where it lands: frame column c on screen column
+// x0 + c * dx, frame row r on row y0 + r * dy, for the columns c0..c1 - 1 and
+// rows r0..r1 - 1 that lie inside the view.
+struct PLACEDFRAME {
+    DRAWNBOX drawn;
+    const uint32_t* frame;
+    int width;
+    int x0, dx, y0, dy;
+    int c0, c1, r0, r1;
+    bool opaque;  // writes every pixel of drawn.box
+};
+
+// Asks o for its frame and works out where it lands; false when no pixel of
+// it is in the view.
+bool Place(CObject* o, PLACEDFRAME* p) {
+    bool flipX = false, flipY = false;
+    p->frame = o->GetFrame(&flipX, &flipY);
+    const int w = o->width, h = o->height;
+    p->width = w;
+    p->x0 = flipX ? o->x + w - 1 : o->x;
+    p->dx = flipX ? -1 : 1;
+    p->y0 = flipY ? o->y + h - 1 : o->y;
+    p->dy = flipY ? -1 : 1;
+    if (p->dx > 0) {
+        p->c0 = std::max(0, -p->x0);
+        p->c1 = std::min(w, VIEW_WIDTH - p->x0);
     } else {
-        r0 = std::max(0, y0 - (VIEW_HEIGHT - 1));
-        r1 = std::min(h, y0 + 1);
+        p->c0 = std::max(0, p->x0 - (VIEW_WIDTH - 1));
+        p->c1 = std::min(w, p->x0 + 1);
+    }
+    if (p->dy > 0) {
+        p->r0 = std::max(0, -p->y0);
+        p->r1 = std::min(h, VIEW_HEIGHT - p->y0);
+    } else {
+        p->r0 = std::max(0, p->y0 - (VIEW_HEIGHT - 1));
+        p->r1 = std::min(h, p->y0 + 1);
+    }
+    if (p->c0 >= p->c1 || p->r0 >= p->r1) return false;
+    VIEWBOX& box = p->drawn.box;
+    box.x0 = p->dx > 0 ? p->x0 + p->c0 : p->x0 - (p->c1 - 1);
+    box.x1 = p->dx > 0 ? p->x0 + p->c1 : p->x0 - p->c0 + 1;
+    box.y0 = p->dy > 0 ? p->y0 + p->r0 : p->y0 - (p->r1 - 1);
+    box.y1 = p->dy > 0 ? p->y0 + p->r1 : p->y0 - p->r0 + 1;
+    p->drawn.object = o;
+    p->drawn.layer = o->layer;
+    p->opaque = WhollyOpaque(p->frame, w * h);
+    return true;
+}
+
+// One row of n frame pixels written over line, transparent ones skipped;
+// written as a select so that the compiler can do whole rows at once.
+void SelectRow(uint32_t* line, const uint32_t* src, int n) {
+    for (int c = 0; c < n; ++c) {
+        const uint32_t px = src[c];
+        line[c] = (px & 0x80000000u) ? line[c] : px;
+    }
+}
+
+void Blit(uint32_t** lines, const PLACEDFRAME& p) {
+    // Locals, so that the compiler knows the pixel writes cannot change them.
+    const uint32_t* const frame = p.frame;
+    const int width = p.width, x0 = p.x0, dx = p.dx, y0 = p.y0, dy = p.dy;
+    const int c0 = p.c0, c1 = p.c1, r0 = p.r0, r1 = p.r1;
+    if (dx > 0 && c0 == 0 && c1 == 16 && width == 16) {
+        // The common case, whole rows of a tile's width: copies and selects
+        // of a known size, which the compiler makes a few moves each.
+        for (int r = r0; r < r1; ++r) {
+            uint32_t* line = lines[y0 + r * dy] + x0;
+            if (p.opaque) {
+                std::memcpy(line, frame + r * 16, 16 * sizeof(uint32_t));
+            } else {
+                SelectRow(line, frame + r * 16, 16);
+            }
+        }
+        return;
     }
     for (int r = r0; r < r1; ++r) {
-        const uint32_t* src = frame + r * w;
+        const uint32_t* src = frame + r * width;
         uint32_t* line = lines[y0 + r * dy] + x0;
         if (dx > 0) {
-            // Written as a select so that the compiler can do whole rows at once.
-            for (int c = c0; c < c1; ++c) {
-                const uint32_t p = src[c];
-                line[c] = (p & 0x80000000u) ? line[c] : p;
+            if (p.opaque) {
+                std::copy(src + c0, src + c1, line + c0);
+            } else {
+                SelectRow(line + c0, src + c0, c1 - c0);
             }
         } else {
             for (int c = c0; c < c1; ++c) {
-                const uint32_t p = src[c];
-                if ((p & 0x80000000u) == 0) line[-c] = p;
+                const uint32_t px = src[c];
+                if ((px & 0x80000000u) == 0) line[-c] = px;
             }
         }
+    }
+}
+
+// Both lists run in drawing order: layer, then the set's order.
+bool DrawnBefore(const DRAWNBOX& a, const DRAWNBOX& b) {
+    if (a.layer != b.layer) return a.layer < b.layer;
+    return std::less<const CObject*>()(a.object, b.object);
+}
+
+// Fills what the last frame drew over, except where this frame's opaque
+// frames will cover it anyway. Those are looked for at the same object:
+// most objects stand where they stood, in the same drawing order.
+void FillLastFrame(uint32_t** lines, const std::vector<DRAWNBOX>& last,
+                   const std::vector<PLACEDFRAME>& next) {
+    size_t n = 0;
+    for (const DRAWNBOX& old : last) {
+        while (n < next.size() && DrawnBefore(next[n].drawn, old))
+            ++n;
+        const bool covered = n < next.size() && next[n].opaque &&
+                             next[n].drawn.object == old.object &&
+                             next[n].drawn.layer == old.layer && Inside(old.box, next[n].drawn.box);
+        if (!covered) Fill(lines, old.box);
     }
 }
 
@@ -85,20 +204,40 @@ void CGraphMan::Draw() {
     std::multiset<CObject*>* objects = game->GetObjects();
     if (lines[0] == nullptr) return;  // no back buffer: nothing may be drawn
 
-    for (int y = 0; y < VIEW_HEIGHT; ++y) {
-        uint32_t* line = lines[y];
-        for (int x = 0; x < VIEW_WIDTH; ++x)
-            line[x] = BACKGROUND_COLOUR;
+    // Every frame is asked for first, in the order of drawing, so that the
+    // fill can leave out what opaque frames cover. (Scratch kept between
+    // frames so that a frame allocates nothing; Draw is never re-entered.)
+    static std::vector<PLACEDFRAME> placed;
+    placed.clear();
+    if (objects != nullptr) {
+        // The set's own order, from its flat copy; drawing adds nothing to it.
+        const std::vector<CObject*>& inOrder = game->InOrder();
+        PLACEDFRAME p;
+        for (int layer = -1; layer <= 1; ++layer) {
+            for (CObject* o : inOrder) {
+                if (o->layer == layer && Place(o, &p)) placed.push_back(p);
+            }
+        }
     }
+
+    const void* level = objects != nullptr ? game->level : nullptr;
+    if (onlyCoveredDirty && coveredBuffer == lines[0] && coveredLevel == level) {
+        FillLastFrame(lines, covered, placed);
+    } else {
+        Fill(lines, {0, 0, VIEW_WIDTH, VIEW_HEIGHT});
+    }
+    covered.clear();
+    coveredBuffer = lines[0];
+    coveredLevel = level;
+    onlyCoveredDirty = objects != nullptr;
 
     if (objects == nullptr) {
         for (const HELPLINE& h : helpLines)
             graph->DrawString(h.x, h.y, h.text, HELP_TEXT_COLOUR);
     } else {
-        for (int layer = -1; layer <= 1; ++layer) {
-            for (CObject* o : *objects) {
-                if (o->layer == layer) DrawObject(lines, o);
-            }
+        for (const PLACEDFRAME& p : placed) {
+            Blit(lines, p);
+            covered.push_back(p.drawn);
         }
     }
     graph->Refresh();

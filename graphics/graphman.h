@@ -3,12 +3,29 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class CGraph;
 class CGame;
+class CObject;
 
 constexpr uint32_t BACKGROUND_COLOUR = 0x5080FF;
 constexpr uint32_t HELP_TEXT_COLOUR = 0xFFFF00;
+
+// A part of the view, columns x0..x1 - 1 and rows y0..y1 - 1.
+struct VIEWBOX {
+    int x0;
+    int y0;
+    int x1;
+    int y1;
+};
+
+// The part of the view one object's frame was drawn over, and in which pass.
+struct DRAWNBOX {
+    const CObject* object;
+    int layer;
+    VIEWBOX box;
+};
 
 class CGraphMan {
 public:
@@ -18,4 +35,16 @@ public:
     void SetGraph(CGraph* graph);
     void SetGame(CGame* game);
     void Draw();
+
+private:
+    // What the last frame left in the back buffer besides the background:
+    // the visible boxes of the objects it drew, in drawing order. Nothing
+    // else writes the buffer between two frames, so filling just these (less
+    // what this frame's opaque frames cover again) gives a clean background.
+    // Text is not recorded: after the help screen, with a new buffer or on a
+    // new level the next frame fills the whole view.
+    std::vector<DRAWNBOX> covered;
+    bool onlyCoveredDirty = false;
+    const uint32_t* coveredBuffer = nullptr;  // the buffer's top row then
+    const void* coveredLevel = nullptr;       // the level being played then
 };

@@ -20,3 +20,4 @@ public:
     void OnHit(CObject* by, int how) override;
     int32_t HashFields(CStateHash& h) const override;
 };
+static_assert(sizeof(CBeetleDemon) <= OBJECT_SLOT_SIZE, "CBeetleDemon must fit a pool slot");

@@ -1,6 +1,6 @@
 #include "objects/bimlo.h"
 
-#include "app/keys.h"
+#include "graphics/art/art.h"
 #include "graphics/sprites.h"
 #include "objects/bullet.h"
 #include "sound/soundman.h"
@@ -9,14 +9,13 @@
 
 namespace {
 
-constexpr uint32_t KEY_LIGHT = 0xFFA000;
-constexpr uint32_t KEY_MID = 0xE05000;
-constexpr uint32_t KEY_DARK = 0x888800;
+// The hero's key colours, which the fire and star forms replace.
+constexpr uint32_t KEY_LIGHT = INK_HERO_AMBER;
+constexpr uint32_t KEY_MID = INK_HERO_RED;
+constexpr uint32_t KEY_DARK = INK_HERO_OLIVE;
 
 constexpr int WALK_LIMIT = 5;
 constexpr int RUN_LIMIT = 10;
-constexpr int GRAVITY = 2;
-constexpr int FALL_LIMIT = 20;
 constexpr int STAR_TICKS = 200;
 constexpr int HURT_TICKS = 40;
 
@@ -50,7 +49,7 @@ void CBimlo::Move(int dir, bool runKey) {
     if (dir == DIR_LEFT) facingLeft = true;
     if (dir == DIR_RIGHT) {
         facingLeft = false;
-        moveCmd = 3;
+        moveCmd = HERO_WALK;
     }
 }
 
@@ -117,8 +116,7 @@ void CBimlo::Update() {
     }
     growRequest = 0;
 
-    // moveCmd 3 is "walking toward the facing direction".
-    if (moveCmd == 3) vx += facingLeft ? -1 : 1;
+    if (moveCmd == HERO_WALK) vx += facingLeft ? -1 : 1;
     const int limit = run ? RUN_LIMIT : WALK_LIMIT;
     if (vx > limit) vx = limit;
     if (vx < -limit) vx = -limit;
@@ -133,8 +131,7 @@ void CBimlo::Update() {
         }
     }
 
-    vy += GRAVITY;
-    if (vy > FALL_LIMIT) vy = FALL_LIMIT;
+    ApplyGravity(this);
     onGround = false;
 
     if (vx != 0 || vy != 0) {
@@ -157,8 +154,8 @@ void CBimlo::OnCollide(CObject* other, int side, bool) {
 
     if (side == SIDE_BOTTOM) {
         onGround = true;
-        const bool walkingRight = moveCmd == 3 && !facingLeft;
-        const bool walkingLeft = moveCmd == 3 && facingLeft;
+        const bool walkingRight = moveCmd == HERO_WALK && !facingLeft;
+        const bool walkingLeft = moveCmd == HERO_WALK && facingLeft;
         if (vx > 0 && !walkingRight) {
             vx -= 1;
         } else if (vx < 0 && !walkingLeft) {
@@ -221,16 +218,16 @@ const uint32_t* CBimlo::GetFrame(bool* flipX, bool* flipY) {
     if (starTimer != 0) {
         const uint32_t before = starColour;
         if (before == KEY_LIGHT) {
-            starColour = 0xFFC8B8;
-            return Recolour(picture, count, 0xFFC8B8, 0x000000, 0xC07000);
+            starColour = HERO_STAR_FACE;
+            return Recolour(picture, count, HERO_STAR_FACE, HERO_STAR_SUIT, HERO_STAR_OUTLINE);
         }
-        if (before == 0xFFC8B8) {
-            starColour = 0xFFFFFF;
-            return Recolour(picture, count, 0xFFFFFF, KEY_MID, KEY_LIGHT);
+        if (before == HERO_STAR_FACE) {
+            starColour = INK_WHITE;
+            return Recolour(picture, count, INK_WHITE, KEY_MID, KEY_LIGHT);
         }
         starColour = KEY_LIGHT;
     }
-    if (form == FORM_FIRE) return Recolour(picture, count, KEY_LIGHT, 0xFFD8A0, KEY_MID);
+    if (form == FORM_FIRE) return Recolour(picture, count, KEY_LIGHT, HERO_FIRE_SUIT, KEY_MID);
     return picture;
 }
 

@@ -6,12 +6,24 @@
 
 enum { FORM_SMALL = 1, FORM_BIG = 2, FORM_FIRE = 3 };
 
+// The hero's command from the arrows: Move stores the direction it gets, and walking is 3 for
+// either arrow, toward the way the hero faces. That is DIR_LEFT's value, so a left arrow reads
+// as walking as it stands and Move turns a right arrow into the same command.
+constexpr int32_t HERO_WALK = 3;
+
+// What replaces the hero's three key colours (the art's INK_HERO_AMBER, INK_HERO_RED and
+// INK_HERO_OLIVE): the fire form's suit, and the first of the two star flashes.
+constexpr uint32_t HERO_FIRE_SUIT = 0xFFD8A0;
+constexpr uint32_t HERO_STAR_FACE = 0xFFC8B8;
+constexpr uint32_t HERO_STAR_SUIT = 0x000000;
+constexpr uint32_t HERO_STAR_OUTLINE = 0xC07000;
+
 class CBimlo : public CObject {
 public:
     int32_t form;
     int32_t frame = 0;
     bool facingLeft = false;
-    int32_t moveCmd = 0;  // 3: walking toward the facing direction
+    int32_t moveCmd = 0;  // HERO_WALK: walking toward the facing direction
     bool run = false;
     bool onGround = false;
     int32_t growRequest = 0;
@@ -38,3 +50,4 @@ public:
     // The 16 x 32 picture GetFrame returns while blinking or recoloured.
     static const uint32_t* ScratchPicture();
 };
+static_assert(sizeof(CBimlo) <= OBJECT_SLOT_SIZE, "CBimlo must fit a pool slot");

@@ -11,12 +11,12 @@
 
 namespace {
 
-// Map content codes: 1 a power-up, 2 ten coins, 3 a star, else plain.
+// A power-up, ten coins, a star, else plain.
 int BrickContent(int code) {
     switch (code) {
-        case 1: return CONTENT_POWERUP;
-        case 2: return 10;
-        case 3: return CONTENT_STAR;
+        case BRICK_POWERUP: return CONTENT_POWERUP;
+        case BRICK_COINS: return 10;
+        case BRICK_STAR: return CONTENT_STAR;
         default: return 0;
     }
 }

@@ -3,8 +3,8 @@
 
 #include "objects/object.h"
 
-// What a brick or question block still holds; n > 0 means n more coins.
-enum { CONTENT_POWERUP = -1, CONTENT_STAR = -2 };
+// What the level builder puts in a new brick (its contentCode).
+enum { BRICK_PLAIN = 0, BRICK_POWERUP = 1, BRICK_COINS = 2, BRICK_STAR = 3 };
 
 class CBrick : public CObject {
 public:
@@ -21,3 +21,4 @@ public:
     void OnHit(CObject* by, int how) override;
     int32_t HashFields(CStateHash& h) const override;
 };
+static_assert(sizeof(CBrick) <= OBJECT_SLOT_SIZE, "CBrick must fit a pool slot");

@@ -19,8 +19,7 @@ const uint32_t* CBrokenBrick::GetFrame(bool* flipX, bool* flipY) {
 }
 
 void CBrokenBrick::Update() {
-    vy += 2;
-    if (vy > 20) vy = 20;
+    ApplyGravity(this);
     if (vx != 0 || vy != 0) game->MoveObject(this, vx, vy);
 }
 

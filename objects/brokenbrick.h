@@ -11,3 +11,4 @@ public:
     void Update() override;
     int32_t HashFields(CStateHash& h) const override;
 };
+static_assert(sizeof(CBrokenBrick) <= OBJECT_SLOT_SIZE, "CBrokenBrick must fit a pool slot");

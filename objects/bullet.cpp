@@ -17,8 +17,7 @@ const uint32_t* CBullet::GetFrame(bool* flipX, bool* flipY) {
 
 void CBullet::Update() {
     frame = (frame + 1) % 4;
-    vy += 2;
-    if (vy > 20) vy = 20;
+    ApplyGravity(this);
     const int r = game->MoveObject(this, vx, vy);
     if (r & MOVE_BLOCKED_X) state = STATE_DEAD;
     if (r & MOVE_BLOCKED_Y) {

@@ -14,3 +14,4 @@ public:
     void OnCollide(CObject* other, int side, bool isMover) override;
     int32_t HashFields(CStateHash& h) const override;
 };
+static_assert(sizeof(CBullet) <= OBJECT_SLOT_SIZE, "CBullet must fit a pool slot");

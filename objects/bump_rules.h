@@ -6,6 +6,9 @@
 
 #include "objects/object.h"
 
+// What a brick or question block still holds; n > 0 means n more coins.
+enum { CONTENT_POWERUP = -1, CONTENT_STAR = -2 };
+
 // Lifts the block 4 pixels (nothing stops it) and restarts the return count.
 void BumpBlock(CObject* block, int32_t* bumpTicks);
 

@@ -19,3 +19,4 @@ public:
     void OnHit(CObject* by, int how) override;
     int32_t HashFields(CStateHash& h) const override;
 };
+static_assert(sizeof(CClipDemon) <= OBJECT_SLOT_SIZE, "CClipDemon must fit a pool slot");

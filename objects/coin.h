@@ -19,3 +19,4 @@ public:
 
     void Pop();
 };
+static_assert(sizeof(CCoin) <= OBJECT_SLOT_SIZE, "CCoin must fit a pool slot");

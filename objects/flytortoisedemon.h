@@ -17,3 +17,5 @@ public:
     void OnHit(CObject* by, int how) override;
     int32_t HashFields(CStateHash& h) const override;
 };
+static_assert(sizeof(CFlyTortoiseDemon) <= OBJECT_SLOT_SIZE,
+              "CFlyTortoiseDemon must fit a pool slot");

@@ -15,3 +15,4 @@ public:
     void OnHit(CObject* by, int how) override;
     int32_t HashFields(CStateHash& h) const override;
 };
+static_assert(sizeof(CFungus) <= OBJECT_SLOT_SIZE, "CFungus must fit a pool slot");

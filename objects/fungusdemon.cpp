@@ -36,8 +36,7 @@ void CFungusDemon::Update() {
         // A squashed demon lies flat where it was, without gravity.
         if (++ticks >= FUNGUS_SQUASH_TICKS) state = STATE_DEAD;
     } else {
-        vy += 2;
-        if (vy > 20) vy = 20;
+        ApplyGravity(this);
     }
     if (vx != 0 || vy != 0) {
         const int r = game->MoveObject(this, vx, vy);

@@ -16,3 +16,4 @@ public:
     void OnHit(CObject* by, int how) override;
     int32_t HashFields(CStateHash& h) const override;
 };
+static_assert(sizeof(CFungusDemon) <= OBJECT_SLOT_SIZE, "CFungusDemon must fit a pool slot");

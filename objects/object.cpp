@@ -20,9 +20,8 @@
 
 namespace {
 
-constexpr std::size_t SLOT_SIZE = 128;
-// Far more than the world ever holds (about a screenful plus movers).
-constexpr int SLOT_COUNT = 4096;
+constexpr std::size_t SLOT_SIZE = OBJECT_SLOT_SIZE;
+constexpr int SLOT_COUNT = OBJECT_SLOT_COUNT;
 
 alignas(alignof(std::max_align_t)) unsigned char pool[SLOT_SIZE * SLOT_COUNT];
 bool slotUsed[SLOT_COUNT];

@@ -8,6 +8,12 @@
 class CGame;
 class CStateHash;
 
+// Every world class must fit one slot of the object pool (each header checks its own class):
+// a bigger object would come from the heap, and the walk order would depend on the build.
+constexpr std::size_t OBJECT_SLOT_SIZE = 128;
+// Far more than the world ever holds (about a screenful plus movers).
+constexpr int OBJECT_SLOT_COUNT = 4096;
+
 enum { KIND_HERO = 1, KIND_BLOCK = 2, KIND_ENEMY = 3, KIND_BULLET = 4, KIND_ITEM = 5 };
 enum { STATE_ALIVE = 1, STATE_DYING = 2, STATE_DEAD = 3 };
 // Side of a contact, seen from the object that receives the call.
@@ -55,3 +61,13 @@ public:
     static void* operator new(std::size_t size);
     static void operator delete(void* p, std::size_t size);
 };
+
+// The fall shared by the hero, its bullet, the walker, the shelled enemies and brick debris:
+// 2 pixels a tick faster each tick, never more than 20 a tick. Each class calls it from its own
+// Update, when it falls; coins, power-ups and the flying tortoise fall in their own ways.
+constexpr int32_t GRAVITY = 2;
+constexpr int32_t FALL_LIMIT = 20;
+inline void ApplyGravity(CObject* o) {
+    o->vy += GRAVITY;
+    if (o->vy > FALL_LIMIT) o->vy = FALL_LIMIT;
+}

@@ -10,3 +10,4 @@ public:
     const uint32_t* GetFrame(bool* flipX, bool* flipY) override;
     int32_t HashFields(CStateHash& h) const override;
 };
+static_assert(sizeof(CPipeBody) <= OBJECT_SLOT_SIZE, "CPipeBody must fit a pool slot");

@@ -10,3 +10,4 @@ public:
     const uint32_t* GetFrame(bool* flipX, bool* flipY) override;
     int32_t HashFields(CStateHash& h) const override;
 };
+static_assert(sizeof(CPipeTop) <= OBJECT_SLOT_SIZE, "CPipeTop must fit a pool slot");

@@ -7,12 +7,12 @@
 
 namespace {
 
-// Map content codes: 1 a power-up, 2 ten coins, 3 one coin, else used.
+// A power-up, ten coins, one coin, else used.
 int QuestionContent(int code) {
     switch (code) {
-        case 1: return CONTENT_POWERUP;
-        case 2: return 10;
-        case 3: return 1;
+        case QUESTION_POWERUP: return CONTENT_POWERUP;
+        case QUESTION_COINS: return 10;
+        case QUESTION_COIN: return 1;
         default: return 0;
     }
 }

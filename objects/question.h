@@ -1,8 +1,11 @@
 // A question block: a coin or a power-up per blow, then a used block.
 #pragma once
 
-#include "objects/brick.h"
 #include "objects/object.h"
+
+// What the level builder puts in a new question block (its contentCode); note that 3 is a
+// single coin here but a star in a brick.
+enum { QUESTION_USED = 0, QUESTION_POWERUP = 1, QUESTION_COINS = 2, QUESTION_COIN = 3 };
 
 class CQuestion : public CObject {
 public:
@@ -21,3 +24,4 @@ public:
 
     void Bump();
 };
+static_assert(sizeof(CQuestion) <= OBJECT_SLOT_SIZE, "CQuestion must fit a pool slot");

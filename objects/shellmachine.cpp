@@ -29,8 +29,7 @@ void ShellUpdate(CObject* self, int32_t& frame, int32_t& ticks, bool& facingRigh
         frame = frame == 0 ? 1 : 0;
         ticks = 0;
     }
-    self->vy += 2;
-    if (self->vy > 20) self->vy = 20;
+    ApplyGravity(self);
     if (self->vx != 0 || self->vy != 0) {
         const int r = self->game->MoveObject(self, self->vx, self->vy);
         if (r & MOVE_BLOCKED_X) {

@@ -10,3 +10,4 @@ public:
     const uint32_t* GetFrame(bool* flipX, bool* flipY) override;
     int32_t HashFields(CStateHash& h) const override;
 };
+static_assert(sizeof(CStone) <= OBJECT_SLOT_SIZE, "CStone must fit a pool slot");

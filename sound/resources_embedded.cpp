@@ -47,19 +47,13 @@
     extern "C" TAVRONA_SOUND_CONST uint8_t tavronaSound##name##End[] asm("tavrona_sound_" #name \
                                                                          "_end");
 
-TAVRONA_EMBED_SOUND(BackMusic1)
-TAVRONA_EMBED_SOUND(BackMusic2)
-TAVRONA_EMBED_SOUND(AttackDemon)
-TAVRONA_EMBED_SOUND(AttackBimlo)
-TAVRONA_EMBED_SOUND(Block)
-TAVRONA_EMBED_SOUND(Bullet)
-TAVRONA_EMBED_SOUND(Coin)
-TAVRONA_EMBED_SOUND(Death)
-TAVRONA_EMBED_SOUND(EatFlower)
-TAVRONA_EMBED_SOUND(FlowerRise)
-TAVRONA_EMBED_SOUND(Jump)
-TAVRONA_EMBED_SOUND(KillDemon)
-TAVRONA_EMBED_SOUND(BrickBroken)
+// The Win32 resource script is made from the names sound.cmake found in the list.
+static_assert(TAVRONA_SOUND_FILE_COUNT == MUSIC_COUNT + EFFECT_COUNT,
+              "sound.cmake did not read every entry of sound/sound_list.h");
+
+#define TAVRONA_EMBED_LISTED(name, id, samples) TAVRONA_EMBED_SOUND(name)
+TAVRONA_SOUND_LIST(TAVRONA_EMBED_LISTED)
+#undef TAVRONA_EMBED_LISTED
 
 namespace {
 
@@ -69,18 +63,9 @@ struct EMBEDDEDSOUND {
     const uint8_t* end;
 };
 
-#define TAVRONA_SOUND_ENTRY(name) \
-    { #name, tavronaSound##name, tavronaSound##name##End }
-
-const EMBEDDEDSOUND embeddedSounds[] = {
-    TAVRONA_SOUND_ENTRY(BackMusic1),  TAVRONA_SOUND_ENTRY(BackMusic2),
-    TAVRONA_SOUND_ENTRY(AttackDemon), TAVRONA_SOUND_ENTRY(AttackBimlo),
-    TAVRONA_SOUND_ENTRY(Block),       TAVRONA_SOUND_ENTRY(Bullet),
-    TAVRONA_SOUND_ENTRY(Coin),        TAVRONA_SOUND_ENTRY(Death),
-    TAVRONA_SOUND_ENTRY(EatFlower),   TAVRONA_SOUND_ENTRY(FlowerRise),
-    TAVRONA_SOUND_ENTRY(Jump),        TAVRONA_SOUND_ENTRY(KillDemon),
-    TAVRONA_SOUND_ENTRY(BrickBroken),
-};
+#define TAVRONA_SOUND_ENTRY(name, id, samples) {#name, tavronaSound##name, tavronaSound##name##End},
+const EMBEDDEDSOUND embeddedSounds[] = {TAVRONA_SOUND_LIST(TAVRONA_SOUND_ENTRY)};
+#undef TAVRONA_SOUND_ENTRY
 
 #if defined(TAVRONA_SOUND_DELTA)
 // The symbols above are not const here, so writing through them is sound.

@@ -9,9 +9,21 @@ if(NOT TAVRONA_WEB)
     target_link_libraries(tavrona_sound_headless PUBLIC tavrona_sound)
 endif()
 
-set(TAVRONA_SOUND_NAMES
-    BackMusic1 BackMusic2 AttackDemon AttackBimlo Block Bullet Coin Death
-    EatFlower FlowerRise Jump KillDemon BrickBroken)
+# The names come from the one list of sounds, sound/sound_list.h: its X(Name, ID, LENGTH) entries.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/sound/sound_list.h)
+file(READ ${CMAKE_CURRENT_SOURCE_DIR}/sound/sound_list.h TAVRONA_SOUND_LIST_TEXT)
+string(REGEX MATCHALL "X\\([A-Za-z0-9]+, [A-Z_]+, [0-9]+\\)" TAVRONA_SOUND_ENTRIES
+    "${TAVRONA_SOUND_LIST_TEXT}")
+set(TAVRONA_SOUND_NAMES "")
+foreach(entry ${TAVRONA_SOUND_ENTRIES})
+    string(REGEX REPLACE "^X\\(([A-Za-z0-9]+),.*" "\\1" name "${entry}")
+    list(APPEND TAVRONA_SOUND_NAMES ${name})
+endforeach()
+list(LENGTH TAVRONA_SOUND_NAMES TAVRONA_SOUND_COUNT)
+if(TAVRONA_SOUND_COUNT EQUAL 0)
+    message(FATAL_ERROR "no sounds found in sound/sound_list.h")
+endif()
 set(TAVRONA_SOUND_DATA_DIR ${CMAKE_CURRENT_SOURCE_DIR}/sound/data)
 set(TAVRONA_SOUND_FILES "")
 foreach(name ${TAVRONA_SOUND_NAMES})
@@ -36,7 +48,9 @@ if(TAVRONA_WEB)
 endif()
 add_library(tavrona_sound_data STATIC sound/resources_embedded.cpp ${TAVRONA_SOUND_EMBED_FILES})
 target_compile_definitions(tavrona_sound_data PRIVATE
-    TAVRONA_SOUND_DATA_DIR="${TAVRONA_SOUND_EMBED_DIR}" $<$<BOOL:${TAVRONA_WEB}>:TAVRONA_SOUND_DELTA>)
+    TAVRONA_SOUND_DATA_DIR="${TAVRONA_SOUND_EMBED_DIR}"
+    TAVRONA_SOUND_FILE_COUNT=${TAVRONA_SOUND_COUNT}
+    $<$<BOOL:${TAVRONA_WEB}>:TAVRONA_SOUND_DELTA>)
 # The assembler reads the sample files; rebuild when one is regenerated.
 set_source_files_properties(sound/resources_embedded.cpp PROPERTIES
     OBJECT_DEPENDS "${TAVRONA_SOUND_EMBED_FILES}")
@@ -45,7 +59,13 @@ if(WIN32)
     # Real WAVE resources; the Win32 executable adds this script to its sources.
     add_library(tavrona_sound_win32 STATIC sound/sound_win32.cpp)
     target_link_libraries(tavrona_sound_win32 PUBLIC tavrona_sound winmm)
-    set(TAVRONA_SOUND_RC ${CMAKE_CURRENT_SOURCE_DIR}/sound/sounds.rc)
+    # One WAVE resource per listed sound: raw unsigned 8-bit mono 11025 Hz samples, no header.
+    set(TAVRONA_SOUND_RC_TEXT "// Made by sound/sound.cmake from sound/sound_list.h.\n")
+    foreach(name ${TAVRONA_SOUND_NAMES})
+        string(APPEND TAVRONA_SOUND_RC_TEXT "${name} WAVE \"${TAVRONA_SOUND_DATA_DIR}/${name}.u8\"\n")
+    endforeach()
+    set(TAVRONA_SOUND_RC ${CMAKE_CURRENT_BINARY_DIR}/sounds.rc)
+    file(CONFIGURE OUTPUT ${TAVRONA_SOUND_RC} CONTENT "${TAVRONA_SOUND_RC_TEXT}" @ONLY)
     set_source_files_properties(${TAVRONA_SOUND_RC} PROPERTIES
         OBJECT_DEPENDS "${TAVRONA_SOUND_FILES}")
 elseif(TAVRONA_WEB)

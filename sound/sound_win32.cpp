@@ -1,5 +1,7 @@
-// Win32 sound device: a WINMM wave output stream with two blocks in flight, refilled from the
-// completion callback on the system's audio thread.
+// Win32 sound device: a WINMM wave output stream with two blocks in flight. The completion
+// callback runs on the system's audio thread, where the platform forbids calling other wave
+// functions (it can deadlock), so it only marks its block done and wakes a feeder thread of
+// ours; the feeder mixes the block and queues it again.
 #include <windows.h>
 
 // After windows.h, whose types it uses.
@@ -19,27 +21,54 @@ uint8_t blockData[2 * SOUND_BLOCK_SIZE];
 CRITICAL_SECTION listLock;
 CRITICAL_SECTION deviceLock;
 std::atomic<bool> closing{false};
-// Callbacks that have not yet returned; Close waits for it to drain before it resets the
-// stream, so no callback can be waiting on deviceLock while Close holds it, and none is
-// inside a lock when the locks are deleted.
+// Callbacks that have not yet returned; Close waits for them to drain before it closes the
+// event they signal and deletes the locks.
 std::atomic<int> callbacksInside{0};
 CSound* instance = nullptr;
 
-void CALLBACK WaveOutProc(HWAVEOUT stream, UINT message, DWORD_PTR, DWORD_PTR param1, DWORD_PTR) {
+// Set by the callback for its block, cleared by the feeder when it takes the block.
+std::atomic<bool> blockDone[2];
+HANDLE blockDoneEvent = nullptr;  // auto-reset: some block is waiting for the feeder
+HANDLE stopEvent = nullptr;       // manual-reset: the feeder must return
+HANDLE feeder = nullptr;
+
+void CALLBACK WaveOutProc(HWAVEOUT, UINT message, DWORD_PTR, DWORD_PTR param1, DWORD_PTR) {
     callbacksInside.fetch_add(1);
     if (message == WOM_DONE && !closing) {
-        WAVEHDR* block = reinterpret_cast<WAVEHDR*>(param1);
-        instance->Mix(reinterpret_cast<uint8_t*>(block->lpData), SOUND_BLOCK_SIZE);
-        EnterCriticalSection(&deviceLock);
-        waveOutWrite(stream, block, sizeof(WAVEHDR));
-        LeaveCriticalSection(&deviceLock);
+        const WAVEHDR* block = reinterpret_cast<const WAVEHDR*>(param1);
+        blockDone[block == &blocks[1]] = true;
+        SetEvent(blockDoneEvent);
     }
     callbacksInside.fetch_sub(1);
+}
+
+// The stream plays blocks in the order they were queued, so the feeder refills them in that
+// order too: `next` is the block that finishes next.
+DWORD WINAPI FeedBlocks(LPVOID) {
+    const HANDLE events[2] = {stopEvent, blockDoneEvent};
+    int next = 0;
+    for (;;) {
+        if (WaitForMultipleObjects(2, events, FALSE, INFINITE) != WAIT_OBJECT_0 + 1) return 0;
+        // Both blocks may have finished by the time the feeder wakes.
+        while (!closing && blockDone[next].exchange(false)) {
+            // Mix takes listLock and releases it before deviceLock is taken here.
+            instance->Mix(reinterpret_cast<uint8_t*>(blocks[next].lpData), SOUND_BLOCK_SIZE);
+            EnterCriticalSection(&deviceLock);
+            waveOutWrite(device, &blocks[next], sizeof(WAVEHDR));
+            LeaveCriticalSection(&deviceLock);
+            next ^= 1;
+        }
+    }
 }
 
 void WaitForCallbacks() {
     while (callbacksInside.load() != 0)
         Sleep(1);
+}
+
+void CloseHandleOnce(HANDLE* handle) {
+    if (*handle != nullptr) CloseHandle(*handle);
+    *handle = nullptr;
 }
 
 }  // namespace
@@ -57,6 +86,18 @@ void SoundListUnlock() {
 bool CSound::Open() {
     instance = this;
     closing = false;
+    blockDone[0] = false;
+    blockDone[1] = false;
+
+    // The callback may fire as soon as the stream is open, so its event must exist first.
+    blockDoneEvent = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    stopEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (blockDoneEvent == nullptr || stopEvent == nullptr) {
+        CloseHandleOnce(&blockDoneEvent);
+        CloseHandleOnce(&stopEvent);
+        device = nullptr;
+        return false;
+    }
 
     WAVEFORMATEX format;
     std::memset(&format, 0, sizeof format);
@@ -70,6 +111,8 @@ bool CSound::Open() {
     HWAVEOUT opened = nullptr;
     if (waveOutOpen(&opened, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(WaveOutProc), 0,
                     CALLBACK_FUNCTION) != MMSYSERR_NOERROR) {
+        CloseHandleOnce(&blockDoneEvent);
+        CloseHandleOnce(&stopEvent);
         device = nullptr;
         return false;
     }
@@ -88,6 +131,13 @@ bool CSound::Open() {
     }
     std::memset(blockData, 0x80, sizeof blockData);
 
+    // Without a feeder nothing would refill the blocks: run silent instead.
+    feeder = CreateThread(nullptr, 0, FeedBlocks, nullptr, 0, nullptr);
+    if (feeder == nullptr) {
+        Close();
+        return false;
+    }
+
     EnterCriticalSection(&deviceLock);
     waveOutWrite(device, &blocks[0], sizeof(WAVEHDR));
     waveOutWrite(device, &blocks[1], sizeof(WAVEHDR));
@@ -98,7 +148,13 @@ bool CSound::Open() {
 void CSound::Close() {
     if (device == nullptr) return;  // never opened: there are no locks to take
     closing = true;
-    WaitForCallbacks();
+
+    // The feeder finishes the block it may be writing and returns; nothing writes after this.
+    if (feeder != nullptr) {
+        SetEvent(stopEvent);
+        WaitForSingleObject(feeder, INFINITE);
+        CloseHandleOnce(&feeder);
+    }
 
     EnterCriticalSection(&deviceLock);
     waveOutReset(device);
@@ -114,6 +170,8 @@ void CSound::Close() {
     device = nullptr;
     // The reset's own notices see `closing` and return, but may still be on their way out.
     WaitForCallbacks();
+    CloseHandleOnce(&blockDoneEvent);
+    CloseHandleOnce(&stopEvent);
     DeleteCriticalSection(&deviceLock);
     DeleteCriticalSection(&listLock);
 }

@@ -5,10 +5,12 @@
 
 SOUNDENTRY musicTable[MUSIC_COUNT];
 SOUNDENTRY effectTable[EFFECT_COUNT];
-const char* const soundNames[MUSIC_COUNT + EFFECT_COUNT] = {
-    "BackMusic1", "BackMusic2", "AttackDemon", "AttackBimlo", "Block",     "Bullet",      "Coin",
-    "Death",      "EatFlower",  "FlowerRise",  "Jump",        "KillDemon", "BrickBroken",
-};
+#define TAVRONA_SOUND_NAME(name, id, samples) #name,
+const char* const soundNames[MUSIC_COUNT + EFFECT_COUNT] = {TAVRONA_SOUND_LIST(TAVRONA_SOUND_NAME)};
+#undef TAVRONA_SOUND_NAME
+#define TAVRONA_SOUND_LENGTH(name, id, samples) samples,
+const int32_t soundLengths[MUSIC_COUNT + EFFECT_COUNT] = {TAVRONA_SOUND_LIST(TAVRONA_SOUND_LENGTH)};
+#undef TAVRONA_SOUND_LENGTH
 
 void CSoundMan::SetSound(CSound* s) {
     sound = s;

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "sound/sound_list.h"
+
 class CSound;
 struct SOUNDCHANNEL;
 
@@ -11,28 +13,22 @@ struct SOUNDENTRY {
     int32_t size;
 };
 
-enum {
-    SOUND_ATTACK_DEMON = 0,
-    SOUND_ATTACK_BIMLO = 1,
-    SOUND_BLOCK = 2,
-    SOUND_BULLET = 3,
-    SOUND_COIN = 4,
-    SOUND_DEATH = 5,
-    SOUND_EAT_FLOWER = 6,
-    SOUND_FLOWER_RISE = 7,
-    SOUND_JUMP = 8,
-    SOUND_KILL_DEMON = 9,
-    SOUND_BRICK_BROKEN = 10,
-};
-enum { MUSIC_NONE = 0, MUSIC_LEVEL = 1, MUSIC_STAR = 2 };
+// Effect ids from 0 and music ids from 1 (0 stops the music), in the order of sound_list.h.
+#define TAVRONA_SOUND_ID(name, id, samples) id,
+enum { TAVRONA_EFFECT_LIST(TAVRONA_SOUND_ID) };
+enum { MUSIC_NONE = 0, TAVRONA_MUSIC_LIST(TAVRONA_SOUND_ID) };
+#undef TAVRONA_SOUND_ID
 
-constexpr int MUSIC_COUNT = 2;
-constexpr int EFFECT_COUNT = 11;
+#define TAVRONA_SOUND_ONE(name, id, samples) +1
+constexpr int MUSIC_COUNT = 0 TAVRONA_MUSIC_LIST(TAVRONA_SOUND_ONE);
+constexpr int EFFECT_COUNT = 0 TAVRONA_EFFECT_LIST(TAVRONA_SOUND_ONE);
+#undef TAVRONA_SOUND_ONE
 extern SOUNDENTRY musicTable[MUSIC_COUNT];
 extern SOUNDENTRY effectTable[EFFECT_COUNT];
-// The 13 resource names in loading order: the two music tracks, then the
-// effects by id.
+// The resource names in loading order: the music tracks, then the effects by id.
 extern const char* const soundNames[MUSIC_COUNT + EFFECT_COUNT];
+// Each sound's length in samples, in the same order.
+extern const int32_t soundLengths[MUSIC_COUNT + EFFECT_COUNT];
 
 class CSoundMan {
 public:

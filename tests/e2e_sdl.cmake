@@ -6,3 +6,10 @@ if(TARGET tavrona)
         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/sdl_window.sh $<TARGET_FILE:tavrona>)
     set_tests_properties(e2e_sdl_window PROPERTIES LABELS e2e TIMEOUT 180)
 endif()
+# The SDL sound path through SDL's disk audio driver, against the replay tool's WAV.
+if(TARGET tavrona AND TARGET tavrona-replay)
+    add_test(NAME e2e_sdl_sound
+        COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/sdl_sound.sh
+            $<TARGET_FILE:tavrona> $<TARGET_FILE:tavrona-replay>)
+    set_tests_properties(e2e_sdl_sound PROPERTIES LABELS e2e TIMEOUT 120)
+endif()

@@ -1,19 +1,12 @@
 # Robustness checks: the long random soak, the leak check of a whole replay
 # and, with TAVRONA_FUZZ, the tape fuzzer.
 
-# The game wired like the headless shell, with the world's invariants checked
-# after every tick.
-add_library(tavrona_soak_checks STATIC ${CMAKE_SOURCE_DIR}/tests/soak_checks.cpp)
-target_link_libraries(tavrona_soak_checks PUBLIC tavrona_headless_shell)
-
-add_executable(tavrona-soak soak.cpp)
-target_link_libraries(tavrona-soak PRIVATE tavrona_soak_checks)
-
+# tavrona-soak and its checks are built with the tools (tools/tools.cmake).
 # The checks themselves must catch a broken world.
 add_test(NAME soak_checks_catch_faults COMMAND tavrona-soak --self-test)
 # About a minute in the sanitizer build; docs/testing.md has the long run.
 add_test(NAME soak_short COMMAND tavrona-soak --seed 20240601 --ticks 600000)
-set_tests_properties(soak_short PROPERTIES LABELS soak TIMEOUT 900)
+set_tests_properties(soak_short PROPERTIES LABELS "soak;slow" TIMEOUT 900)
 
 # A whole game through the replay tool, sound mixed, must free everything it
 # took. Only a sanitizer build can tell.
@@ -55,7 +48,7 @@ if(TAVRONA_FUZZ)
     # the game either. All of them still run under ASan and UBSan.
     set(ignore ${CMAKE_CURRENT_BINARY_DIR}/fuzz_coverage_ignore.txt)
     file(WRITE ${ignore} "src:*/graphics/graphman.cpp\nsrc:*/graphics/font.cpp\n"
-        "src:*/sound/mixer.cpp\nsrc:*/tests/soak_checks.cpp\n")
+        "src:*/sound/mixer.cpp\nsrc:*/tools/soak_checks.cpp\n")
     foreach(lib tavrona_core tavrona_sprites tavrona_font tavrona_tape tavrona_sound
             tavrona_sound_headless tavrona_graph_headless tavrona_headless_shell tavrona_soak_checks)
         target_compile_options(${lib} PRIVATE -fsanitize=fuzzer-no-link

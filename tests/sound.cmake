@@ -31,3 +31,17 @@ endif()
 add_executable(test_sound_e2e ${CMAKE_CURRENT_SOURCE_DIR}/test_sound_e2e.cpp)
 target_link_libraries(test_sound_e2e PRIVATE tavrona_headless_shell GTest::gtest_main)
 gtest_discover_tests(test_sound_e2e)
+
+# The sound report (tools/sound_report.py, numpy) on signals with known answers, then its
+# targets on the committed sounds and on the whole-game tape with every power. Debian's own
+# python3 first: that is where python3-numpy installs.
+find_program(TAVRONA_PYTHON3 python3 PATHS /usr/bin NO_DEFAULT_PATH)
+find_program(TAVRONA_PYTHON3 python3)
+add_test(NAME sound_report_measures
+    COMMAND ${TAVRONA_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/test_sound_report.py)
+add_test(NAME sound_targets
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/scripts/sound_targets.sh ${TAVRONA_PYTHON3}
+            $<TARGET_FILE:tavrona-synth> $<TARGET_FILE:tavrona-replay>
+            $<TARGET_FILE:tavrona-sound-parts> ${CMAKE_SOURCE_DIR}/tests/tapes/playthrough_power.tape
+            ${CMAKE_SOURCE_DIR}/sound/data ${CMAKE_SOURCE_DIR}/tools/sound_report.py)
+set_tests_properties(sound_targets PROPERTIES TIMEOUT 300)

@@ -332,9 +332,7 @@ TEST_P(OnTop, OnlyLiveEnemiesGetBumpedAndNothingCutsTheBumpShort) {
     for (const auto& [isBrick, code, form] : scenes) {
         SCOPED_TRACE(::testing::Message()
                      << (isBrick ? "brick " : "question ") << code << " form " << form);
-        for (CObject* o : game.objects)
-            delete o;
-        game.objects.clear();
+        game.DeleteAll();
         CObject* block = isBrick ? static_cast<CObject*>(Add<CBrick>(BX, BY, code))
                                  : Add<CQuestion>(BX, BY, code);
         CTestBox* top = Add<CTestBox>(c.kind, BX, BY - 16);

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/control.h"
-#include "app/keys.h"
+#include "core/control.h"
+#include "core/keys.h"
 #include "graphics/graphman.h"
 #include "world/game.h"
 
@@ -80,6 +80,13 @@ INSTANTIATE_TEST_SUITE_P(
         KEYCASE{"UpWhileRightHeld", {R, R | U}, {UP}},
         KEYCASE{"UpReleasedRightHeld", {R, R | U, R}, {}},
         KEYCASE{"RightWhileUpHeld", {U, U | R}, {RIGHT}},
+        // Keys that come down together: up, down, left, right is the order of precedence.
+        KEYCASE{"LeftAndRightTogetherGoLeft", {L | R}, {LEFT}},
+        KEYCASE{"RightWhileLeftHeld", {L, L | R}, {RIGHT}},
+        KEYCASE{"QWithLeftAndRightHeldRunsLeft", {L, L | R, L | R | Q}, {LEFT + " run", "Fire"}},
+        KEYCASE{"LeftReleasedFromBothSendsNothing", {L | R, R}, {}},
+        KEYCASE{"UpAndDownTogetherGoUp", {D | U}, {UP}},
+        KEYCASE{"DownBeforeLeftAndRight", {D | L | R}, {DOWN}},
         KEYCASE{"QWithNoArrowOnlyFires", {Q}, {"Fire"}},
         KEYCASE{"QChangeResendsFirstHeldArrow", {D | L, D | L | Q}, {DOWN + " run", "Fire"}},
         KEYCASE{"JumpBeforeFire", {W | Q}, {"Jump", "Fire"}},

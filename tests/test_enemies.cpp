@@ -36,10 +36,7 @@ protected:
 
     // Empties the world between the cases of one test.
     void Clear() {
-        for (CObject* o : game.objects)
-            delete o;
-        game.objects.clear();
-        game.hero = nullptr;
+        game.DeleteAll();
         soundLog.clear();
     }
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "app/keys.h"
+#include "graphics/art/art.h"
 #include "objects/bimlo.h"
 #include "objects/bullet.h"
 #include "tests/support/world_fixture.h"
@@ -262,25 +262,25 @@ TEST_F(Hero, FireAndStarColours) {
     bool fx, fy;
     const uint32_t* base = SpriteFrame(SPR_BIG_HERO, 0);
     const int n = 16 * 32;
-    const int light = CountColour(base, n, 0xFFA000), mid = CountColour(base, n, 0xE05000),
-              dark = CountColour(base, n, 0x888800);
+    const int light = CountColour(base, n, INK_HERO_AMBER),
+              mid = CountColour(base, n, INK_HERO_RED), dark = CountColour(base, n, INK_HERO_OLIVE);
     const uint32_t* p = h->GetFrame(&fx, &fy);
-    EXPECT_EQ(CountColour(p, n, 0xFFA000), light);
-    EXPECT_EQ(CountColour(p, n, 0xFFD8A0), mid);
-    EXPECT_EQ(CountColour(p, n, 0xE05000), dark);
+    EXPECT_EQ(CountColour(p, n, INK_HERO_AMBER), light);
+    EXPECT_EQ(CountColour(p, n, HERO_FIRE_SUIT), mid);
+    EXPECT_EQ(CountColour(p, n, INK_HERO_RED), dark);
 
     h->starTimer = 50;
     // Three frames: two star colourings, then the form's own picture.
     p = h->GetFrame(&fx, &fy);
-    EXPECT_EQ(CountColour(p, n, 0xFFC8B8), light);
-    EXPECT_EQ(CountColour(p, n, 0x000000), mid + CountColour(base, n, 0x000000));
-    EXPECT_EQ(CountColour(p, n, 0xC07000), dark);
+    EXPECT_EQ(CountColour(p, n, HERO_STAR_FACE), light);
+    EXPECT_EQ(CountColour(p, n, HERO_STAR_SUIT), mid + CountColour(base, n, HERO_STAR_SUIT));
+    EXPECT_EQ(CountColour(p, n, HERO_STAR_OUTLINE), dark);
     p = h->GetFrame(&fx, &fy);
-    EXPECT_EQ(CountColour(p, n, 0xFFFFFF), light + CountColour(base, n, 0xFFFFFF));
-    EXPECT_EQ(CountColour(p, n, 0xE05000), mid);
-    EXPECT_EQ(CountColour(p, n, 0xFFA000), dark);
+    EXPECT_EQ(CountColour(p, n, INK_WHITE), light + CountColour(base, n, INK_WHITE));
+    EXPECT_EQ(CountColour(p, n, INK_HERO_RED), mid);
+    EXPECT_EQ(CountColour(p, n, INK_HERO_AMBER), dark);
     p = h->GetFrame(&fx, &fy);
-    EXPECT_EQ(CountColour(p, n, 0xFFD8A0), mid);  // the fire colours again
+    EXPECT_EQ(CountColour(p, n, HERO_FIRE_SUIT), mid);  // the fire colours again
 }
 
 TEST_F(Hero, MirroredWhenFacingLeft) {

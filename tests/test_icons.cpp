@@ -14,6 +14,7 @@
 #include <stb_image.h>
 
 #include "graphics/sprites.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -49,7 +50,8 @@ struct RUN {
 };
 
 RUN RunTool(const std::string& args) {
-    const std::string errPath = ::testing::TempDir() + "tavrona_icons_stderr.txt";
+    const CTempDir scratch("tavrona_icons_err");
+    const std::string errPath = scratch.File("stderr.txt");
     const std::string command = std::string(TAVRONA_ICONS_TOOL) + args + " 2>" + errPath;
     const int raw = std::system(command.c_str());
     std::ifstream in(errPath);
@@ -58,16 +60,11 @@ RUN RunTool(const std::string& args) {
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, err.str()};
 }
 
-std::string MakeTempDir() {
-    std::string pattern = ::testing::TempDir() + "tavrona_icons_XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) return "";
-    return pattern;
-}
-
 // The kept PNGs are what the packages ship; a change to the hero's art or to
 // the tool must show up here until the icons are rewritten and committed.
 TEST(Icons, ToolWritesExactlyTheKeptIcons) {
-    const std::string dir = MakeTempDir();
+    const CTempDir temp("tavrona_icons");
+    const std::string& dir = temp.Path();
     ASSERT_FALSE(dir.empty());
     const RUN run = RunTool(" " + dir);
     ASSERT_EQ(run.status, 0) << run.err;
@@ -132,7 +129,9 @@ TEST(Icons, ToolReportsBadUseAndUnwritableFolders) {
     const RUN twoArgs = RunTool(" a b");
     EXPECT_EQ(twoArgs.status, 2);
 
-    const std::string missing = MakeTempDir() + "/no/such/folder";
+    const CTempDir temp("tavrona_icons");
+    ASSERT_FALSE(temp.Path().empty());
+    const std::string missing = temp.File("no/such/folder");
     const RUN unwritable = RunTool(" " + missing);
     EXPECT_EQ(unwritable.status, 1);
     EXPECT_NE(unwritable.err.find("cannot write " + missing + "/16x16.png"), std::string::npos)

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/input_sdl.h"
-#include "app/keys.h"
 #include "app/padmask.h"
+#include "core/keys.h"
 
 namespace {
 

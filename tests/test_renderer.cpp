@@ -2,6 +2,7 @@
 // screen, drawn into the headless back buffer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -148,6 +149,92 @@ TEST_F(Renderer, HelpScreenIsBackgroundAndYellowTextOnly) {
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < VIEW_WIDTH; ++x)
             ASSERT_EQ(At(x, y), BACKGROUND_COLOUR);
+}
+
+// A box showing a frame of the sprite store: the renderer leaves the fill
+// out under an unmoved wholly opaque one.
+class CStoreBox : public CObject {
+public:
+    const uint32_t* frame;
+    CStoreBox(CGame* game, int x, int y, const uint32_t* frame)
+        : CObject(game, KIND_BLOCK, x, y, 16, 16, 0), frame(frame) {}
+    const uint32_t* GetFrame(bool* flipX, bool* flipY) override {
+        *flipX = *flipY = false;
+        return frame;
+    }
+};
+
+// A frame clears only what the one before it drew over; each must still
+// equal a frame drawn from scratch.
+TEST_F(Renderer, EveryFrameEqualsOneDrawnFromScratch) {
+    Playing();
+    CPattern* plain = Add<CPattern>(10, 10, 16, 16, 0);
+    CPattern* mirrored = Add<CPattern>(-8, 40, 16, 24, 1);
+    CPattern* upturned = Add<CPattern>(50, 250, 16, 16, -1);
+    CPattern* turned = Add<CPattern>(280, 100, 32, 16, 0);
+    mirrored->fx = true;
+    upturned->fy = true;
+    turned->fx = turned->fy = true;
+    const uint32_t* opaque = SpriteFrame(SPR_GROUND, 0);
+    const uint32_t* holed = SpriteFrame(SPR_FUNGUS_DEMON, 0);
+    ASSERT_EQ(std::count_if(opaque, opaque + 256, [](uint32_t p) { return p >> 31; }), 0);
+    ASSERT_GT(std::count_if(holed, holed + 256, [](uint32_t p) { return p >> 31; }), 0);
+    static CStoreBox* ground = nullptr;
+    static const uint32_t* holedFrame = nullptr;
+    ground = Add<CStoreBox>(100, 100, opaque);
+    holedFrame = holed;
+    CBimlo* hero = game.hero;
+    const struct {
+        const char* name;
+        void (*change)(CPattern*, CPattern*, CPattern*, CPattern*);
+    } steps[] = {
+        {"first frame", [](CPattern*, CPattern*, CPattern*, CPattern*) {}},
+        {"all move",
+         [](CPattern* a, CPattern* b, CPattern* c, CPattern* d) {
+             for (CPattern* o : {a, b, c, d}) {
+                 o->x += 3;
+                 o->y -= 2;
+             }
+         }},
+        {"flips change",
+         [](CPattern* a, CPattern* b, CPattern* c, CPattern* d) {
+             a->fx = b->fx = true;
+             c->fy = d->fx = false;
+         }},
+        {"one stops being drawn, one leaves the view",
+         [](CPattern* a, CPattern* b, CPattern*, CPattern*) {
+             a->layer = 3;
+             b->x = -40;
+         }},
+        {"unchanged", [](CPattern*, CPattern*, CPattern*, CPattern*) {}},
+        {"opaque box moves", [](CPattern*, CPattern*, CPattern*, CPattern*) { ground->x += 1; }},
+        {"opaque box turns holed",
+         [](CPattern*, CPattern*, CPattern*, CPattern*) { ground->frame = holedFrame; }},
+    };
+    auto check = [&](const char* name) {
+        SCOPED_TRACE(name);
+        graphMan.Draw();
+        std::vector<uint32_t> drawn;
+        for (int y = 0; y < VIEW_HEIGHT; ++y)
+            drawn.insert(drawn.end(), graph.GetLines()[y], graph.GetLines()[y] + VIEW_WIDTH);
+        CGraphMan fresh;
+        fresh.SetGraph(&graph);
+        fresh.SetGame(&game);
+        fresh.Draw();
+        int wrong = 0;
+        for (int y = 0; y < VIEW_HEIGHT; ++y)
+            for (int x = 0; x < VIEW_WIDTH; ++x)
+                if (At(x, y) != drawn[y * VIEW_WIDTH + x]) ++wrong;
+        EXPECT_EQ(wrong, 0);
+    };
+    for (const auto& step : steps) {
+        step.change(plain, mirrored, upturned, turned);
+        check(step.name);
+    }
+    game.hero = nullptr;  // the help screen, then a game again
+    check("help screen");
+    game.hero = hero;
+    check("game after the help screen");
 }
 
 TEST_F(Renderer, HeroFrameSizeFollowsItsForm) {

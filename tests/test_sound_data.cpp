@@ -1,7 +1,8 @@
-// The thirteen built-in sounds: found by name with their lengths, loud enough but with room
-// for the mix, and still exactly what the synthesizer makes.
+// The built-in sounds of the list: found by name as committed, loud enough but with room for
+// the mix, and still exactly what the synthesizer makes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -11,38 +12,50 @@
 
 #include "sound/resources.h"
 #include "sound/soundman.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
-struct SOUNDFILE {
-    const char* name;
-    int32_t length;
-    bool music;
-};
+constexpr int SOUND_COUNT = MUSIC_COUNT + EFFECT_COUNT;
 
-const SOUNDFILE soundFiles[] = {
-    {"BackMusic1", 677300, true}, {"BackMusic2", 32345, true}, {"AttackDemon", 2934, false},
-    {"AttackBimlo", 9778, false}, {"Block", 2044, false},      {"Bullet", 745, false},
-    {"Coin", 8277, false},        {"Death", 23815, false},     {"EatFlower", 11635, false},
-    {"FlowerRise", 4974, false},  {"Jump", 6849, false},       {"KillDemon", 1491, false},
-    {"BrickBroken", 5759, false},
-};
-
-TEST(SoundData, TableMatchesTheCatalogueOrder) {
-    ASSERT_EQ(std::size(soundFiles), size_t(MUSIC_COUNT + EFFECT_COUNT));
-    for (size_t i = 0; i < std::size(soundFiles); ++i) {
-        EXPECT_STREQ(soundNames[i], soundFiles[i].name);
-    }
+bool IsMusic(int i) {
+    return i < MUSIC_COUNT;
 }
 
-TEST(SoundData, EverySoundIsBuiltInWithItsLength) {
-    for (const SOUNDFILE& file : soundFiles) {
+std::vector<uint8_t> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string CommittedFile(int i) {
+    return std::string(TAVRONA_SOUND_DATA_DIR) + "/" + soundNames[i] + ".u8";
+}
+
+// The bytes built into the program are the committed files, each as long as the list says,
+// and the catalogue's tables are filled from them in the list's order.
+TEST(SoundData, EverySoundIsBuiltInAsCommitted) {
+    for (int i = 0; i < SOUND_COUNT; ++i) {
+        SCOPED_TRACE(soundNames[i]);
         const uint8_t* data = nullptr;
         int32_t size = -1;
-        ASSERT_TRUE(FindSound(file.name, &data, &size)) << file.name;
-        EXPECT_NE(data, nullptr) << file.name;
-        EXPECT_EQ(size, file.length) << file.name;
+        ASSERT_TRUE(FindSound(soundNames[i], &data, &size));
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(size, soundLengths[i]);
+        EXPECT_TRUE(std::vector<uint8_t>(data, data + size) == ReadFile(CommittedFile(i)));
     }
+    LoadBuiltInSounds();
+    for (int i = 0; i < SOUND_COUNT; ++i) {
+        const SOUNDENTRY& entry = IsMusic(i) ? musicTable[i] : effectTable[i - MUSIC_COUNT];
+        const uint8_t* data;
+        int32_t size;
+        FindSound(soundNames[i], &data, &size);
+        EXPECT_EQ(entry.data, data) << soundNames[i];
+        EXPECT_EQ(entry.size, size) << soundNames[i];
+    }
+    for (SOUNDENTRY& entry : musicTable)
+        entry = {nullptr, 0};
+    for (SOUNDENTRY& entry : effectTable)
+        entry = {nullptr, 0};
 }
 
 TEST(SoundData, UnknownNamesFindNothing) {
@@ -58,44 +71,53 @@ TEST(SoundData, UnknownNamesFindNothing) {
 // The mixer sums at full level, so each sound leaves headroom for the others; and none may end
 // away from the zero level, or it clicks when it stops (or, for music, where it loops).
 TEST(SoundData, LevelsLeaveHeadroomAndEndsDoNotClick) {
-    for (const SOUNDFILE& file : soundFiles) {
+    for (int s = 0; s < SOUND_COUNT; ++s) {
+        SCOPED_TRACE(soundNames[s]);
         const uint8_t* data;
         int32_t size;
-        ASSERT_TRUE(FindSound(file.name, &data, &size));
-        const int limit = file.music ? 40 : 48;
+        ASSERT_TRUE(FindSound(soundNames[s], &data, &size));
+        const int limit = IsMusic(s) ? 40 : 48;
         int peak = 0;
         for (int32_t i = 0; i < size; ++i)
             peak = std::max(peak, std::abs(data[i] - 0x80));
-        EXPECT_LE(peak, limit) << file.name;
-        EXPECT_GE(peak, limit / 2) << file.name << " is barely audible";
-        EXPECT_LE(std::abs(data[size - 1] - 0x80), 2) << file.name;
-        if (file.music) {
-            EXPECT_LE(std::abs(data[0] - 0x80), 2) << file.name;
-        }
+        EXPECT_LE(peak, limit);
+        EXPECT_GE(peak, limit / 2) << "barely audible";
+        EXPECT_EQ(data[0], 0x80);
+        EXPECT_EQ(data[size - 1], 0x80);
     }
 }
 
-std::vector<uint8_t> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+// A DC offset wastes headroom (the sum reaches one rail sooner than the other) and thumps when
+// a sound starts over the music; a sample on a rail is already clipped before any mixing.
+TEST(SoundData, NoDcOffsetAndNothingOnTheRails) {
+    for (int s = 0; s < SOUND_COUNT; ++s) {
+        SCOPED_TRACE(soundNames[s]);
+        const uint8_t* data;
+        int32_t size;
+        ASSERT_TRUE(FindSound(soundNames[s], &data, &size));
+        int64_t sum = 0;
+        int onRails = 0;
+        for (int32_t i = 0; i < size; ++i) {
+            sum += data[i] - 0x80;
+            onRails += data[i] == 0 || data[i] == 255;
+        }
+        EXPECT_LE(std::abs(double(sum) / size), 1.0) << "mean " << double(sum) / size;
+        EXPECT_EQ(onRails, 0);
+    }
 }
 
 TEST(SoundData, SynthesizerReproducesTheCommittedFiles) {
-    char pattern[] = "/tmp/tavrona-synth-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string dir = pattern;
+    const CTempDir temp("tavrona_synth");
+    const std::string& dir = temp.Path();
+    ASSERT_FALSE(dir.empty());
     const std::string command = std::string("'") + TAVRONA_SYNTH_PATH + "' '" + dir + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    for (const SOUNDFILE& file : soundFiles) {
-        const std::string made = dir + "/" + file.name + ".u8";
-        const std::vector<uint8_t> generated = ReadFile(made);
-        const std::vector<uint8_t> committed =
-            ReadFile(std::string(TAVRONA_SOUND_DATA_DIR) + "/" + file.name + ".u8");
-        EXPECT_EQ(int32_t(generated.size()), file.length) << file.name;
-        EXPECT_TRUE(generated == committed) << file.name << " differs from the committed file";
-        std::remove(made.c_str());
+    for (int i = 0; i < SOUND_COUNT; ++i) {
+        const std::vector<uint8_t> generated = ReadFile(dir + "/" + soundNames[i] + ".u8");
+        EXPECT_EQ(int32_t(generated.size()), soundLengths[i]) << soundNames[i];
+        EXPECT_TRUE(generated == ReadFile(CommittedFile(i)))
+            << soundNames[i] << " differs from the committed file";
     }
-    std::remove(dir.c_str());
 }
 
 }  // namespace

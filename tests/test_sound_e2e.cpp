@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/keys.h"
+#include "core/keys.h"
 #include "objects/bimlo.h"
 #include "sound/sound.h"
 #include "sound/soundman.h"
@@ -59,8 +59,6 @@ TEST_F(HeardSound, LevelMusicAtEnterAndTheJumpOneToTwoBlocksAfterW) {
     // block after that.
     const int64_t mixedAt = (pressed / SOUND_BLOCK_SIZE + 1) * SOUND_BLOCK_SIZE;
     const int64_t heard = mixedAt + SOUND_BLOCK_SIZE;
-    EXPECT_GE(heard - pressed, SOUND_BLOCK_SIZE);
-    EXPECT_LE(heard - pressed, 2 * SOUND_BLOCK_SIZE);
 
     for (int64_t i = 2 * SOUND_BLOCK_SIZE; i < heard; ++i)
         ASSERT_EQ(out[i], music.data[i - 2 * SOUND_BLOCK_SIZE]) << "sample " << i;

@@ -10,17 +10,15 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
 
+#include "graphics/art/art.h"
 #include "graphics/sprites.h"
+#include "tests/support/temp_dir.h"
 #include "tools/contact_sheet.h"
 
 namespace {
 
-constexpr uint32_t KEY_AMBER = 0xFFA000;
-constexpr uint32_t KEY_RED = 0xE05000;
-constexpr uint32_t KEY_OLIVE = 0x888800;
-
 bool IsKeyColour(uint32_t p) {
-    return p == KEY_AMBER || p == KEY_RED || p == KEY_OLIVE;
+    return p == INK_HERO_AMBER || p == INK_HERO_RED || p == INK_HERO_OLIVE;
 }
 bool IsTransparent(uint32_t p) {
     return (p & 0x80000000u) != 0;
@@ -179,7 +177,7 @@ TEST(SpriteStore, HeroFramesUseExactlyTheThreeKeyColours) {
                     << s.name << " frame " << f << " pixel " << i << " is 0x" << std::hex << p[i];
                 seen.insert(p[i]);
             }
-            for (uint32_t key : {KEY_AMBER, KEY_RED, KEY_OLIVE}) {
+            for (uint32_t key : {INK_HERO_AMBER, INK_HERO_RED, INK_HERO_OLIVE}) {
                 EXPECT_EQ(seen.count(key), 1u)
                     << s.name << " frame " << f << " lacks 0x" << std::hex << key;
             }
@@ -229,10 +227,10 @@ TEST(SpriteStore, AnimationFramesDiffer) {
 // the layout, enlarged, with the checkerboard wherever the frame is clear.
 class ContactSheetTest : public ::testing::Test {
 protected:
-    void SetUp() override { path = ::testing::TempDir() + "tavrona_sprites_sheet.png"; }
-    void TearDown() override { std::remove(path.c_str()); }
+    void SetUp() override { ASSERT_FALSE(temp.Path().empty()); }
 
-    std::string path;
+    const CTempDir temp{"tavrona_sprites"};
+    const std::string path = temp.File("sheet.png");
 };
 
 TEST_F(ContactSheetTest, ShowsEveryFrameEnlargedOverACheckerboard) {

@@ -3,7 +3,7 @@
 
 #include <sstream>
 
-#include "app/keys.h"
+#include "core/keys.h"
 #include "tools/tape.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <regex>
 #include <sstream>
 
-#include "app/keys.h"
+#include "core/keys.h"
 #include "tools/headless_shell.h"
 #include "tools/tape.h"
 #include "tools/tape_player.h"

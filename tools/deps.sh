@@ -2,7 +2,7 @@
 # are installed, installing them when we may (root, or sudo without a
 # password), else saying exactly what to install.
 NATIVE_PACKAGES="cmake g++ make pkg-config libsdl2-dev libgtest-dev libstb-dev libxxhash-dev"
-TEST_PACKAGES="xvfb xdotool x11-utils imagemagick python3-minimal libclang-rt-14-dev"
+TEST_PACKAGES="xvfb xdotool x11-utils imagemagick python3-minimal python3-numpy libclang-rt-14-dev clang-format"
 WINDOWS_PACKAGES="mingw-w64 wine wine32:i386"
 PACKAGE_PACKAGES="desktop-file-utils appstream unzip dpkg-dev"
 # The browser build (clang for wasm32) and its checks in headless Chromium.

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/soak_checks.h"
+#include "tools/soak_checks.h"
 #include "tools/tape.h"
 
 namespace {

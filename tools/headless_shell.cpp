@@ -1,5 +1,6 @@
 #include "tools/headless_shell.h"
 
+#include "core/wire.h"
 #include "sound/resources.h"
 #include "sound/sound_headless.h"
 
@@ -9,13 +10,8 @@ CHeadlessShell::CHeadlessShell(bool openSound) {
     blinkStep = 0;
     LoadBuiltInSounds();
     graph.Init(nullptr);
-    graphMan.SetGraph(&graph);
-    graphMan.SetGame(&game);
+    WireSingletons(&graph, &graphMan, &sound, &soundMan, &control, &game);
     soundOpen = openSound && sound.Open();
-    soundMan.SetSound(&sound);
-    control.SetGraphMan(&graphMan);
-    control.SetGame(&game);
-    game.SetSoundMan(&soundMan);
 }
 
 CHeadlessShell::~CHeadlessShell() {

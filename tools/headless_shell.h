@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/control.h"
+#include "core/control.h"
 #include "graphics/graph.h"
 #include "graphics/graphman.h"
 #include "sound/sound.h"
@@ -35,9 +35,9 @@ public:
 
     // One timer tick: with draw the shell's tick (world step, then frame),
     // without it the world step alone. The sound clock then moves on to the
-    // tick's end (tick N ends N * 11025 / 20 samples in); what the device
+    // tick's end (tick N ends N * TICK_MS * 11025 / 1000 samples in); what the device
     // plays meanwhile is appended to *heard when it is given.
     void Tick(bool draw, std::vector<uint8_t>* heard = nullptr);
     // Samples since the start at the end of the last tick.
-    int64_t Now() const { return ticks * SOUND_RATE / 20; }
+    int64_t Now() const { return static_cast<int64_t>(ticks) * TICK_MS * SOUND_RATE / 1000; }
 };

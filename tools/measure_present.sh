@@ -1,50 +1,132 @@
 #!/bin/bash
-# Measures the CPU the SDL game takes to play a level under Xvfb at its
-# default scale, against the floor: tavrona-present-floor showing a changing
-# picture at the same scale through the same kind of window surface.
+# Measures the SDL game's presentation under Xvfb at scale 4 (1152 x 1024)
+# against the floor, tavrona-present-floor, which shows a changing picture
+# at the same scale through the same kind of window surface:
+#  - CPU on the help screen, where nothing changes;
+#  - CPU while playing level 1 (the hero walks left against the view's edge,
+#    where nothing reaches it; the script checks the game still runs);
+#  - the time from start to the first frame on screen, median of five starts.
 #   tools/measure_present.sh BUILD_DIR [SECONDS]
-# Needs xvfb, xdotool and bc. The hero walks right from the start of level 1.
+# Needs xvfb, xdotool, bc and python3 (it reads pixels through libX11).
 set -euo pipefail
 build=$1
 seconds=${2:-10}
 hz=$(getconf CLK_TCK)
-Xvfb :57 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true' EXIT
-export DISPLAY=:57 SDL_AUDIODRIVER=dummy
-sleep 1
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
 
-cpu_of() {  # PID SECONDS -> percent of one core used over that time
+# A free display, told by Xvfb itself; a black root so that a window shows
+# nothing until its first frame.
+: >"$work/displayfd"
+Xvfb -displayfd 3 -br -screen 0 1280x1024x24 -nolisten tcp 3>"$work/displayfd" \
+    2>"$work/xvfb.log" &
+pids+=($!)
+for _ in $(seq 100); do
+    [ -s "$work/displayfd" ] && break
+    sleep 0.1
+done
+[ -s "$work/displayfd" ] || { cat "$work/xvfb.log"; exit 1; }
+export DISPLAY=":$(head -n1 "$work/displayfd")" SDL_AUDIODRIVER=dummy
+
+cat >"$work/x.py" <<'PY'
+# pixel X Y: the root window's pixel as 0xRRGGBB.
+# first-frame X Y CMD...: starts CMD and prints the milliseconds until the
+# pixel (X, Y) is no longer black, then ends CMD.
+import ctypes, subprocess, sys, time
+x = ctypes.CDLL("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XDefaultRootWindow.restype = ctypes.c_ulong
+x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+x.XGetImage.restype = ctypes.c_void_p
+x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                        ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+x.XGetPixel.restype = ctypes.c_ulong
+x.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
+x.XFree.argtypes = [ctypes.c_void_p]
+display = x.XOpenDisplay(None)
+root = x.XDefaultRootWindow(display)
+
+def pixel(px, py):
+    image = x.XGetImage(display, root, px, py, 1, 1, 0xFFFFFFFF, 2)  # ZPixmap
+    value = x.XGetPixel(image, 0, 0) & 0xFFFFFF
+    x.XFree(image)  # the 1x1 image's data leaks: a few bytes a call
+    return value
+
+if sys.argv[1] == "pixel":
+    print("0x%06X" % pixel(int(sys.argv[2]), int(sys.argv[3])))
+else:
+    px, py = int(sys.argv[2]), int(sys.argv[3])
+    start = time.monotonic()
+    child = subprocess.Popen(sys.argv[4:], stdout=subprocess.DEVNULL)
+    while pixel(px, py) == 0 and child.poll() is None and time.monotonic() - start < 10:
+        time.sleep(0.0005)
+    elapsed = (time.monotonic() - start) * 1000
+    child.kill()
+    child.wait()
+    print("%.1f" % elapsed)
+PY
+
+cpu_of() { # PID SECONDS -> percent of one core used over that time
     local a b
     a=$(awk '{print $14 + $15}' "/proc/$1/stat")
     sleep "$2"
     b=$(awk '{print $14 + $15}' "/proc/$1/stat")
     echo "scale=2; ($b - $a) * 100 / ($hz * $2)" | bc
 }
-rss_of() { awk '/VmRSS/ {print int($2 / 1024) " MB"}' "/proc/$1/status"; }
+median() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
+
+# Both windows are centred on the 1280 x 1024 screen at scale 4; the
+# screen's centre lies inside each picture.
+floor_cmd=("$build/tavrona-present-floor" 4 60)
+game_ms=() floor_ms=()
+for _ in 1 2 3 4 5; do
+    game_ms+=("$(python3 "$work/x.py" first-frame 640 512 "$build/tavrona")")
+    floor_ms+=("$(python3 "$work/x.py" first-frame 640 512 "${floor_cmd[@]}")")
+done
+game_first=$(printf '%s\n' "${game_ms[@]}" | median)
+floor_first=$(printf '%s\n' "${floor_ms[@]}" | median)
 
 "$build/tavrona" &
 game=$!
+pids+=($game)
 win=$(xdotool search --sync --name '^Tavrona$' | head -1)
 sleep 1
 geometry=$(xdotool getwindowgeometry "$win" | awk '/Geometry/ {print $2}')
-scale=$((${geometry%x*} / 288))
-xdotool key --window "$win" Return
+help_cpu=$(cpu_of $game "$seconds")
+xdotool windowfocus --sync "$win"
+xdotool key Return
 sleep 0.5
-xdotool keydown --window "$win" Right
-game_cpu=$(cpu_of $game "$seconds")
-game_rss=$(rss_of $game)
-xdotool keyup --window "$win" Right
-kill $game; wait $game 2>/dev/null || true
+xdotool keydown Left
+play_cpu=$(cpu_of $game "$seconds")
+# The view's bottom left is ground while a game runs, background on the
+# help screen.
+ground=$(python3 "$work/x.py" pixel $((64 + 8 * 4)) $((248 * 4)))
+xdotool keyup Left
+kill $game
+wait $game 2>/dev/null || true
+if [ "$ground" = 0x5080FF ] || [ "$ground" = 0x000000 ]; then
+    echo "the game was not running at the end of the playing period (pixel $ground)" >&2
+    exit 1
+fi
 
-"$build/tavrona-present-floor" "$scale" $((seconds + 3)) &
+"${floor_cmd[@]}" &
 floor=$!
+pids+=($floor)
 sleep 1
 floor_cpu=$(cpu_of $floor "$seconds")
-floor_rss=$(rss_of $floor)
-wait $floor || true
+kill $floor
+wait $floor 2>/dev/null || true
 
-echo "cores: $(nproc); window ${geometry} (scale $scale)"
-echo "game playing level 1: ${game_cpu}% of a core, ${game_rss}"
-echo "floor (same scale):   ${floor_cpu}% of a core, ${floor_rss}"
-echo "ratio: $(echo "scale=2; $game_cpu / $floor_cpu" | bc)"
+ratio() { echo "scale=2; $1 / $2" | bc; }
+echo "cores: $(nproc); game window ${geometry}; floor at scale 4; ${seconds} s each"
+echo "floor:                ${floor_cpu}% of a core; first frame ${floor_first} ms"
+echo "game on help screen:  ${help_cpu}% of a core ($(ratio "$help_cpu" "$floor_cpu")x the floor)"
+echo "game playing level 1: ${play_cpu}% of a core ($(ratio "$play_cpu" "$floor_cpu")x the floor)"
+echo "game first frame:     ${game_first} ms ($(ratio "$game_first" "$floor_first")x the floor)"
+echo "first frames, ms: game ${game_ms[*]}; floor ${floor_ms[*]}"

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iostream>
 
-#include "app/keys.h"
+#include "core/keys.h"
 #include "objects/bimlo.h"
 #include "world/checksum.h"
 #include "world/game.h"

@@ -1,6 +1,6 @@
 #include "tools/tape_player.h"
 
-#include "app/control.h"
+#include "core/control.h"
 #include "world/checksum.h"
 
 CTapePlayer::CTapePlayer(const TAPE& tape) : tape(tape) {}

@@ -21,6 +21,15 @@ add_library(tavrona_headless_shell STATIC tools/headless_shell.cpp)
 target_link_libraries(tavrona_headless_shell PUBLIC
     tavrona_core tavrona_graph_headless tavrona_sound_headless tavrona_sound tavrona_sound_data)
 
+# The world's invariants, checked after every tick by the soak, the fuzzer and the benchmarks'
+# random games, and the soak itself: seeded random games through the headless shell.
+add_library(tavrona_soak_checks STATIC tools/soak_checks.cpp)
+target_link_libraries(tavrona_soak_checks PUBLIC tavrona_headless_shell)
+if(NOT CMAKE_CROSSCOMPILING)
+    add_executable(tavrona-soak tools/soak.cpp)
+    target_link_libraries(tavrona-soak PRIVATE tavrona_soak_checks)
+endif()
+
 add_executable(tavrona-replay tools/replay.cpp)
 target_link_libraries(tavrona-replay PRIVATE
     tavrona_tape tavrona_trace tavrona_contact_sheet tavrona_headless_shell)

@@ -455,6 +455,12 @@
             const wanted = frameTicks();
             const withSound = params.get("sound") === "1";
             readTape(await fetchTape(), true, withSound);
+            // pause=N: paused and going on after tick N, as a player would.
+            const pauseAt = Number(params.get("pause") || 0);
+            if (pauseAt > 0 && wasm.tav_tape_run(pauseAt) === pauseAt) {
+                wasm.tav_pause(1);
+                wasm.tav_pause(0);
+            }
             const frames = {};
             for (const tick of wanted) {
                 if (wasm.tav_tape_run(tick) < tick) break;  // the tape ends first

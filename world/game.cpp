@@ -1,9 +1,11 @@
 #include "world/game.h"
 
-#include "graphics/graph.h"
+#include <algorithm>
+
 #include "objects/bimlo.h"
 #include "sound/soundman.h"
 #include "world/levels.h"
+#include "world/view.h"
 
 int32_t blinkPhase = 0;
 int32_t blinkCounter = 0;
@@ -56,14 +58,27 @@ void CGame::DeleteAll() {
     for (CObject* o : objects)
         delete o;
     objects.clear();
+    inOrder.clear();
     hero = nullptr;
+}
+
+// A multiset puts an element after those equal to it; so does this.
+void CGame::Insert(CObject* obj) {
+    objects.insert(obj);
+    inOrder.insert(std::upper_bound(inOrder.begin(), inOrder.end(), obj), obj);
+}
+
+// Erases the element at it from both, deleting nothing; returns the next.
+std::multiset<CObject*>::iterator CGame::Erase(std::multiset<CObject*>::iterator it) {
+    inOrder.erase(std::lower_bound(inOrder.begin(), inOrder.end(), *it));
+    return objects.erase(it);
 }
 
 void CGame::NewGame() {
     if (hero != nullptr) return;
     DeleteAll();
     hero = new CBimlo(this, 0, 0, FORM_SMALL);
-    objects.insert(hero);
+    Insert(hero);
     levelIndex = 0;
     level = &levelMaps[0];
     StartLevel();
@@ -85,7 +100,7 @@ void CGame::Tick() {
                 }
                 hero = nullptr;
             }
-            it = objects.erase(it);
+            it = Erase(it);
             delete o;
         } else {
             o->Update();
@@ -103,14 +118,15 @@ void CGame::Tick() {
             if (*it == hero) {
                 ++it;
             } else {
-                delete *it;
-                it = objects.erase(it);
+                CObject* o = *it;
+                it = Erase(it);
+                delete o;
             }
         }
         levelIndex += 1;
         if (levelIndex == levelCount) {
             PlayMusic(MUSIC_NONE);
-            objects.erase(objects.find(hero));
+            Erase(objects.find(hero));
             delete hero;
             hero = nullptr;
         } else {
@@ -127,7 +143,7 @@ void CGame::Scroll(int dx) {
     const int shift = target - scrollX;
     if (shift == 0) return;
     scrollX = target;
-    for (CObject* o : objects)
+    for (CObject* o : inOrder)
         o->x -= shift;
 
     int last = (scrollX + VIEW_WIDTH + 15) / 16 + 1;
@@ -147,7 +163,7 @@ void CGame::StartLevel() {
     for (int c = 0; c < 20; ++c) {
         for (int r = 0; r < LEVEL_ROWS; ++r) {
             const int cell = level->Cell(c, r);
-            if (cell != 0) CreateObject(c * 16, r * 16, cell);
+            if (cell != CELL_EMPTY) CreateObject(c * 16, r * 16, cell);
         }
     }
     scrollX = 0;
@@ -155,7 +171,7 @@ void CGame::StartLevel() {
 }
 
 void CGame::AddObject(CObject* obj) {
-    objects.insert(obj);
+    Insert(obj);
 }
 
 void CGame::PlayEffect(int id) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <set>
+#include <vector>
 
 class CObject;
 class CBimlo;
@@ -11,6 +12,8 @@ class CSoundMan;
 struct LEVELMAP;
 
 enum { MOVE_BLOCKED_X = 1, MOVE_BLOCKED_Y = 2 };
+// The direction HeroMove passes to the hero.
+enum { DIR_NONE = 0, DIR_UP = 1, DIR_DOWN = 2, DIR_LEFT = 3, DIR_RIGHT = 4 };
 
 // The shared animation phase of question blocks and resting coins.
 extern int32_t blinkPhase;
@@ -46,7 +49,17 @@ public:
     void StartLevel();
     void Scroll(int dx);
     void CreateObject(int x, int y, int code);
+    // Deletes every object and empties the set; no game runs afterwards.
+    void DeleteAll();
+
+    // The elements of `objects` in the same order, in one flat array, for the
+    // walks that only read: the collision scan, scrolling and drawing. Every
+    // change to the set goes through CGame, which keeps the two in step.
+    const std::vector<CObject*>& InOrder() const { return inOrder; }
 
 private:
-    void DeleteAll();
+    std::vector<CObject*> inOrder;
+
+    void Insert(CObject* obj);
+    std::multiset<CObject*>::iterator Erase(std::multiset<CObject*>::iterator it);
 };

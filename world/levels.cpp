@@ -120,7 +120,7 @@ constexpr int kFirstGridRow = 4;
 constexpr int kRowPrefix = 4;
 
 constexpr int CellCode(char c) {
-    if (c == '.') return 0;
+    if (c == '.') return CELL_EMPTY;
     if (c >= '1' && c <= '9') return c - '0';
     if (c >= 'A' && c <= 'H') return c - 'A' + 10;
     return -1;

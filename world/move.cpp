@@ -2,13 +2,14 @@
 // straight path of one step is a contact; contacts are told in path order and
 // the first one the mover is blocked by stops it, after which it slides along
 // the other axis in a fresh call.
-#include <queue>
+#include <algorithm>
+#include <cstddef>
 #include <vector>
 
-#include "graphics/graph.h"
 #include "objects/bimlo.h"
 #include "objects/object.h"
 #include "world/game.h"
+#include "world/view.h"
 
 namespace {
 
@@ -36,7 +37,53 @@ struct BLOCKINFOCompare {
     bool operator()(const BLOCKINFO& a, const BLOCKINFO& b) const { return TakenBefore(b, a); }
 };
 
-using CandidateQueue = std::priority_queue<BLOCKINFO, std::vector<BLOCKINFO>, BLOCKINFOCompare>;
+// The candidates of one call: a priority queue as std::priority_queue keeps
+// one (push_heap and pop_heap over a vector, so equal candidates come out
+// alike), held in a vector that every call shares so that a step allocates
+// nothing. A nested call (a block moving inside a contact) works above the
+// caller's region and gives it back on return.
+class CCandidateQueue {
+public:
+    explicit CCandidateQueue(BLOCKINFOCompare order)
+        : order(order), heap(Scratch()), start(heap.size()) {}
+    ~CCandidateQueue() { heap.resize(start); }
+    CCandidateQueue(const CCandidateQueue&) = delete;
+    CCandidateQueue& operator=(const CCandidateQueue&) = delete;
+
+    bool empty() const { return heap.size() == start; }
+    // Valid until the next push or pop, here or in a nested call.
+    const BLOCKINFO& top() const { return heap[start]; }
+    void push(const BLOCKINFO& c) {
+        heap.push_back(c);
+        std::push_heap(heap.begin() + static_cast<std::ptrdiff_t>(start), heap.end(), order);
+    }
+    void pop() {
+        std::pop_heap(heap.begin() + static_cast<std::ptrdiff_t>(start), heap.end(), order);
+        heap.pop_back();
+    }
+
+private:
+    static std::vector<BLOCKINFO>& Scratch() {
+        static std::vector<BLOCKINFO> scratch;
+        return scratch;
+    }
+    BLOCKINFOCompare order;
+    std::vector<BLOCKINFO>& heap;
+    size_t start;
+};
+
+// The mover's box where the call found it, and the step it is asked to take.
+struct SWEEP {
+    int left;
+    int top;
+    int width;
+    int height;
+    int dx;
+    int dy;
+
+    int Right() const { return left + width; }
+    int Bottom() const { return top + height; }
+};
 
 // Reused between calls; a nested call (a block moving inside a contact)
 // works above the caller's entries and leaves them as they were.
@@ -45,150 +92,188 @@ std::vector<BLOCKINFO>& LateralScratch() {
     return scratch;
 }
 
+// The contact, if any, of the mover's leading top or bottom edge with o's
+// facing edge. Where that edge is crossed, the mover's box either overlaps o
+// sideways (a floor or a ceiling) or only touches it corner to corner.
+void FindVerticalContact(const SWEEP& s, CObject* o, CCandidateQueue& queue) {
+    int edge, moverX, moverY, side;
+    if (s.dy < 0) {
+        edge = o->y + o->height;
+        if (!(s.top + s.dy < edge && edge <= s.top)) return;
+        moverX = (edge - s.top) * s.dx / s.dy + s.left;
+        moverY = edge;
+        side = SIDE_TOP;
+    } else {
+        edge = o->y;
+        if (!(s.Bottom() <= edge && edge < s.Bottom() + s.dy)) return;
+        moverX = (edge - s.Bottom()) * s.dx / s.dy + s.left;
+        moverY = edge - s.height;
+        side = SIDE_BOTTOM;
+    }
+    const int moverRight = moverX + s.width;
+    if (o->x < moverRight && o->x + o->width > moverX) {
+        queue.push({o, moverX, moverY, MOVE_BLOCKED_Y, side, false});
+    } else if ((s.dx > 0 && o->x == moverRight) || (s.dx < 0 && o->x + o->width == moverX)) {
+        queue.push({o, moverX, moverY, 0, 0, true});
+    }
+}
+
+// The same for the mover's leading left or right edge.
+void FindLateralContact(const SWEEP& s, CObject* o, std::vector<BLOCKINFO>& lateral) {
+    int edge, moverX, moverY;
+    if (s.dx < 0) {
+        edge = o->x + o->width;
+        if (!(s.left + s.dx < edge && edge <= s.left)) return;
+        moverY = (edge - s.left) * s.dy / s.dx + s.top;
+        moverX = edge;
+    } else {
+        edge = o->x;
+        if (!(s.Right() <= edge && edge < s.Right() + s.dx)) return;
+        moverY = (edge - s.Right()) * s.dy / s.dx + s.top;
+        moverX = edge - s.width;
+    }
+    const int moverBottom = moverY + s.height;
+    if (o->y < moverBottom && o->y + o->height > moverY) {
+        lateral.push_back({o, moverX, moverY, MOVE_BLOCKED_X, SIDE_LATERAL, false});
+    } else if ((s.dy > 0 && o->y == moverBottom) || (s.dy < 0 && o->y + o->height == moverY)) {
+        lateral.push_back({o, moverX, moverY, 0, 0, true});
+    }
+}
+
+// The view's left and right edges, met as contacts with no object.
+void FindViewEdge(const SWEEP& s, CCandidateQueue& queue) {
+    if (s.dx < 0 && s.left + s.dx < 0) {
+        queue.push({nullptr, 0, (0 - s.left) * s.dy / s.dx + s.top, MOVE_BLOCKED_X, 0, false});
+    } else if (s.dx > 0 && s.Right() + s.dx > VIEW_WIDTH) {
+        queue.push({nullptr, VIEW_WIDTH - s.width, (VIEW_WIDTH - s.Right()) * s.dy / s.dx + s.top,
+                    MOVE_BLOCKED_X, 0, false});
+    }
+}
+
+// Every contact of the step, queued in path order. One walk over the set
+// finds both axes' candidates; the lateral ones are queued after all vertical
+// ones, in set order, as two separate walks would queue them, so that equal
+// contacts come out of the queue alike.
+//
+// Any contact, corner ones included, lies inside or on the edge of the box
+// the mover sweeps (boxes are never of negative size), so the objects wholly
+// outside it are passed over at once: the rest meet the same tests in the
+// same order.
+void FindContacts(const std::vector<CObject*>& objects, const CObject* mover, const SWEEP& s,
+                  CCandidateQueue& queue) {
+    const int sweptLeft = std::min(s.left, s.left + s.dx);
+    const int sweptRight = std::max(s.Right(), s.Right() + s.dx);
+    const int sweptTop = std::min(s.top, s.top + s.dy);
+    const int sweptBottom = std::max(s.Bottom(), s.Bottom() + s.dy);
+    std::vector<BLOCKINFO>& lateral = LateralScratch();
+    const size_t lateralStart = lateral.size();
+    for (CObject* o : objects) {
+        if (o->x > sweptRight || o->x + o->width < sweptLeft || o->y > sweptBottom ||
+            o->y + o->height < sweptTop || o == mover) {
+            continue;
+        }
+        if (s.dy != 0) FindVerticalContact(s, o, queue);
+        if (s.dx != 0) FindLateralContact(s, o, lateral);
+    }
+    for (size_t i = lateralStart; i < lateral.size(); ++i)
+        queue.push(lateral[i]);
+    lateral.resize(lateralStart);
+    FindViewEdge(s, queue);
+}
+
+// The objects already dealt with in one call: a handful at most, so a small
+// flat set.
+class CDealtWith {
+public:
+    // True the first time o is seen; o is then remembered.
+    bool FirstTime(CObject* o) {
+        for (int i = 0; i < count && i < INLINE; ++i)
+            if (inlined[i] == o) return false;
+        for (CObject* d : more)
+            if (d == o) return false;
+        if (count < INLINE) {
+            inlined[count] = o;
+        } else {
+            more.push_back(o);
+        }
+        ++count;
+        return true;
+    }
+
+private:
+    static constexpr int INLINE = 16;
+    CObject* inlined[INLINE];
+    std::vector<CObject*> more;
+    int count = 0;
+};
+
 void Tell(CObject* mover, CObject* other, int side) {
     mover->OnCollide(other, side, true);
     other->OnCollide(mover, MirrorSide(side), false);
 }
 
-}  // namespace
-
-int CGame::MoveObject(CObject* obj, int dx, int dy) {
-    const int L = obj->x, T = obj->y, W = obj->width, H = obj->height;
-    const int tx = L + dx, ty = T + dy;
-    int result = 0;
-    CandidateQueue queue(BLOCKINFOCompare{dx <= 0, dy <= 0});
-    // The objects already dealt with in this call: a handful at most, so a
-    // small flat set.
-    CObject* dealtInline[16];
-    std::vector<CObject*> dealtMore;
-    int dealtCount = 0;
-    auto firstTime = [&](CObject* o) {
-        for (int i = 0; i < dealtCount && i < 16; ++i)
-            if (dealtInline[i] == o) return false;
-        for (CObject* d : dealtMore)
-            if (d == o) return false;
-        if (dealtCount < 16) {
-            dealtInline[dealtCount] = o;
-        } else {
-            dealtMore.push_back(o);
-        }
-        ++dealtCount;
-        return true;
-    };
-
-    // One walk over the set finds both axes' candidates. The horizontal ones
-    // are queued after all vertical ones, in set order, as two separate walks
-    // would queue them: equal contacts then come out of the queue alike.
-    std::vector<BLOCKINFO>& lateral = LateralScratch();
-    const size_t lateralStart = lateral.size();
-    for (CObject* o : objects) {
-        if (o == obj) continue;
-        if (dy != 0) {
-            int e, cx, yAt, side;
-            bool met;
-            if (dy < 0) {
-                e = o->y + o->height;
-                met = T + dy < e && e <= T;
-                cx = met ? (e - T) * dx / dy + L : 0;
-                yAt = e;
-                side = SIDE_TOP;
-            } else {
-                e = o->y;
-                met = T + H <= e && e < T + H + dy;
-                cx = met ? (e - (T + H)) * dx / dy + L : 0;
-                yAt = e - H;
-                side = SIDE_BOTTOM;
-            }
-            if (met) {
-                const int cr = cx + W;
-                if (o->x < cr && o->x + o->width > cx) {
-                    queue.push({o, cx, yAt, MOVE_BLOCKED_Y, side, false});
-                } else if ((dx > 0 && o->x == cr) || (dx < 0 && o->x + o->width == cx)) {
-                    queue.push({o, cx, yAt, 0, 0, true});
-                }
-            }
-        }
-        if (dx != 0) {
-            int e, cy, xAt;
-            bool met;
-            if (dx < 0) {
-                e = o->x + o->width;
-                met = L + dx < e && e <= L;
-                cy = met ? (e - L) * dy / dx + T : 0;
-                xAt = e;
-            } else {
-                e = o->x;
-                met = L + W <= e && e < L + W + dx;
-                cy = met ? (e - (L + W)) * dy / dx + T : 0;
-                xAt = e - W;
-            }
-            if (met) {
-                const int cb = cy + H;
-                if (o->y < cb && o->y + o->height > cy) {
-                    lateral.push_back({o, xAt, cy, MOVE_BLOCKED_X, SIDE_LATERAL, false});
-                } else if ((dy > 0 && o->y == cb) || (dy < 0 && o->y + o->height == cy)) {
-                    lateral.push_back({o, xAt, cy, 0, 0, true});
-                }
-            }
-        }
-    }
-    for (size_t i = lateralStart; i < lateral.size(); ++i)
-        queue.push(lateral[i]);
-    lateral.resize(lateralStart);
-    if (dx < 0 && L + dx < 0) {
-        queue.push({nullptr, 0, (0 - L) * dy / dx + T, MOVE_BLOCKED_X, 0, false});
-    } else if (dx > 0 && L + W + dx > VIEW_WIDTH) {
-        queue.push({nullptr, VIEW_WIDTH - W, (VIEW_WIDTH - (L + W)) * dy / dx + T, MOVE_BLOCKED_X,
-                    0, false});
-    }
-
-    obj->x = tx;
-    obj->y = ty;
-
+// Takes the contacts in path order with the mover standing at its target:
+// each is told to both parties, and the first the mover is blocked by puts it
+// back where it met it. Returns the axis that stopped it, or 0.
+int ResolveContacts(CObject* mover, bool isHero, int dy, CCandidateQueue& queue) {
+    CDealtWith dealtWith;
     while (!queue.empty()) {
         const BLOCKINFO c = queue.top();
         queue.pop();
-        if (!firstTime(c.object)) continue;
+        if (!dealtWith.FirstTime(c.object)) continue;
 
         if (c.corner) {
-            int flag, side;
-            if (obj == static_cast<CObject*>(hero)) {
-                flag = MOVE_BLOCKED_Y;
+            // The hero takes a corner as a floor or a ceiling, so it lands on
+            // a ledge it only just reaches and bumps a block it jumps at
+            // diagonally from below; every other mover turns there as at a
+            // wall.
+            int axis = MOVE_BLOCKED_X, side = SIDE_LATERAL;
+            if (isHero) {
+                axis = MOVE_BLOCKED_Y;
                 side = dy > 0 ? SIDE_BOTTOM : SIDE_TOP;
-            } else {
-                flag = MOVE_BLOCKED_X;
-                side = SIDE_LATERAL;
             }
-            Tell(obj, c.object, side);
-            if (obj->IsBlockedBy(c.object)) {
-                obj->x = c.x;
-                obj->y = c.y;
-                result = flag;
-                break;
-            }
-            continue;
+            Tell(mover, c.object, side);
+            if (!mover->IsBlockedBy(c.object)) continue;
+            mover->x = c.x;
+            mover->y = c.y;
+            return axis;
         }
 
-        if (c.object != nullptr) Tell(obj, c.object, c.side);
-        if (!obj->IsBlockedBy(c.object)) continue;
-        obj->x = c.x;
-        obj->y = c.y;
-        result = c.axis;
+        if (c.object != nullptr) Tell(mover, c.object, c.side);
+        if (!mover->IsBlockedBy(c.object)) continue;
+        mover->x = c.x;
+        mover->y = c.y;
         // Everything else touching the mover where it stopped is told too.
         while (!queue.empty()) {
             const BLOCKINFO& f = queue.top();
-            if (f.corner || f.x != obj->x || f.y != obj->y) break;
+            if (f.corner || f.x != mover->x || f.y != mover->y) break;
             const BLOCKINFO follow = f;
             queue.pop();
-            if (follow.object != nullptr) Tell(obj, follow.object, follow.side);
+            if (follow.object != nullptr) Tell(mover, follow.object, follow.side);
         }
-        break;
+        return c.axis;
     }
+    return 0;
+}
 
-    if (result == MOVE_BLOCKED_X && obj->y != ty) {
-        result |= MoveObject(obj, 0, ty - obj->y);
-    } else if (result == MOVE_BLOCKED_Y && obj->x != tx) {
-        result |= MoveObject(obj, tx - obj->x, 0);
+}  // namespace
+
+int CGame::MoveObject(CObject* obj, int dx, int dy) {
+    const SWEEP sweep{obj->x, obj->y, obj->width, obj->height, dx, dy};
+    const int targetX = sweep.left + dx, targetY = sweep.top + dy;
+    CCandidateQueue queue(BLOCKINFOCompare{dx <= 0, dy <= 0});
+    FindContacts(inOrder, obj, sweep, queue);
+
+    // The contacts are told with the mover at its target.
+    obj->x = targetX;
+    obj->y = targetY;
+    int result = ResolveContacts(obj, obj == static_cast<CObject*>(hero), dy, queue);
+
+    // Stopped on one axis, the mover slides on along the other.
+    if (result == MOVE_BLOCKED_X && obj->y != targetY) {
+        result |= MoveObject(obj, 0, targetY - obj->y);
+    } else if (result == MOVE_BLOCKED_Y && obj->x != targetX) {
+        result |= MoveObject(obj, targetX - obj->x, 0);
     }
     return result;
 }

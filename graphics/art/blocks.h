@@ -12,24 +12,26 @@ constexpr ARTINK INKS_GROUND[] = {
     {'p', INK_SOIL_PEBBLE},
 };
 
+// Clods lit on their tops and shaded below, scattered so that no row or column lines up:
+// the tile fills every ground cell, so any straight edge would repeat as a seam.
 // clang-format off
 constexpr const char* ART_GROUND[] = {
-    "llpplllllplllpll",
-    "lmmmmllmmmmllmmm",
-    "mmmmmmmmdmmmmmmm",
-    "mmmmmmlmmmmmplmm",
-    "mmmplmmmmmmmddmm",
-    "mmpllmmmmmmmmmdm",
-    "mdmdddmmmmmdmmmm",
-    "mmmmmmmplmmmmmmm",
-    "mmmmdmmddmmmmlmm",
-    "mmmmmmmmmmmplmmm",
-    "plmmmmmmmmpllmmm",
-    "ddmmmmmdmmmdddmm",
-    "mmmmplmmmmmmmmmm",
-    "mmmpllmmmmmmmplm",
-    "mmmmddlmmdmmmddm",
-    "mdmmmmmmmmmmmmmm",
+    "mmmmmmmmmmmmmmll",
+    "mmlllmmmmmmmmlmd",
+    "mlpmmmmdmmmmmmdm",
+    "mlmmmdmmmmmmdmmm",
+    "mmdddmmmmmmmmmmm",
+    "mmmmmmmmmllllmmm",
+    "mmmmmdmmlpmmmmmm",
+    "dmmmmmmmlmmmmdmm",
+    "mmmmmmmmmmdddmdm",
+    "mmmmllmmmmmmmmmm",
+    "mmmlmdmmmmdmmmmm",
+    "mmmmdmmmmmmmlllm",
+    "mmmmmmmmmmmlpmmm",
+    "mmmmmmmllmmlmmmd",
+    "mmdmmmlmdmmmdddm",
+    "mmmmmmmdmmmmmmmm",
 };
 // clang-format on
 

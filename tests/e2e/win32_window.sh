@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # End-to-end check of tavrona.exe under Wine on a private Xvfb display:
 # the window appears with a 288 x 256 client area, the help screen is on it
-# the right way up and in the right colours, Enter starts a game, and closing
-# the window ends the process with status 0.
+# the right way up and in the right colours, Enter starts a game and its music
+# reaches the sound device (silence before), and closing the window ends the
+# process with status 0.
 #
 # usage: win32_window.sh path/to/tavrona.exe [dir to keep the screenshots in]
 set -u
@@ -79,8 +80,20 @@ if ! timeout 180 wineboot -i >"$work/wineboot.log" 2>&1; then
 fi
 timeout 60 wineserver -w
 
-# --- start the game.
-wine "$EXE" >"$work/game.log" 2>&1 &
+# --- start the game. Wine's ALSA driver plays into a file instead of a sound
+# card (the config below is read from HOME), so what the game sends to its
+# wave output stream can be looked at.
+mkdir -p "$work/home"
+capture=$work/sound.raw
+cat >"$work/home/.asoundrc" <<EOF
+pcm.!default {
+    type file
+    slave.pcm "null"
+    file "$capture"
+    format "raw"
+}
+EOF
+HOME="$work/home" wine "$EXE" >"$work/game.log" 2>&1 &
 game_pid=$!
 
 find_window() {
@@ -160,11 +173,30 @@ for band in "30 30" "60 50"; do
     fi
 done
 
+# Counts the bytes of the capture from offset $1 on that are not the 8-bit
+# zero level (the driver passes our unsigned 8-bit stream through).
+sound_bytes_from() {
+    tail -c +"$(($1 + 1))" "$capture" 2>/dev/null | tr -d '\200' | wc -c
+}
+silent_before=$(stat -c %s "$capture" 2>/dev/null || echo 0)
+if [ "$silent_before" -gt 0 ] && [ "$(sound_bytes_from 0)" -eq 0 ]; then
+    pass "the sound stream runs and is silent on the help screen ($silent_before bytes)"
+else
+    fail "the sound stream wrote $silent_before bytes before Enter, $(sound_bytes_from 0) not silent"
+fi
+
 # --- Enter, typed like a user into the focused window, starts a game.
 xdotool windowfocus --sync "$win" 2>/dev/null
 xdotool key Return
 sleep 1
 shoot game
+sleep 1
+heard=$(sound_bytes_from "$silent_before")
+if [ "$heard" -gt 1000 ]; then
+    pass "the level music is heard after Enter ($heard bytes not silent)"
+else
+    fail "only $heard bytes of sound after Enter"
+fi
 if cmp -s "$work/help.txt" "$work/game.txt"; then
     fail "the picture did not change after Enter"
 else

@@ -118,6 +118,15 @@ async def check_tapes(build, replay, record):
             check(result == "%s\nsha256=%s\nstate=%s\n" % (end, digest, native_state),
                   "%s: recorded natively, it plays with the native checksums (%s)" % (tape, native_state))
 
+        # A pause shows its notice over the picture and leaves nothing behind.
+        tape = "playthrough_small.tape"
+        await page.open("%stape.html?tape=/tapes/%s&frames=100,800&pause=95" % (url, tape))
+        frames = await page.evaluate("window.tavronaFrames || {}")
+        for tick in (100, 800):
+            png = os.path.join(work, tape, "frame_%06d.png" % tick)
+            check(frames.get(str(tick)) == rgba_sha256(png),
+                  "%s paused at tick 95: the canvas at tick %d is the native frame" % (tape, tick))
+
         # A recording whose end state is not the game's is caught.
         with open(os.path.join(rec_dir, tapes[0])) as f:
             text = f.read()

@@ -1,5 +1,6 @@
 // The eleven effects. Each is a few tones with slides and envelopes; every tone dies away
 // before the sound's end, so no effect clicks when it stops.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -29,9 +30,29 @@ ENVELOPE Struck(int attack = 10) {
     return {attack, 0, 256, -1, true};
 }
 
-// Jump: a springy rise that is quick at first and settles higher.
+// A burst of white noise kept to the band around centreHz: a click or a crunch that sits
+// where the ear is keenest and the music is thinnest. It falls away evenly over its length, or
+// quickly at first when struck.
+void BandNoise(int start, int length, int centreHz, int q10, int volume, uint16_t seed, bool struck,
+               Buffer& out) {
+    Buffer burst;
+    // Clocked a shade under the sample rate: a new random value at nearly every sample.
+    const int64_t clock = (RATE - 1) * 1000;
+    TONE noise = Tone(WAVE_NOISE, 0, length, clock, clock, volume, {2, 0, 256, -1, struck});
+    noise.noiseSeed = seed;
+    Render(noise, burst);
+    BandPass(burst, centreHz, q10);
+    if (int(out.size()) < start + length) out.resize(start + length, 0);
+    for (int i = 0; i < length; ++i)
+        out[start + i] += burst[i];
+}
+
+// Jump: a springy rise that is quick at first and settles higher, most of it heard in the
+// first third: the game jumps a lot, and a long tail would blur into the music.
 void Jump(int n, Buffer& out) {
-    TONE tone = Tone(WAVE_PULSE25, 0, n, 290000, 1150000, 1024, {30, 0, 256, n - 30, true});
+    TONE tone = Tone(WAVE_PULSE25, 0, n, 290000, 1150000, 1024, {20, n / 2, 0, 0, true});
+    tone.duty = 80;
+    tone.dutyTo = 40;
     tone.easeOut = true;
     tone.vibratoRate = 16000;
     tone.vibratoDepth = 18;
@@ -44,8 +65,10 @@ void Coin(int n, Buffer& out) {
     for (int detune : {0, 5}) {
         const int volume = detune ? 380 : 1024;
         const WAVE wave = detune ? WAVE_PULSE12 : WAVE_PULSE25;
-        TONE low = Tone(wave, 0, first + 60, 1174659, 1174659, volume, {12, 0, 256, 80, false});
-        TONE high = Tone(wave, first, n - first, 1760000, 1760000, volume, Struck(12));
+        TONE low = Tone(wave, 0, first + 60, 1174659, 1174659, volume, {24, 0, 256, 120, false});
+        // The high note rings briefly and is gone well before the sound's end.
+        TONE high = Tone(wave, first, n - first, 1760000, 1760000, volume,
+                         {12, (n - first) / 2, 0, 0, true});
         low.from = low.to = low.from + low.from / 1000 * detune;
         high.from = high.to = high.from + high.from / 1000 * detune;
         Render(low, out);
@@ -97,31 +120,36 @@ void EatFlower(int n, Buffer& out) {
     Render(top, out);
 }
 
-// Stomp: a soft thud that drops in pitch, with a short squashed buzz over it.
+// Stomp: a soft thud that drops in pitch, a crunch on top and a short squashed buzz.
 void AttackDemon(int n, Buffer& out) {
-    TONE thud = Tone(WAVE_TRIANGLE, 0, n, 280000, 55000, 1024, Struck(8));
+    TONE thud = Tone(WAVE_TRIANGLE, 0, n / 2, 280000, 55000, 560, Struck(8));
     thud.easeOut = true;
     Render(thud, out);
-    TONE squish = Tone(WAVE_PULSE50, 300, n - 300, 230000, 110000, 420, Struck(30));
+    TONE squish = Tone(WAVE_PULSE25, 200, n - 200, 700000, 300000, 620, {30, 0, 256, -1, false});
+    squish.easeOut = true;
     Render(squish, out);
-    Render(Tone(WAVE_NOISE, 0, 650, 2600000, 2600000, 420, Struck(4)), out);
+    BandNoise(0, 1800, 1800, 10, 2000, 0x0B5, false, out);
 }
 
 // Knocked out: a hard noisy hit with a tone falling away under it.
 void KillDemon(int n, Buffer& out) {
-    Render(Tone(WAVE_NOISE, 0, n, 5500000, 1800000, 1024, Struck(4)), out);
+    Render(Tone(WAVE_NOISE, 0, n, 5500000, 1800000, 600, Struck(4)), out);
+    BandNoise(0, n, 2200, 10, 2200, 0x2C9, false, out);
     TONE fall = Tone(WAVE_PULSE25, 0, n * 4 / 5, 700000, 140000, 700, Struck(6));
     fall.easeOut = true;
     Render(fall, out);
 }
 
-// Head bump: a short, low, wooden knock.
+// Head bump: a hard click and the ring of a hollow wooden block, over a short low knock. The
+// hero often bumps two blocks at once, and the two sounds then add up exactly, so the ring
+// carries the sound rather than one loud peak.
 void Block(int n, Buffer& out) {
-    TONE knock = Tone(WAVE_TRIANGLE, 0, n, 200000, 95000, 1024, Struck(6));
+    TONE knock = Tone(WAVE_TRIANGLE, 0, n * 2 / 3, 200000, 95000, 260, Struck(6));
     knock.easeOut = true;
     Render(knock, out);
-    Render(Tone(WAVE_PULSE50, 0, 700, 100000, 90000, 360, Struck(6)), out);
-    Render(Tone(WAVE_NOISE, 0, 220, 2400000, 2400000, 520, Struck(3)), out);
+    BandNoise(0, 260, 2500, 14, 500, 0x1D3, true, out);
+    Render(Tone(WAVE_TRIANGLE, 0, n, 1180000, 1150000, 700, {3, 0, 256, n - 3, false}), out);
+    Render(Tone(WAVE_TRIANGLE, 0, n * 2 / 3, 1870000, 1830000, 420, {3, 0, 256, -1, false}), out);
 }
 
 // A brick breaks: a thump, then bits crumbling, each burst lower and softer than the last.
@@ -183,18 +211,24 @@ void Death(int n, Buffer& out) {
 }  // namespace
 
 std::vector<uint8_t> Effect(const std::string& name, int samples, int peak) {
-    static const std::map<std::string, std::function<void(int, Buffer&)>> effects = {
-        {"AttackDemon", AttackDemon},
-        {"AttackBimlo", AttackBimlo},
-        {"Block", Block},
-        {"Bullet", Bullet},
-        {"Coin", Coin},
-        {"Death", Death},
-        {"EatFlower", EatFlower},
-        {"FlowerRise", FlowerRise},
-        {"Jump", Jump},
-        {"KillDemon", KillDemon},
-        {"BrickBroken", BrickBroken},
+    // Each effect with its loudest sample in percent of the effects' peak. Block is
+    // quieter: the hero often bumps two blocks in the same moment, and the two add up.
+    struct EFFECT {
+        std::function<void(int, Buffer&)> render;
+        int peakPercent;
+    };
+    static const std::map<std::string, EFFECT> effects = {
+        {"AttackDemon", {AttackDemon, 100}},
+        {"AttackBimlo", {AttackBimlo, 100}},
+        {"Block", {Block, 86}},
+        {"Bullet", {Bullet, 100}},
+        {"Coin", {Coin, 100}},
+        {"Death", {Death, 100}},
+        {"EatFlower", {EatFlower, 100}},
+        {"FlowerRise", {FlowerRise, 100}},
+        {"Jump", {Jump, 100}},
+        {"KillDemon", {KillDemon, 100}},
+        {"BrickBroken", {BrickBroken, 100}},
     };
     const auto found = effects.find(name);
     if (found == effects.end()) {
@@ -202,13 +236,38 @@ std::vector<uint8_t> Effect(const std::string& name, int samples, int peak) {
         std::exit(1);
     }
     Buffer mix(samples, 0);
-    found->second(samples, mix);
+    std::vector<LOGGEDTONE> steady;
+    if (!StemDir().empty()) LogSteadyPulses(&steady);
+    found->second.render(samples, mix);
+    LogSteadyPulses(nullptr);
     if (int(mix.size()) != samples) {
         std::fprintf(stderr, "tavrona-synth: %s runs past its end\n", name.c_str());
         std::exit(1);
     }
     Smooth(mix);
-    return ToBytes(mix, peak);
+    HighPass(mix);
+    // The high-pass leaves a faint tail; bring it home so the sound ends on the zero level.
+    const int tail = std::min(samples, 64);
+    for (int i = 0; i < tail; ++i) {
+        int32_t& x = mix[samples - tail + i];
+        x = int32_t(int64_t(x) * (tail - 1 - i) / tail);
+    }
+    const int effectPeak = peak * found->second.peakPercent / 100;
+    if (!steady.empty()) {
+        // The steady pulse tones one after another, for the report's alias measure.
+        int64_t loudest = 1;
+        for (int32_t x : mix)
+            loudest = std::max<int64_t>(loudest, std::abs(int64_t(x)));
+        Buffer pulses;
+        std::vector<TONE> notes;
+        for (const LOGGEDTONE& logged : steady) {
+            notes.push_back(logged.tone);
+            notes.back().start = int(pulses.size());
+            pulses.insert(pulses.end(), logged.samples.begin(), logged.samples.end());
+        }
+        WriteStem(name, "pulses", pulses, effectPeak, loudest, notes);
+    }
+    return ToBytes(mix, effectPeak);
 }
 
 }  // namespace synth

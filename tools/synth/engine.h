@@ -1,5 +1,7 @@
 // A small chip-style synthesizer: pulse, triangle and noise voices with simple envelopes,
 // rendered with integer arithmetic only, so the same source always gives the same bytes.
+// The pulses and the triangle are summed from their harmonics below half the sample rate, so
+// nothing folds back as harshness, and none of them carries a DC offset.
 #pragma once
 
 #include <cstdint>
@@ -33,7 +35,8 @@ struct ENVELOPE {
 
 // One sounding tone. Pitch is a phase increment per sample (see Increment); it slides from
 // `from` to `to` over the tone (quickly at first when easeOut is set), and the vibrato swings it
-// by depth/1000 at rate milli-hertz.
+// by depth/1000 at rate milli-hertz, fading in over vibratoFade samples after vibratoDelay.
+// A pulse's duty (in 256ths, 0: the wave's own) can sweep from duty to dutyTo over the tone.
 struct TONE {
     int start = 0;
     int length = 0;
@@ -45,6 +48,10 @@ struct TONE {
     ENVELOPE envelope;
     int vibratoRate = 0;
     int vibratoDepth = 0;
+    int vibratoDelay = 0;
+    int vibratoFade = 0;
+    int duty = 0;
+    int dutyTo = 0;
     uint16_t noiseSeed = 1;
 };
 
@@ -56,8 +63,23 @@ uint32_t NoteIncrement(int note);
 // Adds the tone to out, growing out if it reaches past the end.
 void Render(const TONE& tone, Buffer& out);
 
-// Softens the edges of the raw waves (a gentle one-pole low-pass).
-void Smooth(Buffer& buffer);
+// With a log, Render also keeps every pulse tone of a steady pitch there, each on its own (the
+// sound report measures them); nullptr stops it.
+struct LOGGEDTONE {
+    TONE tone;
+    Buffer samples;
+};
+void LogSteadyPulses(std::vector<LOGGEDTONE>* log);
+
+// Softens the edges of the raw waves (a gentle one-pole low-pass). A loop is filtered as if it
+// repeated, so that its end flows into its start.
+void Smooth(Buffer& buffer, bool loop = false);
+
+// Takes out what is left of a DC offset and the rumble under 15 Hz (a one-pole high-pass).
+void HighPass(Buffer& buffer, bool loop = false);
+
+// Keeps the band around centreHz (a two-pole band-pass, bandwidth about centreHz / q10 * 10).
+void BandPass(Buffer& buffer, int centreHz, int q10);
 
 // Scales to unsigned 8-bit samples around 0x80 so that the loudest sample swings by peak.
 std::vector<uint8_t> ToBytes(const Buffer& buffer, int peak);

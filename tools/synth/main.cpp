@@ -1,11 +1,13 @@
-// tavrona-synth OUTDIR: writes the game's thirteen sounds as raw unsigned 8-bit mono 11025 Hz
-// sample files, OUTDIR/<Name>.u8, always the same bytes.
+// tavrona-synth [--stems DIR] OUTDIR: writes the game's thirteen sounds as raw unsigned 8-bit
+// mono 11025 Hz sample files, OUTDIR/<Name>.u8, always the same bytes; with --stems, the songs'
+// separate voices into DIR as well (for tools/sound_report.py).
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "songs.h"
+#include "sound/sound_list.h"
 
 namespace {
 
@@ -15,14 +17,13 @@ struct SOUNDFILE {
     bool music;
 };
 
-// Lengths are fixed: the game's timing was tuned around them.
-const SOUNDFILE SOUNDS[] = {
-    {"BackMusic1", 677300, true}, {"BackMusic2", 32345, true}, {"AttackDemon", 2934, false},
-    {"AttackBimlo", 9778, false}, {"Block", 2044, false},      {"Bullet", 745, false},
-    {"Coin", 8277, false},        {"Death", 23815, false},     {"EatFlower", 11635, false},
-    {"FlowerRise", 4974, false},  {"Jump", 6849, false},       {"KillDemon", 1491, false},
-    {"BrickBroken", 5759, false},
-};
+// Every sound of the game's list, with its fixed length.
+#define TAVRONA_MUSIC_FILE(name, id, samples) {#name, samples, true},
+#define TAVRONA_EFFECT_FILE(name, id, samples) {#name, samples, false},
+const SOUNDFILE SOUNDS[] = {TAVRONA_MUSIC_LIST(TAVRONA_MUSIC_FILE)
+                                TAVRONA_EFFECT_LIST(TAVRONA_EFFECT_FILE)};
+#undef TAVRONA_MUSIC_FILE
+#undef TAVRONA_EFFECT_FILE
 
 // Music sits lower than the effects so that music and two effects rarely clip in the mixer.
 constexpr int MUSIC_PEAK = 38;
@@ -31,8 +32,15 @@ constexpr int EFFECT_PEAK = 46;
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--stems") {
+        std::error_code error;
+        std::filesystem::create_directories(argv[2], error);
+        synth::WriteStemsTo(argv[2]);
+        argv += 2;
+        argc -= 2;
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: tavrona-synth OUTDIR\n");
+        std::fprintf(stderr, "usage: tavrona-synth [--stems DIR] OUTDIR\n");
         return 2;
     }
     const std::filesystem::path dir = argv[1];

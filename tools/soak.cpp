@@ -10,7 +10,7 @@
 #include "graphics/sprites.h"
 #include "objects/bimlo.h"
 #include "objects/object.h"
-#include "tests/soak_checks.h"
+#include "tools/soak_checks.h"
 #include "world/levels.h"
 
 namespace {
@@ -139,6 +139,9 @@ int SelfTest() {
          [](CGame& g) { g.AddObject(new CFakeBox(&g, KIND_ITEM, 16, 16, frames[2])); }, nullptr},
         {"box larger than the scratch picture", "scratch picture",
          [](CGame& g) { g.AddObject(new CFakeBox(&g, KIND_ENEMY, 32, 32, frames[3])); }, nullptr},
+        {"set changed behind the world's back", "out of step",
+         [](CGame& g) { g.objects.insert(new CFakeBox(&g, KIND_BLOCK, 16, 16, frames[1])); },
+         nullptr},
         {"a second hero", "hero-kind object",
          [](CGame& g) { g.AddObject(new CFakeBox(&g, KIND_HERO, 16, 16, frames[1])); }, nullptr},
     };

@@ -1,6 +1,6 @@
-#include "app/control.h"
+#include "core/control.h"
 
-#include "app/keys.h"
+#include "core/keys.h"
 #include "graphics/graphman.h"
 #include "world/game.h"
 

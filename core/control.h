@@ -3,6 +3,9 @@
 
 #include <cstdint>
 
+// The tick period every shell keeps: one OnTimer each 50 ms.
+constexpr int TICK_MS = 50;
+
 class CGame;
 class CGraphMan;
 

@@ -1,9 +1,10 @@
-#include "tests/soak_checks.h"
+#include "tools/soak_checks.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <sstream>
 
-#include "app/keys.h"
+#include "core/keys.h"
 #include "graphics/sprites.h"
 #include "objects/bimlo.h"
 #include "objects/object.h"
@@ -101,6 +102,10 @@ std::string CheckWorld(CGame& game, bool checkFrames) {
             const std::string bad = CheckFrame(*o, o->GetFrame(&flipX, &flipY));
             if (!bad.empty()) return bad;
         }
+    }
+    if (!std::equal(game.objects.begin(), game.objects.end(), game.InOrder().begin(),
+                    game.InOrder().end())) {
+        return "the flat walk order is out of step with the object set";
     }
     return "";
 }

@@ -1,0 +1,31 @@
+// A folder of the test's own under the temporary folder, made with a unique name and removed
+// with everything in it when the object goes, so tests running side by side (parallel ctest,
+// the native and sanitizer trees at once) never write to the same file.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+class CTempDir {
+public:
+    explicit CTempDir(const std::string& prefix) {
+        std::string pattern = ::testing::TempDir() + prefix + "_XXXXXX";
+        if (mkdtemp(pattern.data()) != nullptr) path = pattern;
+    }
+    ~CTempDir() {
+        std::error_code ignored;
+        if (!path.empty()) std::filesystem::remove_all(path, ignored);
+    }
+    CTempDir(const CTempDir&) = delete;
+    CTempDir& operator=(const CTempDir&) = delete;
+
+    // Empty when the folder could not be made.
+    const std::string& Path() const { return path; }
+    std::string File(const std::string& name) const { return path + "/" + name; }
+
+private:
+    std::string path;
+};

@@ -1,0 +1,97 @@
+// The SDL backend scales and presents a frame only when it differs from the
+// one last shown, or when the window lost or resized away what it showed.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "graphics/graph.h"
+
+namespace {
+
+class Present : public ::testing::Test {
+protected:
+    SDL_Window* window = nullptr;
+    CGraph graph;
+
+    void SetUp() override {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        window = SDL_CreateWindow("test", 0, 0, VIEW_WIDTH, VIEW_HEIGHT, 0);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+        ASSERT_TRUE(graph.Init(window));
+        Paint(0x5080FF);
+    }
+    void TearDown() override {
+        graph.Release();
+        if (window != nullptr) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    void Paint(uint32_t colour) {
+        for (int y = 0; y < VIEW_HEIGHT; ++y)
+            for (int x = 0; x < VIEW_WIDTH; ++x)
+                graph.GetLines()[y][x] = colour;
+    }
+    // A pixel of the window's own surface, where a presented frame lands.
+    uint32_t& Shown(int x, int y) {
+        SDL_Surface* s = SDL_GetWindowSurface(window);
+        return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch)[x];
+    }
+    void Tell(Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = SDL_GetWindowID(window);
+        e.window.event = what;
+        SDL_PushEvent(&e);
+        SDL_FlushEvent(SDL_WINDOWEVENT);
+    }
+};
+
+TEST_F(Present, AnUnchangedFrameIsNotShownAgainAChangedOneIs) {
+    ASSERT_EQ(SDL_GetWindowSurface(window)->format->format, SDL_PIXELFORMAT_XRGB8888);
+    graph.Refresh();
+    ASSERT_EQ(Shown(10, 10) & 0xFFFFFF, 0x5080FFu);
+    // What is on the surface now can only have come from a new present.
+    Shown(10, 10) = 0;
+    graph.Refresh();
+    EXPECT_EQ(Shown(10, 10), 0u) << "the same frame was scaled and presented again";
+    graph.GetLines()[200][100] = 0x123456;
+    graph.Refresh();
+    EXPECT_EQ(Shown(10, 10) & 0xFFFFFF, 0x5080FFu);
+    EXPECT_EQ(Shown(100, 200) & 0xFFFFFF, 0x123456u);
+}
+
+TEST_F(Present, AWindowThatLostItsPictureGetsTheSameFrameAgain) {
+    const struct {
+        const char* name;
+        Uint8 event;
+    } cases[] = {
+        {"exposed", SDL_WINDOWEVENT_EXPOSED},
+        {"size changed", SDL_WINDOWEVENT_SIZE_CHANGED},
+        {"shown", SDL_WINDOWEVENT_SHOWN},
+    };
+    graph.Refresh();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Shown(10, 10) = 0;
+        Tell(c.event);
+        graph.Refresh();
+        EXPECT_EQ(Shown(10, 10) & 0xFFFFFF, 0x5080FFu);
+        // Only once: the frame after it is unchanged again.
+        Shown(10, 10) = 0;
+        graph.Refresh();
+        EXPECT_EQ(Shown(10, 10), 0u);
+    }
+    // Another window's events change nothing here.
+    SDL_Window* other = SDL_CreateWindow("other", 0, 0, 16, 16, 0);
+    ASSERT_NE(other, nullptr);
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = SDL_GetWindowID(other);
+    e.window.event = SDL_WINDOWEVENT_EXPOSED;
+    SDL_PushEvent(&e);
+    SDL_FlushEvent(SDL_WINDOWEVENT);
+    graph.Refresh();
+    EXPECT_EQ(Shown(10, 10), 0u);
+    SDL_DestroyWindow(other);
+}
+
+}  // namespace

@@ -1,0 +1,257 @@
+#!/usr/bin/python3
+"""Measures the game's sounds.
+
+    tools/sound_report.py [--data DIR] [--wav MIX.wav] [--stems DIR] [--parts DIR] [--check]
+
+--data DIR   the sample files (default sound/data): length, peak, RMS, DC offset, clipped
+             samples, first and last sample of each
+--wav FILE   a tape's mix as `tavrona-replay --wav` writes it: the same figures
+--stems DIR  the songs' voices from `tavrona-synth --stems DIR`: the alias energy of each
+             pulse voice, note by note
+--parts DIR  a tape's music and each effect alone from `tavrona-sound-parts`: each effect's
+             A-weighted level over the music under it
+--check      exit 1 unless the targets hold: DC within +-1 step in every file, no clipped
+             sample in the mix, alias energy of every pulse voice at most -30 dB, every effect
+             at least +3 dB (A-weighted) over the music under it, every time it is heard
+
+Levels are in 8-bit steps around 0x80. A sample is clipped when it sits at 0 or 255, the
+mixer's limits.
+"""
+import argparse
+import glob
+import math
+import os
+import sys
+import wave
+
+import numpy as np
+
+RATE = 11025
+DC_LIMIT = 1.0
+ALIAS_LIMIT_DB = -30.0
+EFFECT_MARGIN_DB = 3.0
+
+# The effects in the catalogue's order (sound/soundman.h), the music first.
+MUSIC = ["BackMusic1", "BackMusic2"]
+EFFECTS = ["AttackDemon", "AttackBimlo", "Block", "Bullet", "Coin", "Death", "EatFlower",
+           "FlowerRise", "Jump", "KillDemon", "BrickBroken"]
+
+
+def steps(raw):
+    """Unsigned 8-bit samples as signed steps around 0x80."""
+    return np.frombuffer(raw, dtype=np.uint8).astype(np.float64) - 128.0
+
+
+def file_figures(raw):
+    x = steps(raw)
+    u = np.frombuffer(raw, dtype=np.uint8)
+    return {
+        "length": len(x),
+        "peak": float(np.max(np.abs(x))) if len(x) else 0.0,
+        "rms": float(np.sqrt(np.mean(x * x))) if len(x) else 0.0,
+        "dc": float(np.mean(x)) if len(x) else 0.0,
+        "clipped": int(np.count_nonzero((u == 0) | (u == 255))),
+        "first": int(u[0]) if len(u) else None,
+        "last": int(u[-1]) if len(u) else None,
+    }
+
+
+def read_wav(path):
+    with wave.open(path, "rb") as w:
+        if w.getsampwidth() != 1 or w.getnchannels() != 1 or w.getframerate() != RATE:
+            raise ValueError(f"{path}: not 8-bit mono {RATE} Hz")
+        return w.readframes(w.getnframes())
+
+
+def a_weight(freqs):
+    """The A-weighting curve as a gain (not in dB), 1 at 1 kHz."""
+    f2 = np.asarray(freqs, dtype=np.float64) ** 2
+    ra = (12194.0 ** 2 * f2 ** 2) / ((f2 + 20.6 ** 2) * np.sqrt((f2 + 107.7 ** 2) *
+                                                                (f2 + 737.9 ** 2)) * (f2 + 12194.0 ** 2))
+    return ra * 10 ** (2.0 / 20)
+
+
+def a_energy(x):
+    """A-weighted energy of a stretch of samples."""
+    if len(x) == 0:
+        return 0.0
+    spectrum = np.fft.rfft(x)
+    gain = a_weight(np.fft.rfftfreq(len(x), 1.0 / RATE))
+    return float(np.sum(np.abs(spectrum * gain) ** 2)) / len(x)
+
+
+def alias_energy(x, f0):
+    """(energy off the harmonic series of f0, total energy) of one steady note.
+
+    A Hann window and a fourfold zero-padded FFT; a bin belongs to the series when it lies
+    within two and a half main-lobe half widths of a harmonic below half the sample rate.
+    Everything else, folded harmonics included, is alias (or noise)."""
+    n = len(x)
+    window = np.hanning(n)
+    size = 1 << (4 * n - 1).bit_length()
+    power = np.abs(np.fft.rfft(x * window, size)) ** 2
+    freqs = np.fft.rfftfreq(size, 1.0 / RATE)
+    tolerance = 2.5 * 2.0 * RATE / n
+    harmonic = np.zeros(len(freqs), dtype=bool)
+    k = 1
+    while k * f0 < RATE / 2:
+        harmonic |= np.abs(freqs - k * f0) <= tolerance
+        k += 1
+    total = float(np.sum(power))
+    return total - float(np.sum(power[harmonic])), total
+
+
+def db(ratio):
+    return 10 * math.log10(ratio) if ratio > 0 else -math.inf
+
+
+def voice_alias(samples, notes, shortest=256):
+    """Alias energy of a voice over its notes long enough to resolve: (dB, worst note's dB, notes)."""
+    off_sum = total_sum = 0.0
+    worst = -math.inf
+    count = 0
+    for start, length, step, plain in notes:
+        if plain < shortest:
+            continue
+        # A tone that has died away before its end is measured where it sounds.
+        note = np.trim_zeros(samples[start:start + plain], "b")
+        if len(note) < shortest:
+            continue
+        f0 = step * RATE / 2 ** 32
+        off, total = alias_energy(note, f0)
+        if total <= 0:
+            continue
+        off_sum += off
+        total_sum += total
+        worst = max(worst, db(off / total))
+        count += 1
+    return (db(off_sum / total_sum) if total_sum else -math.inf), worst, count
+
+
+def read_stem(path):
+    return np.fromfile(path, dtype="<i2").astype(np.float64) / 256.0
+
+
+def read_notes(path):
+    notes = []
+    with open(path) as f:
+        for line in f:
+            if line.startswith("#") or not line.strip():
+                continue
+            start, length, step, plain = (int(v) for v in line.split())
+            notes.append((start, length, step, plain))
+    return notes
+
+
+def occurrences(effect, gap=256):
+    """Stretches [a, b) where an effect sounds, joining stretches less than `gap` apart."""
+    active = np.flatnonzero(effect != 0)
+    if len(active) == 0:
+        return []
+    breaks = np.flatnonzero(np.diff(active) > gap)
+    starts = np.concatenate(([active[0]], active[breaks + 1]))
+    ends = np.concatenate((active[breaks], [active[-1]])) + 1
+    return list(zip(starts.tolist(), ends.tolist()))
+
+
+def read_parts(parts):
+    """The music and each effect alone, as steps."""
+    def read(name):
+        return steps(open(os.path.join(parts, name + ".u8"), "rb").read())
+    return read("music"), {name: read("effect-" + name) for name in EFFECTS}
+
+
+def parts_mismatch(parts):
+    """Samples where music and effects do not add up to the mix (the mixer sums them)."""
+    music, effects = read_parts(parts)
+    mix = steps(open(os.path.join(parts, "mix.u8"), "rb").read())
+    total = music + sum(effects.values())
+    return int(np.count_nonzero(np.clip(total, -128, 127) != mix))
+
+
+def effect_levels(parts):
+    """Per effect: (times heard, dB over the music summed over them, lowest single dB)."""
+    music, effects = read_parts(parts)
+    result = {}
+    for name in EFFECTS:
+        effect = effects[name]
+        e_sum = m_sum = 0.0
+        lowest = math.inf
+        spans = occurrences(effect)
+        for a, b in spans:
+            e, m = a_energy(effect[a:b]), a_energy(music[a:b])
+            e_sum += e
+            m_sum += m
+            lowest = min(lowest, db(e / m) if m > 0 else math.inf)
+        over = db(e_sum / m_sum) if m_sum > 0 else math.inf
+        result[name] = (len(spans), over, lowest)
+    return result
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--data", default="sound/data")
+    parser.add_argument("--wav")
+    parser.add_argument("--stems")
+    parser.add_argument("--parts")
+    parser.add_argument("--check", action="store_true")
+    args = parser.parse_args()
+    failures = []
+
+    print("| file | length | peak | RMS | DC | clipped | first | last |")
+    print("|---|---:|---:|---:|---:|---:|---:|---:|")
+    rows = [(name, open(os.path.join(args.data, name + ".u8"), "rb").read())
+            for name in MUSIC + EFFECTS]
+    if args.wav:
+        rows.append((os.path.basename(args.wav) + " (mix)", read_wav(args.wav)))
+    for name, raw in rows:
+        f = file_figures(raw)
+        print(f"| {name} | {f['length']} | {f['peak']:.0f} | {f['rms']:.2f} | {f['dc']:+.2f} | "
+              f"{f['clipped']} | {f['first']} | {f['last']} |")
+        if abs(f["dc"]) > DC_LIMIT:
+            failures.append(f"{name}: DC offset {f['dc']:+.2f} steps")
+        if name.endswith("(mix)") and f["clipped"]:
+            failures.append(f"{name}: {f['clipped']} clipped samples")
+
+    if args.stems:
+        print()
+        print("| voice | notes measured | alias energy | worst note |")
+        print("|---|---:|---:|---:|")
+        for notes_path in sorted(glob.glob(os.path.join(args.stems, "*.notes"))):
+            base = notes_path[:-len(".notes")]
+            voice = os.path.basename(base)
+            level, worst, count = voice_alias(read_stem(base + ".s16"), read_notes(notes_path))
+            print(f"| {voice} | {count} | {level:.1f} dB | {worst:.1f} dB |")
+            if count == 0:
+                failures.append(f"{voice}: no note long enough to measure")
+            elif level > ALIAS_LIMIT_DB:
+                failures.append(f"{voice}: alias energy {level:.1f} dB")
+
+    if args.parts:
+        mismatch = parts_mismatch(args.parts)
+        if mismatch:
+            failures.append(f"{mismatch} samples of the music and effects do not add up to the mix")
+        print()
+        print("| effect | times heard | A-weighted over the music | lowest single time |")
+        print("|---|---:|---:|---:|")
+        for name, (count, over, lowest) in effect_levels(args.parts).items():
+            if count == 0:
+                print(f"| {name} | 0 | | |")
+                continue
+            print(f"| {name} | {count} | {over:+.1f} dB | {lowest:+.1f} dB |")
+            # Every time it is heard, so the sum over them holds too.
+            if lowest < EFFECT_MARGIN_DB:
+                failures.append(f"{name}: {lowest:+.1f} dB over the music one time")
+
+    if failures:
+        print()
+        print("Targets missed:")
+        for f in failures:
+            print("  " + f)
+    if args.check and failures:
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

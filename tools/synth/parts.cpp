@@ -1,0 +1,81 @@
+// tavrona-sound-parts TAPE OUTDIR: plays a tape as the replay tool does and writes what a
+// player hears, raw (OUTDIR/mix.u8), then the same run again with only the music
+// (OUTDIR/music.u8) and with only one effect at a time (OUTDIR/effect-<Name>.u8), so that the
+// sound report can weigh each effect against the music under it. The sounds do not steer the
+// game, so every run plays the same.
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "sound/soundman.h"
+#include "tools/headless_shell.h"
+#include "tools/tape.h"
+#include "tools/tape_player.h"
+
+namespace {
+
+// Plays the tape with every sound that `keep` rejects replaced by silence of its length.
+template <typename KEEP>
+std::vector<uint8_t> Play(const TAPE& tape, KEEP keep) {
+    CHeadlessShell shell(true);
+    std::vector<std::vector<uint8_t>> silence;
+    silence.reserve(MUSIC_COUNT + EFFECT_COUNT);
+    auto quieten = [&](SOUNDENTRY& entry) {
+        silence.emplace_back(size_t(entry.size), uint8_t(0x80));
+        entry.data = silence.back().data();
+    };
+    for (int i = 0; i < MUSIC_COUNT; ++i)
+        if (!keep(i)) quieten(musicTable[i]);
+    for (int i = 0; i < EFFECT_COUNT; ++i)
+        if (!keep(MUSIC_COUNT + i)) quieten(effectTable[i]);
+    std::vector<uint8_t> heard;
+    for (CTapePlayer player(tape); !player.Done();) {
+        player.SendKeys(shell.control);
+        shell.Tick(false, &heard);
+        player.AfterTick(shell.game);
+    }
+    return heard;
+}
+
+bool Write(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    out.close();
+    return !out.fail();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: tavrona-sound-parts TAPE OUTDIR\n");
+        return 2;
+    }
+    std::ifstream in(argv[1], std::ios::binary);
+    TAPE tape;
+    std::string error;
+    if (!in || !ReadTape(in, &tape, &error)) {
+        std::fprintf(stderr, "tavrona-sound-parts: cannot read %s %s\n", argv[1], error.c_str());
+        return 2;
+    }
+    const std::string dir = argv[2];
+    struct PART {
+        std::string name;
+        int only;  // a catalogue index (music first, then the effects), -1 all, -2 the music
+    };
+    std::vector<PART> parts = {{"mix", -1}, {"music", -2}};
+    for (int i = 0; i < EFFECT_COUNT; ++i)
+        parts.push_back({std::string("effect-") + soundNames[MUSIC_COUNT + i], MUSIC_COUNT + i});
+    for (const PART& part : parts) {
+        const std::vector<uint8_t> heard = Play(tape, [&](int index) {
+            return part.only == -1 || (part.only == -2 ? index < MUSIC_COUNT : index == part.only);
+        });
+        const std::string path = dir + "/" + part.name + ".u8";
+        if (!Write(path, heard)) {
+            std::fprintf(stderr, "tavrona-sound-parts: cannot write %s\n", path.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
