@@ -285,6 +285,11 @@ TAVRONA_EXPORT(tav_keys) int TavKeys() {
     return sentMask;
 }
 
+// The shells' one tick period, for the page's clock.
+TAVRONA_EXPORT(tav_tick_ms) int TavTickMs() {
+    return TICK_MS;
+}
+
 // One 50 ms tick: the world's step and the frame, shown at once.
 TAVRONA_EXPORT(tav_tick) void TavTick() {
     if (paused) return;

@@ -8,7 +8,6 @@
 (() => {
     const VIEW_WIDTH = 288;
     const VIEW_HEIGHT = 256;
-    const TICK_MS = 50;
     const SOUND_RATE = 11025;
     const SOUND_BLOCK = 1024;
     const SOURCE_KEYBOARD = 0;
@@ -373,8 +372,9 @@
 
         // A late tick is one tick: the ticks it missed are dropped, so a slow
         // or hidden page slows the game instead of racing to catch up.
-        const nextTick = (due, now) => due + (Math.floor((now - due) / TICK_MS) + 1) * TICK_MS;
-        let due = performance.now() + TICK_MS;
+        const tickMs = wasm.tav_tick_ms();
+        const nextTick = (due, now) => due + (Math.floor((now - due) / tickMs) + 1) * tickMs;
+        let due = performance.now() + tickMs;
         function loop() {
             const now = performance.now();
             if (now >= due) {
@@ -384,7 +384,7 @@
             }
             setTimeout(loop, Math.max(0, due - performance.now()));
         }
-        setTimeout(loop, TICK_MS);
+        setTimeout(loop, tickMs);
         function padFrame() {
             if (pollPads()) showTouch(false);
             requestAnimationFrame(padFrame);
