@@ -4,6 +4,7 @@
 add_executable(tavrona
     app/main_web.cpp
     app/padmask.cpp
+    app/pause.cpp
     graphics/graph_web.cpp)
 target_link_libraries(tavrona PRIVATE
     tavrona_core tavrona_sound_web tavrona_sound tavrona_sound_data tavrona_tape tavrona_trace)

@@ -1,35 +1,9 @@
 #include "app/input_sdl.h"
 
+#include "app/settings.h"
 #include "core/keys.h"
 
 namespace {
-
-// Records one key-down or key-up; keys the game does not use change nothing.
-void TrackKey(KEYSTATE& keys, SDL_Keycode key, bool pressed) {
-    switch (key) {
-        case SDLK_UP: keys.up = pressed; break;
-        case SDLK_DOWN: keys.down = pressed; break;
-        case SDLK_LEFT: keys.left = pressed; break;
-        case SDLK_RIGHT: keys.right = pressed; break;
-        case SDLK_w: keys.jump = pressed; break;
-        case SDLK_q: keys.fire = pressed; break;
-        case SDLK_RETURN: keys.enter = pressed; break;
-        case SDLK_KP_ENTER: keys.keypadEnter = pressed; break;
-        default: break;
-    }
-}
-
-int KeyMask(const KEYSTATE& keys) {
-    int mask = 0;
-    if (keys.up) mask |= KEY_UP;
-    if (keys.down) mask |= KEY_DOWN;
-    if (keys.left) mask |= KEY_LEFT;
-    if (keys.right) mask |= KEY_RIGHT;
-    if (keys.jump) mask |= KEY_JUMP;
-    if (keys.fire) mask |= KEY_FIRE;
-    if (keys.enter || keys.keypadEnter) mask |= KEY_START;
-    return mask;
-}
 
 // The pad button the game listens to, or -1.
 int PadButton(Uint8 button) {
@@ -55,34 +29,49 @@ int PadAxis(Uint8 axis) {
     }
 }
 
-bool IsEnter(SDL_Keycode key) {
-    return key == SDLK_RETURN || key == SDLK_KP_ENTER;
+bool IsEnter(SDL_Scancode key) {
+    return key == SDL_SCANCODE_RETURN || key == SDL_SCANCODE_KP_ENTER;
+}
+
+bool IsHeld(const KEYNAME& key, void* data) {
+    const bool* held = static_cast<const bool*>(data);
+    return key.usage >= 0 && key.usage < SDL_NUM_SCANCODES && held[key.usage];
 }
 
 }  // namespace
 
+CInputSdl::CInputSdl() : bindings(DefaultSettings().bindings) {}
+
+void CInputSdl::SetBindings(const BINDINGS& b) {
+    bindings = b;
+}
+
 int CInputSdl::Mask() const {
-    return KeyMask(keys) | pads.Mask();
+    return MaskFromHeld(bindings, IsHeld, const_cast<bool*>(held)) | pads.Mask();
 }
 
 int CInputSdl::HandleKey(const SDL_KeyboardEvent& key) {
-    const SDL_Keycode sym = key.keysym.sym;
+    const SDL_Scancode code = key.keysym.scancode;
+    if (code < 0 || code >= SDL_NUM_SCANCODES) return INPUT_NONE;
     const bool pressed = key.type == SDL_KEYDOWN;
-    // The fullscreen keys belong to the shell: an Alt+Enter must not start a
-    // game. Held down, they toggle once.
-    if (sym == SDLK_F11 || (pressed && IsEnter(sym) && (key.keysym.mod & KMOD_ALT))) {
-        return pressed && key.repeat == 0 ? INPUT_FULLSCREEN : INPUT_NONE;
+    const bool first = pressed && key.repeat == 0;
+    const unsigned bound = ActionsOfUsage(bindings, code);
+    // The shell's keys never reach the game: an Alt+Enter must not start a
+    // game. Held down, they act once.
+    if (code == SDL_SCANCODE_ESCAPE) return first ? INPUT_ESCAPE : INPUT_NONE;
+    if ((bound & (1u << ACTION_FULLSCREEN)) ||
+        (pressed && IsEnter(code) && (key.keysym.mod & KMOD_ALT))) {
+        return first ? INPUT_FULLSCREEN : INPUT_NONE;
     }
+    if (bound & (1u << ACTION_PAUSE)) return first ? INPUT_PAUSE : INPUT_NONE;
+    if (bound & (1u << ACTION_MUTE)) return first ? INPUT_MUTE : INPUT_NONE;
     // An Enter let go that the game never saw go down is the end of an
     // Alt+Enter. One the game did see must go through, Alt or not, or Enter
     // would stay held and the next press would start nothing.
-    if (!pressed && IsEnter(sym)) {
-        const bool held = sym == SDLK_RETURN ? keys.enter : keys.keypadEnter;
-        if (!held) return INPUT_NONE;
-    }
+    if (!pressed && IsEnter(code) && !held[code]) return INPUT_NONE;
     // Every other key event sends the mask, auto-repeat and keys the game
     // ignores included.
-    TrackKey(keys, sym, pressed);
+    held[code] = pressed;
     return INPUT_KEYS;
 }
 

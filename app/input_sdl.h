@@ -1,11 +1,14 @@
 // The SDL shell's input: the keyboard and every plugged-in gamepad folded into
-// the game's one key mask, and the fullscreen keys, which the game never sees.
+// the game's one key mask, and the shell's own keys (fullscreen, pause, mute,
+// Escape), which the game never sees. Keys are bound by scancode, so a
+// binding means a place on the keyboard whatever its layout.
 #pragma once
 
 #include <SDL.h>
 
 #include <vector>
 
+#include "app/bindings.h"
 #include "app/padmask.h"
 
 // What an event asks of the shell.
@@ -13,23 +16,15 @@ enum {
     INPUT_NONE = 0,    // nothing
     INPUT_KEYS,        // send Mask() to the controller
     INPUT_FULLSCREEN,  // toggle fullscreen; the game is told nothing
-};
-
-// Which of the game's keys are down, as told by the key events so far. Keypad
-// Enter is kept apart from Return so that releasing one leaves the other down.
-struct KEYSTATE {
-    bool up = false;
-    bool down = false;
-    bool left = false;
-    bool right = false;
-    bool jump = false;
-    bool fire = false;
-    bool enter = false;
-    bool keypadEnter = false;
+    INPUT_PAUSE,       // pause, or go on
+    INPUT_MUTE,        // sound off, or on again
+    INPUT_ESCAPE,      // pause, or quit when paused
 };
 
 class CInputSdl {
 public:
+    CInputSdl();
+    void SetBindings(const BINDINGS& bindings);
     // Handles one event of any kind; events that are not input give
     // INPUT_NONE. Gamepads are opened as SDL announces them.
     int HandleEvent(const SDL_Event& event);
@@ -40,7 +35,11 @@ public:
     void ClosePads();
 
 private:
-    KEYSTATE keys;
+    BINDINGS bindings;
+    // Every key down as told by the key events so far, by scancode; so the
+    // keypad Enter let go leaves Return down, and one of two keys bound to
+    // jump let go leaves the other holding it.
+    bool held[SDL_NUM_SCANCODES] = {};
     CPadSet pads;
     struct OPENPAD {
         SDL_JoystickID id;

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "app/padmask.h"
+#include "app/pause.h"
 #include "core/control.h"
 #include "core/keys.h"
 #include "core/wire.h"
-#include "graphics/font.h"
 #include "graphics/graph.h"
 #include "graphics/graphman.h"
 #include "sound/resources.h"
@@ -142,7 +142,10 @@ void PlayTick() {
     session.AfterTick(game);
 }
 
+// The shells' notice over a kept frame; a page cannot be quit, so Esc only
+// pauses here.
 const char PAUSE_TEXT[] = "PAUSED - P: go on";
+CPauseOverlay pauseOverlay;
 
 int Mask() {
     int mask = pads.Mask();
@@ -162,29 +165,6 @@ void SendKeys() {
     sentMask = mask;
     session.Keys(game, mask);
     control.OnKeys(mask);
-}
-
-// Shown over the last frame without touching the back buffer: the renderer
-// fills only what its last frame drew over, and drawing the scene again
-// would step the hero's blinking. The overlay goes into a copy, which the
-// page is shown once.
-void ShowPause() {
-    static uint32_t copy[VIEW_WIDTH * VIEW_HEIGHT];
-    uint32_t* back[VIEW_HEIGHT];
-    for (int y = 0; y < VIEW_HEIGHT; ++y) {
-        back[y] = graph.lines[y];
-        std::memcpy(copy + y * VIEW_WIDTH, back[y], sizeof(uint32_t) * VIEW_WIDTH);
-        graph.lines[y] = copy + y * VIEW_WIDTH;
-    }
-    const int top = VIEW_HEIGHT / 2 - 14, bottom = VIEW_HEIGHT / 2 + 14;
-    for (int y = top; y < bottom; ++y) {
-        for (int x = 0; x < VIEW_WIDTH; ++x)
-            graph.lines[y][x] = 0x000000;
-    }
-    graph.DrawString((VIEW_WIDTH - FontTextWidth(PAUSE_TEXT)) / 2, top + 6, PAUSE_TEXT, 0xFFFFFF);
-    graph.Refresh();
-    for (int y = 0; y < VIEW_HEIGHT; ++y)
-        graph.lines[y] = back[y];
 }
 
 // The tape being played by the tape page and the bench.
@@ -300,8 +280,9 @@ TAVRONA_EXPORT(tav_pause) void TavPause(int on) {
     if ((on != 0) == paused) return;
     paused = on != 0;
     if (paused) {
-        ShowPause();
+        pauseOverlay.Show(graph, PAUSE_TEXT);
     } else {
+        pauseOverlay.Hide(graph);
         SendKeys();
     }
 }

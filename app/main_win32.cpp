@@ -1,12 +1,26 @@
-// The Win32 shell: loads the WAVE resources, opens the 288 x 256 window,
-// wires the singletons and runs the 50 ms tick from the message loop.
+// The Win32 shell: reads the command line and the settings file, loads the
+// WAVE resources, opens the 288 x 256 window, wires the singletons and runs
+// the 50 ms tick from the message loop. P pauses, M mutes, Escape pauses and,
+// paused, quits. Messages go to the console the game was started from, if
+// any; errors without one to a message box.
 #include <windows.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/helptext.h"
+#include "app/options.h"
+#include "app/pause.h"
+#include "app/session.h"
+#include "app/settings.h"
 #include "core/control.h"
 #include "core/keys.h"
 #include "core/wire.h"
 #include "graphics/graph.h"
 #include "graphics/graphman.h"
+#include "sound/device.h"
 #include "sound/sound.h"
 #include "sound/soundman.h"
 #include "world/game.h"
@@ -29,19 +43,97 @@ const char WINDOW_CLASS[] = "BimloWnd";
 const char WINDOW_TITLE[] = "Tavrona";
 constexpr UINT_PTR TICK_TIMER = 1;
 
+const char PROGRAM[] = "tavrona";
+
+// What the window procedure keeps between messages.
+struct SHELLSTATE {
+    SETTINGS settings;
+    bool muted = false;
+    CPauseOverlay pause;
+    CSession* session = nullptr;
+};
+SHELLSTATE shell;
+
+bool IsDown(const KEYNAME& key, void*) {
+    return GetKeyState(key.vk) < 0;
+}
+
 // GetKeyState, not the raw keyboard, so the mask matches the message being
 // handled.
 int ReadKeyMask() {
-    static const struct {
-        int vk;
-        int bit;
-    } keys[] = {{VK_UP, KEY_UP}, {VK_DOWN, KEY_DOWN}, {VK_LEFT, KEY_LEFT},   {VK_RIGHT, KEY_RIGHT},
-                {'W', KEY_JUMP}, {'Q', KEY_FIRE},     {VK_RETURN, KEY_START}};
-    int mask = 0;
-    for (const auto& k : keys) {
-        if (GetKeyState(k.vk) < 0) mask |= k.bit;
+    return MaskFromHeld(shell.settings.bindings, IsDown, nullptr);
+}
+
+bool Bound(int action, WPARAM vk) {
+    for (int k : shell.settings.bindings.keys[action])
+        if (KeyNames()[k].vk == static_cast<int>(vk)) return true;
+    return false;
+}
+
+// Every key mask the controller gets goes through here.
+void SendKeys(int mask) {
+    shell.session->PlayerKeys(mask);
+}
+
+void ApplyVolume() {
+    SoundSetVolume(shell.muted ? 0 : shell.settings.volume);
+}
+
+void Pause() {
+    if (shell.pause.Shown()) return;
+    SoundSetPaused(true);
+    const std::vector<int>& keys = shell.settings.bindings.keys[ACTION_PAUSE];
+    shell.pause.Show(graph, PauseText(keys.empty() ? "" : KeyNames()[keys[0]].name));
+}
+
+// Keys pressed or let go while paused reached no one; the controller now
+// gets the keys as they are, once.
+void GoOn() {
+    if (!shell.pause.Shown()) return;
+    shell.pause.Hide(graph);
+    SoundSetPaused(false);
+    const int mask = ReadKeyMask();
+    if (mask != shell.session->SentKeys()) SendKeys(mask);
+}
+
+// A key let go in another window never sends its WM_KEYUP here: let every
+// key go when the focus leaves, or a held arrow keeps the hero running.
+void LoseFocus() {
+    if (shell.settings.pauseOnFocusLoss) Pause();
+    if (!shell.pause.Shown() && shell.session->SentKeys() != 0) SendKeys(0);
+}
+
+void Warn(const std::string& what);
+
+// One tick of the clock; Tab held plays a tape at four times its speed.
+void Tick() {
+    const bool fast = shell.session->Mode() == SESSION_PLAY && GetKeyState(VK_TAB) < 0;
+    shell.session->Tick(fast ? 4 : 1);
+    const std::string message = shell.session->TakeMessage();
+    if (!message.empty()) Warn(message);
+}
+
+// The shell's own keys; false for a key the game is to see.
+bool ShellKey(HWND hwnd, UINT message, WPARAM vk, LPARAM lParam) {
+    const bool first = message == WM_KEYDOWN && (lParam & (1L << 30)) == 0;
+    const bool pauseKey = Bound(ACTION_PAUSE, vk), muteKey = Bound(ACTION_MUTE, vk);
+    if (vk != VK_ESCAPE && !pauseKey && !muteKey) return false;
+    if (!first) return true;
+    if (vk == VK_ESCAPE && shell.pause.Shown()) {
+        PostMessageA(hwnd, WM_CLOSE, 0, 0);
+    } else if (vk == VK_ESCAPE) {
+        Pause();
+    } else if (pauseKey) {
+        if (shell.pause.Shown()) {
+            GoOn();
+        } else {
+            Pause();
+        }
+    } else {
+        shell.muted = !shell.muted;
+        ApplyVolume();
     }
-    return mask;
+    return true;
 }
 
 LRESULT CALLBACK WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -59,9 +151,18 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
             EndPaint(hwnd, &ps);
             return 0;
         }
-        case WM_TIMER: control.OnTimer(); return 0;
+        case WM_TIMER:
+            if (!shell.pause.Shown()) Tick();
+            return 0;
         case WM_KEYDOWN:
-        case WM_KEYUP: control.OnKeys(ReadKeyMask()); return 0;
+        case WM_KEYUP:
+            if (ShellKey(hwnd, message, wParam, lParam) || shell.pause.Shown()) return 0;
+            SendKeys(ReadKeyMask());
+            return 0;
+        case WM_KILLFOCUS: LoseFocus(); return 0;
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) == WA_INACTIVE) LoseFocus();
+            return DefWindowProcA(hwnd, message, wParam, lParam);
         default: return DefWindowProcA(hwnd, message, wParam, lParam);
     }
 }
@@ -87,14 +188,81 @@ void LoadSounds(HINSTANCE instance) {
     }
 }
 
+bool hasConsole = false;
+
+// A GUI program has no console of its own. Output already sent somewhere
+// (a pipe, a file) stays there; else the console of whoever started it.
+void FindConsole() {
+    const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    const HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
+    const bool redirected = out != nullptr && out != INVALID_HANDLE_VALUE && err != nullptr &&
+                            err != INVALID_HANDLE_VALUE;
+    if (redirected) {
+        hasConsole = true;
+        return;
+    }
+    if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;
+    hasConsole = true;
+    std::freopen("CONOUT$", "w", stdout);
+    std::freopen("CONOUT$", "w", stderr);
+}
+
+void Say(FILE* to, const std::string& text) {
+    if (hasConsole) {
+        std::fputs(text.c_str(), to);
+        std::fflush(to);
+    } else if (to == stderr) {
+        MessageBoxA(nullptr, text.c_str(), WINDOW_TITLE, MB_OK | MB_ICONERROR);
+    }
+}
+
+void Warn(const std::string& what) {
+    Say(stderr, std::string(PROGRAM) + ": " + what + "\n");
+}
+
 int Fail(const char* reason) {
-    MessageBoxA(nullptr, reason, WINDOW_TITLE, MB_OK | MB_ICONERROR);
+    Say(stderr, std::string("Tavrona: ") + reason + "\n");
     return 1;
+}
+
+std::string DesktopLanguage() {
+    return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_CHINESE ? "zh" : "en";
 }
 
 }  // namespace
 
-int main(int, char**) {
+int main(int argc, char** argv) {
+    FindConsole();
+    OPTIONS options;
+    std::string out, err;
+    const int parsed =
+        ParseCommandLine(argc, argv, "%APPDATA%\\Tavrona\\tavrona.cfg", &options, &out, &err);
+    if (parsed >= 0) {
+        Say(stdout, out);
+        Say(stderr, err);
+        return parsed;
+    }
+    const char* appData = std::getenv("APPDATA");
+    const std::string configPath = !options.config.empty() ? options.config
+                                   : appData != nullptr && appData[0] != '\0'
+                                       ? std::string(appData) + "\\Tavrona\\tavrona.cfg"
+                                       : std::string();
+    bool keepSettings = false;
+    std::vector<std::string> notes;
+    const bool settingsRead =
+        LoadSettings(options, configPath, &shell.settings, &keepSettings, &notes);
+    for (const std::string& note : notes)
+        Warn(note);
+    if (!settingsRead) return 2;
+    CSession session(control, graphMan, soundMan, game);
+    shell.session = &session;
+    std::string error;
+    if (!session.Start(options, &error)) {
+        Warn(error);
+        return 2;
+    }
+    const bool timedemo = session.Mode() == SESSION_TIMEDEMO;
+
     HINSTANCE instance = GetModuleHandleA(nullptr);
     LoadSounds(instance);
 
@@ -102,7 +270,7 @@ int main(int, char**) {
     wc.style = 0;
     wc.lpfnWndProc = WndProc;
     wc.hInstance = instance;
-    wc.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
+    wc.hIcon = LoadIconA(instance, "TAVRONA");  // tavrona.rc
     wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     // Paints nothing, so the client area is never flashed with a colour.
     wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
@@ -124,15 +292,51 @@ int main(int, char**) {
 
     if (!graph.Init(hwnd)) return Fail("The back buffer could not be created.");
 
-    WireSingletons(&graph, &graphMan, &sound, &soundMan, &control, &game);
-    sound.Open();  // no audio device: the game simply runs silent
+    WireSingletons(&graph, &graphMan, &sound, &soundMan, &control, &session.World());
+    graphMan.SetHelpText(HelpScreen(HelpInChinese(shell.settings.language, DesktopLanguage()),
+                                    shell.settings.bindings));
+    if (!sound.Open()) Warn("no sound device, playing silent");
+    // A timed tape is heard not at all.
+    shell.muted = shell.settings.mute || timedemo;
+    ApplyVolume();
 
-    SetTimer(hwnd, TICK_TIMER, TICK_MS, nullptr);
-
-    // No TranslateMessage: the game reads key state, never characters.
-    MSG msg;
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0)
-        DispatchMessageA(&msg);
+    if (timedemo) {
+        // As fast as it goes, through the same frames and paints.
+        LARGE_INTEGER frequency, start, before, after;
+        QueryPerformanceFrequency(&frequency);
+        QueryPerformanceCounter(&start);
+        after = start;
+        LONGLONG slowest = 0;
+        bool running = true;
+        while (running && !session.Done()) {
+            QueryPerformanceCounter(&before);
+            MSG msg;
+            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                if (msg.message == WM_QUIT) running = false;
+                DispatchMessageA(&msg);
+            }
+            if (running && !shell.pause.Shown()) Tick();
+            QueryPerformanceCounter(&after);
+            if (after.QuadPart - before.QuadPart > slowest)
+                slowest = after.QuadPart - before.QuadPart;
+        }
+        const double seconds =
+            static_cast<double>(after.QuadPart - start.QuadPart) / frequency.QuadPart;
+        char line[160];
+        std::snprintf(line, sizeof line,
+                      "timedemo: %lld ticks in %.2f s, %.1f ticks/s, slowest frame %.1f ms\n",
+                      static_cast<long long>(session.Ticks()), seconds,
+                      seconds > 0 ? session.Ticks() / seconds : 0.0,
+                      1000.0 * static_cast<double>(slowest) / frequency.QuadPart);
+        Say(stdout, line);
+    } else {
+        SetTimer(hwnd, TICK_TIMER, TICK_MS, nullptr);
+        // No TranslateMessage: the game reads key state, never characters.
+        MSG msg;
+        while (GetMessageA(&msg, nullptr, 0, 0) > 0)
+            DispatchMessageA(&msg);
+    }
+    if (!session.Finish(&error)) Warn(error);
 
     graph.Release();
     return 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "graphics/graph.h"
@@ -199,6 +200,10 @@ void CGraphMan::SetGame(CGame* g) {
     game = g;
 }
 
+void CGraphMan::SetHelpText(std::vector<HELPTEXT> lines) {
+    helpText = std::move(lines);
+}
+
 void CGraphMan::Draw() {
     uint32_t** lines = graph->GetLines();
     std::multiset<CObject*>* objects = game->GetObjects();
@@ -231,7 +236,10 @@ void CGraphMan::Draw() {
     coveredLevel = level;
     onlyCoveredDirty = objects != nullptr;
 
-    if (objects == nullptr) {
+    if (objects == nullptr && !helpText.empty()) {
+        for (const HELPTEXT& h : helpText)
+            graph->DrawString(h.x, h.y, h.text.c_str(), HELP_TEXT_COLOUR);
+    } else if (objects == nullptr) {
         for (const HELPLINE& h : helpLines)
             graph->DrawString(h.x, h.y, h.text, HELP_TEXT_COLOUR);
     } else {

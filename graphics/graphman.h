@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class CGraph;
@@ -27,13 +28,23 @@ struct DRAWNBOX {
     VIEWBOX box;
 };
 
+// One line of the help screen, its top-left corner and its GBK bytes.
+struct HELPTEXT {
+    int x;
+    int y;
+    std::string text;
+};
+
 class CGraphMan {
 public:
     CGraph* graph = nullptr;
     CGame* game = nullptr;
+    std::vector<HELPTEXT> helpText;  // empty: the built-in lines
 
     void SetGraph(CGraph* graph);
     void SetGame(CGame* game);
+    // The shell's own help screen (its language, the keys it binds).
+    void SetHelpText(std::vector<HELPTEXT> lines);
     void Draw();
 
 private:

@@ -15,3 +15,8 @@ public:
     CSoundListGuard(const CSoundListGuard&) = delete;
     CSoundListGuard& operator=(const CSoundListGuard&) = delete;
 };
+
+// What the shells may ask of the device, applied to its output only: the mix,
+// and so a recorded WAV, stays the same. Only the playing backends have them.
+void SoundSetVolume(int percent);  // 0..100; 0 is silence
+void SoundSetPaused(bool paused);  // silence out; the channels hold still

@@ -3,8 +3,11 @@
 // straight into SDL's buffer. SDL converts our 8-bit 11025 Hz stream to whatever the hardware
 // takes, so the mix is the same on every machine.
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 
@@ -16,6 +19,7 @@ namespace {
 SDL_AudioDeviceID device = 0;
 std::mutex listLock;
 std::atomic<bool> closing{false};
+std::atomic<int> volume{100};
 CSound* instance = nullptr;
 
 void SDLCALL AudioCallback(void*, Uint8* stream, int len) {
@@ -24,7 +28,35 @@ void SDLCALL AudioCallback(void*, Uint8* stream, int len) {
         return;
     }
     instance->Mix(stream, len);
+    const int v = volume;
+    if (v == 100) return;
+    for (int i = 0; i < len; ++i)
+        stream[i] = static_cast<Uint8>(128 + (stream[i] - 128) * v / 100);
 }
+
+// SDL and the sound servers it talks to report a missing card on stderr in
+// several lines of their own; the shell says it in one.
+class CQuietStderr {
+public:
+    CQuietStderr() {
+        std::fflush(stderr);
+        saved = dup(STDERR_FILENO);
+        const int null = open("/dev/null", O_WRONLY);
+        if (saved >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) close(null);
+    }
+    ~CQuietStderr() {
+        std::fflush(stderr);
+        if (saved < 0) return;
+        dup2(saved, STDERR_FILENO);
+        close(saved);
+    }
+    CQuietStderr(const CQuietStderr&) = delete;
+    CQuietStderr& operator=(const CQuietStderr&) = delete;
+
+private:
+    int saved = -1;
+};
 
 }  // namespace
 
@@ -38,9 +70,18 @@ void SoundListUnlock() {
     listLock.unlock();
 }
 
+void SoundSetVolume(int percent) {
+    volume = percent < 0 ? 0 : percent > 100 ? 100 : percent;
+}
+
+void SoundSetPaused(bool paused) {
+    if (device != 0) SDL_PauseAudioDevice(device, paused ? 1 : 0);
+}
+
 bool CSound::Open() {
     instance = this;
     closing = false;
+    CQuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     // The dummy driver plays nothing at all; treat it like a machine without a sound card.
     const char* driver = SDL_GetCurrentAudioDriver();

@@ -21,6 +21,16 @@ uint8_t blockData[2 * SOUND_BLOCK_SIZE];
 CRITICAL_SECTION listLock;
 CRITICAL_SECTION deviceLock;
 std::atomic<bool> closing{false};
+std::atomic<int> volume{100};
+
+// The output volume, on what the mixer produced.
+void ScaleVolume(uint8_t* samples, int count) {
+    const int v = volume;
+    if (v == 100) return;
+    for (int i = 0; i < count; ++i)
+        samples[i] = static_cast<uint8_t>(128 + (samples[i] - 128) * v / 100);
+}
+
 // Callbacks that have not yet returned; Close waits for them to drain before it closes the
 // event they signal and deletes the locks.
 std::atomic<int> callbacksInside{0};
@@ -53,6 +63,7 @@ DWORD WINAPI FeedBlocks(LPVOID) {
         while (!closing && blockDone[next].exchange(false)) {
             // Mix takes listLock and releases it before deviceLock is taken here.
             instance->Mix(reinterpret_cast<uint8_t*>(blocks[next].lpData), SOUND_BLOCK_SIZE);
+            ScaleVolume(reinterpret_cast<uint8_t*>(blocks[next].lpData), SOUND_BLOCK_SIZE);
             EnterCriticalSection(&deviceLock);
             waveOutWrite(device, &blocks[next], sizeof(WAVEHDR));
             LeaveCriticalSection(&deviceLock);
@@ -81,6 +92,21 @@ void SoundListLock() {
 }
 void SoundListUnlock() {
     LeaveCriticalSection(&listLock);
+}
+
+void SoundSetVolume(int percent) {
+    volume = percent < 0 ? 0 : percent > 100 ? 100 : percent;
+}
+
+void SoundSetPaused(bool paused) {
+    if (device == nullptr) return;
+    EnterCriticalSection(&deviceLock);
+    if (paused) {
+        waveOutPause(device);
+    } else {
+        waveOutRestart(device);
+    }
+    LeaveCriticalSection(&deviceLock);
 }
 
 bool CSound::Open() {

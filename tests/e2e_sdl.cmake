@@ -13,3 +13,12 @@ if(TARGET tavrona AND TARGET tavrona-replay)
             $<TARGET_FILE:tavrona> $<TARGET_FILE:tavrona-replay>)
     set_tests_properties(e2e_sdl_sound PROPERTIES LABELS e2e TIMEOUT 120)
 endif()
+
+# The shell around the game: the command line, bindings, pause and quit, the
+# help screen's language and a resized window.
+if(TARGET tavrona)
+    add_test(NAME e2e_sdl_shell
+        COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/sdl_shell.sh $<TARGET_FILE:tavrona>
+            $<TARGET_FILE:tavrona-replay>)
+    set_tests_properties(e2e_sdl_shell PROPERTIES LABELS e2e TIMEOUT 180)
+endif()

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -57,6 +58,7 @@ RUN RunTool(const std::string& args) {
     std::ifstream in(errPath);
     std::stringstream err;
     err << in.rdbuf();
+    std::remove(errPath.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, err.str()};
 }
 
@@ -136,6 +138,115 @@ TEST(Icons, ToolReportsBadUseAndUnwritableFolders) {
     EXPECT_EQ(unwritable.status, 1);
     EXPECT_NE(unwritable.err.find("cannot write " + missing + "/16x16.png"), std::string::npos)
         << unwritable.err;
+}
+
+// The images of a .ico in directory order, each as RGBA rows top first. A
+// DIB image's AND mask must agree with its alpha: Windows draws the mask
+// where it ignores alpha.
+bool LoadIco(const std::string& path, std::vector<IMAGE>* images, std::string* why) {
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<unsigned char> f((std::istreambuf_iterator<char>(in)),
+                                       std::istreambuf_iterator<char>());
+    auto le = [&f](size_t at, int bytes) {
+        uint32_t v = 0;
+        for (int i = bytes - 1; i >= 0; --i)
+            v = (v << 8) | f[at + i];
+        return v;
+    };
+    if (f.size() < 6 || le(0, 2) != 0 || le(2, 2) != 1) {
+        *why = "no icon header";
+        return false;
+    }
+    const size_t count = le(4, 2);
+    if (f.size() < 6 + 16 * count) {
+        *why = "short directory";
+        return false;
+    }
+    for (size_t e = 0; e < count; ++e) {
+        const size_t entry = 6 + 16 * e;
+        const int size = f[entry] == 0 ? 256 : f[entry];
+        const size_t bytes = le(entry + 8, 4);
+        const size_t offset = le(entry + 12, 4);
+        if (f[entry + 1] != f[entry] || le(entry + 6, 2) != 32 || offset + bytes > f.size()) {
+            *why = "bad directory entry " + std::to_string(e);
+            return false;
+        }
+        IMAGE image;
+        const unsigned char* data = &f[offset];
+        if (bytes >= 8 && data[0] == 0x89 && data[1] == 'P') {
+            int channels = 0;
+            unsigned char* rgba = stbi_load_from_memory(data, static_cast<int>(bytes), &image.width,
+                                                        &image.height, &channels, 4);
+            if (rgba == nullptr) {
+                *why = "unreadable PNG in entry " + std::to_string(e);
+                return false;
+            }
+            image.rgba.assign(rgba, rgba + static_cast<size_t>(image.width) * image.height * 4);
+            stbi_image_free(rgba);
+        } else {
+            const size_t maskRow = (size + 31) / 32 * 4;
+            const size_t pixels = static_cast<size_t>(size) * size;
+            if (bytes != 40 + pixels * 4 + maskRow * size || le(offset, 4) != 40 ||
+                static_cast<int>(le(offset + 4, 4)) != size ||
+                static_cast<int>(le(offset + 8, 4)) != 2 * size || le(offset + 14, 2) != 32 ||
+                le(offset + 16, 4) != 0) {
+                *why = "entry " + std::to_string(e) + " is not a 32-bit DIB with its mask";
+                return false;
+            }
+            image.width = image.height = size;
+            image.rgba.resize(pixels * 4);
+            const unsigned char* bgra = data + 40;
+            const unsigned char* mask = bgra + pixels * 4;
+            for (int y = 0; y < size; ++y) {
+                const int row = size - 1 - y;  // bottom row first
+                for (int x = 0; x < size; ++x) {
+                    const unsigned char* p = &bgra[(static_cast<size_t>(row) * size + x) * 4];
+                    unsigned char* out = &image.rgba[(static_cast<size_t>(y) * size + x) * 4];
+                    out[0] = p[2];
+                    out[1] = p[1];
+                    out[2] = p[0];
+                    out[3] = p[3];
+                    const bool masked = (mask[row * maskRow + x / 8] & (0x80 >> (x % 8))) != 0;
+                    if (masked != (p[3] == 0)) {
+                        *why = "mask and alpha differ at (" + std::to_string(x) + ", " +
+                               std::to_string(y) + ") of entry " + std::to_string(e);
+                        return false;
+                    }
+                }
+            }
+        }
+        if (image.width != size || image.height != size) {
+            *why = "entry " + std::to_string(e) + " is not the size its directory says";
+            return false;
+        }
+        images->push_back(image);
+    }
+    return true;
+}
+
+// The exe's icon: every kept size, smallest first, each the same picture as
+// the kept PNG; and the tool writes the same .ico.
+TEST(Icons, KeptIcoHoldsEveryKeptIconAndIsWhatTheToolWrites) {
+    const CTempDir scratch("tavrona_icons_ico");
+    ASSERT_FALSE(scratch.Path().empty());
+    const RUN run = RunTool(" " + scratch.Path());
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    for (const std::string& path :
+         {std::string(TAVRONA_KEPT_ICONS) + "/tavrona.ico", scratch.File("tavrona.ico")}) {
+        SCOPED_TRACE(path);
+        std::vector<IMAGE> images;
+        std::string why;
+        ASSERT_TRUE(LoadIco(path, &images, &why)) << why;
+        ASSERT_EQ(images.size(), std::size(ICON_SIZES));
+        for (size_t i = 0; i < images.size(); ++i) {
+            SCOPED_TRACE(IconName(ICON_SIZES[i]));
+            IMAGE kept;
+            ASSERT_TRUE(LoadRgba(KeptIcon(ICON_SIZES[i]), &kept));
+            ASSERT_EQ(images[i].width, kept.width);
+            EXPECT_TRUE(images[i].rgba == kept.rgba) << "run update-icons and review the new icons";
+        }
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "app/input_sdl.h"
 #include "app/padmask.h"
+#include "app/settings.h"
 #include "core/keys.h"
 
 namespace {
@@ -129,13 +130,13 @@ TEST(PadSet, AddingAPadAgainKeepsWhatItHolds) {
 
 // ---- The keyboard and the fullscreen keys -----------------------------------
 
-SDL_Event KeyEvent(bool down, SDL_Keycode sym, Uint16 mod = KMOD_NONE, bool repeat = false) {
+SDL_Event KeyEvent(bool down, SDL_Scancode code, Uint16 mod = KMOD_NONE, bool repeat = false) {
     SDL_Event e{};
     e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     e.key.type = e.type;
     e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
     e.key.repeat = repeat ? 1 : 0;
-    e.key.keysym.sym = sym;
+    e.key.keysym.scancode = code;
     e.key.keysym.mod = mod;
     return e;
 }
@@ -167,23 +168,23 @@ TEST_P(KeyboardCases, EachEventAsksAndLeaves) {
 }
 
 constexpr Uint16 ALT = KMOD_LALT;
-const SDL_Keycode RET = SDLK_RETURN, KP = SDLK_KP_ENTER;
+const SDL_Scancode RET = SDL_SCANCODE_RETURN, KP = SDL_SCANCODE_KP_ENTER;
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, KeyboardCases,
     ::testing::Values(KEYSCASE{"EveryKeySendsTheMask",
-                               {{KeyEvent(true, SDLK_RIGHT), INPUT_KEYS, R},
-                                {KeyEvent(true, SDLK_RIGHT, 0, true), INPUT_KEYS, R},
-                                {KeyEvent(true, SDLK_a), INPUT_KEYS, R},
-                                {KeyEvent(true, SDLK_w), INPUT_KEYS, R | W},
-                                {KeyEvent(false, SDLK_RIGHT), INPUT_KEYS, W},
-                                {KeyEvent(false, SDLK_a), INPUT_KEYS, W}}},
+                               {{KeyEvent(true, SDL_SCANCODE_RIGHT), INPUT_KEYS, R},
+                                {KeyEvent(true, SDL_SCANCODE_RIGHT, 0, true), INPUT_KEYS, R},
+                                {KeyEvent(true, SDL_SCANCODE_A), INPUT_KEYS, R},
+                                {KeyEvent(true, SDL_SCANCODE_W), INPUT_KEYS, R | W},
+                                {KeyEvent(false, SDL_SCANCODE_RIGHT), INPUT_KEYS, W},
+                                {KeyEvent(false, SDL_SCANCODE_A), INPUT_KEYS, W}}},
                       KEYSCASE{"AltEnterTogglesAndSendsNothing",
-                               {{KeyEvent(true, SDLK_LALT, ALT), INPUT_KEYS, 0},
+                               {{KeyEvent(true, SDL_SCANCODE_LALT, ALT), INPUT_KEYS, 0},
                                 {KeyEvent(true, RET, ALT), INPUT_FULLSCREEN, 0},
                                 {KeyEvent(true, RET, ALT, true), INPUT_NONE, 0},
                                 {KeyEvent(false, RET, ALT), INPUT_NONE, 0},
-                                {KeyEvent(false, SDLK_LALT), INPUT_KEYS, 0}}},
+                                {KeyEvent(false, SDL_SCANCODE_LALT), INPUT_KEYS, 0}}},
                       KEYSCASE{"AltLetGoBeforeEnter",
                                {{KeyEvent(true, RET, KMOD_RALT), INPUT_FULLSCREEN, 0},
                                 {KeyEvent(false, RET), INPUT_NONE, 0},
@@ -192,22 +193,22 @@ INSTANTIATE_TEST_SUITE_P(
                                {{KeyEvent(true, KP, ALT), INPUT_FULLSCREEN, 0},
                                 {KeyEvent(false, KP, ALT), INPUT_NONE, 0}}},
                       KEYSCASE{"F11TogglesOnceWhileHeld",
-                               {{KeyEvent(true, SDLK_F11), INPUT_FULLSCREEN, 0},
-                                {KeyEvent(true, SDLK_F11, 0, true), INPUT_NONE, 0},
-                                {KeyEvent(false, SDLK_F11), INPUT_NONE, 0},
-                                {KeyEvent(true, SDLK_F11, ALT), INPUT_FULLSCREEN, 0}}},
+                               {{KeyEvent(true, SDL_SCANCODE_F11), INPUT_FULLSCREEN, 0},
+                                {KeyEvent(true, SDL_SCANCODE_F11, 0, true), INPUT_NONE, 0},
+                                {KeyEvent(false, SDL_SCANCODE_F11), INPUT_NONE, 0},
+                                {KeyEvent(true, SDL_SCANCODE_F11, ALT), INPUT_FULLSCREEN, 0}}},
                       KEYSCASE{"F11KeepsHeldKeys",
-                               {{KeyEvent(true, SDLK_LEFT), INPUT_KEYS, L},
-                                {KeyEvent(true, SDLK_F11), INPUT_FULLSCREEN, L},
-                                {KeyEvent(false, SDLK_F11), INPUT_NONE, L}}},
+                               {{KeyEvent(true, SDL_SCANCODE_LEFT), INPUT_KEYS, L},
+                                {KeyEvent(true, SDL_SCANCODE_F11), INPUT_FULLSCREEN, L},
+                                {KeyEvent(false, SDL_SCANCODE_F11), INPUT_NONE, L}}},
                       // Enter already down for the game: Alt coming in must not keep it
                       // held when it is let go, or the next Enter would start nothing.
                       KEYSCASE{"EnterHeldThenAlt",
                                {{KeyEvent(true, RET), INPUT_KEYS, E},
-                                {KeyEvent(true, SDLK_LALT, ALT), INPUT_KEYS, E},
+                                {KeyEvent(true, SDL_SCANCODE_LALT, ALT), INPUT_KEYS, E},
                                 {KeyEvent(true, RET, ALT, true), INPUT_NONE, E},
                                 {KeyEvent(false, RET, ALT), INPUT_KEYS, 0},
-                                {KeyEvent(false, SDLK_LALT), INPUT_KEYS, 0},
+                                {KeyEvent(false, SDL_SCANCODE_LALT), INPUT_KEYS, 0},
                                 {KeyEvent(true, RET), INPUT_KEYS, E}}},
                       KEYSCASE{"KeypadEnterHeldThroughReturn",
                                {{KeyEvent(true, KP), INPUT_KEYS, E},
@@ -220,6 +221,36 @@ INSTANTIATE_TEST_SUITE_P(
                                 {KeyEvent(false, RET, ALT), INPUT_NONE, E},
                                 {KeyEvent(false, KP, ALT), INPUT_KEYS, 0}}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Rebound keys by place: two keys on jump hold it until both are let go;
+// the shell's keys ask for their own thing once per press and leave the
+// game's keys as they are; W, no longer bound, is a key the game ignores.
+TEST(Keyboard, ReboundKeysAndTheShellsOwn) {
+    SETTINGS s = DefaultSettings();
+    std::string why;
+    ASSERT_TRUE(ApplySetting(&s, "jump", "Z, Space", &why));
+    ASSERT_TRUE(ApplySetting(&s, "pause", "Tab", &why));
+    CInputSdl input;
+    input.SetBindings(s.bindings);
+    const KEYSTEP steps[] = {
+        {KeyEvent(true, SDL_SCANCODE_W), INPUT_KEYS, 0},
+        {KeyEvent(true, SDL_SCANCODE_Z), INPUT_KEYS, W},
+        {KeyEvent(true, SDL_SCANCODE_SPACE), INPUT_KEYS, W},
+        {KeyEvent(false, SDL_SCANCODE_Z), INPUT_KEYS, W},
+        {KeyEvent(true, SDL_SCANCODE_TAB), INPUT_PAUSE, W},
+        {KeyEvent(true, SDL_SCANCODE_TAB, 0, true), INPUT_NONE, W},
+        {KeyEvent(false, SDL_SCANCODE_TAB), INPUT_NONE, W},
+        {KeyEvent(true, SDL_SCANCODE_P), INPUT_KEYS, W},  // no longer pause
+        {KeyEvent(true, SDL_SCANCODE_M), INPUT_MUTE, W},
+        {KeyEvent(true, SDL_SCANCODE_ESCAPE), INPUT_ESCAPE, W},
+        {KeyEvent(true, SDL_SCANCODE_ESCAPE, 0, true), INPUT_NONE, W},
+        {KeyEvent(false, SDL_SCANCODE_SPACE), INPUT_KEYS, 0},
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        EXPECT_EQ(input.HandleEvent(steps[i].event), steps[i].result) << "event " << i;
+        EXPECT_EQ(input.Mask(), steps[i].mask) << "event " << i;
+    }
+}
 
 TEST(Keyboard, OtherEventsAskNothing) {
     CInputSdl input;
@@ -390,7 +421,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(VirtualPads, KeyboardAndPadsShareOneMask) {
-    ASSERT_EQ(input.HandleEvent(KeyEvent(true, SDLK_RIGHT)), INPUT_KEYS);
+    ASSERT_EQ(input.HandleEvent(KeyEvent(true, SDL_SCANCODE_RIGHT)), INPUT_KEYS);
     SDL_Joystick* first = Plug();
     SDL_Joystick* second = Plug();
     ASSERT_NE(first, nullptr);
@@ -420,7 +451,7 @@ TEST_F(VirtualPads, KeyboardAndPadsShareOneMask) {
     EXPECT_EQ(Pump(), 1);
     EXPECT_EQ(input.Mask(), R | E);
 
-    EXPECT_EQ(input.HandleEvent(KeyEvent(false, SDLK_RIGHT)), INPUT_KEYS);
+    EXPECT_EQ(input.HandleEvent(KeyEvent(false, SDL_SCANCODE_RIGHT)), INPUT_KEYS);
     EXPECT_EQ(input.Mask(), E);
 }
 

@@ -1,10 +1,15 @@
 # Sourced by play.sh and test.sh: makes sure the Debian packages a step needs
 # are installed, installing them when we may (root, or sudo without a
 # password), else saying exactly what to install.
-NATIVE_PACKAGES="cmake g++ make pkg-config libsdl2-dev libgtest-dev libstb-dev libxxhash-dev"
+
+# The game alone (tools/play.sh): no test libraries. The shells read their
+# options with CLI11 and their settings with SimpleIni; the world's state
+# checksum is xxHash.
+PLAY_PACKAGES="cmake g++ make pkg-config libsdl2-dev libstb-dev libcli11-dev libsimpleini-dev libxxhash-dev"
+NATIVE_PACKAGES="$PLAY_PACKAGES libgtest-dev"
 TEST_PACKAGES="xvfb xdotool x11-utils imagemagick python3-minimal python3-numpy libclang-rt-14-dev clang-format"
 WINDOWS_PACKAGES="mingw-w64 wine wine32:i386"
-PACKAGE_PACKAGES="desktop-file-utils appstream unzip dpkg-dev"
+PACKAGE_PACKAGES="desktop-file-utils appstream unzip dpkg-dev lintian help2man groff-base icoutils python3-debian"
 # The browser build (clang for wasm32) and its checks in headless Chromium.
 WEB_PACKAGES="clang-14 lld-14 llvm-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32
     libclang-rt-14-dev-wasm32 chromium python3-websockets imagemagick"

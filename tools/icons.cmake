@@ -1,4 +1,4 @@
-# The icon generator runs on the build machine only: its PNGs are kept in
+# The icon generator runs on the build machine only: its PNGs and .ico are kept in
 # packaging/icons/, so cross builds and packaging never need it.
 if(NOT CMAKE_CROSSCOMPILING)
     add_executable(tavrona-icons ${CMAKE_CURRENT_LIST_DIR}/make_icons.cpp)
@@ -10,6 +10,6 @@ if(NOT CMAKE_CROSSCOMPILING)
     # them and commit them.
     add_custom_target(update-icons
         COMMAND tavrona-icons ${CMAKE_SOURCE_DIR}/packaging/icons
-        COMMENT "Writing packaging/icons/*.png"
+        COMMENT "Writing packaging/icons/*.png and tavrona.ico"
         VERBATIM)
 endif()

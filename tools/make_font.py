@@ -19,7 +19,7 @@ import os
 import sys
 
 # Every non-ASCII character the game draws. Adding one here is the only edit needed.
-CJK_CHARS = "操作说明：开始跳跃发射子弹、加速方向键行走"
+CJK_CHARS = "操作说明：开始跳跃发射子弹、加速方向键行走暂停全屏"
 
 ASCII_FIRST = 0x20
 ASCII_LAST = 0x7E

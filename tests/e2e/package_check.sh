@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
 # Builds the release packages from finished builds and checks what a user
-# gets: the .deb unpacked into a scratch root holds exactly the game and its
-# data files, each where the desktop expects it and accepted by the
-# freedesktop and AppStream validators; it declares its SDL2 dependency; the
-# unpacked game runs; the .tar.gz holds the same files. With a Windows build
-# folder, the .zip holds exactly the exe, its readme and the licences.
+# gets: the .deb unpacked into a scratch root holds exactly the programs and
+# their data files, each where the desktop and Debian expect it and accepted
+# by the freedesktop and AppStream validators and by lintian; it declares its
+# SDL2 dependency; the unpacked game runs; its copyright file, changelog and
+# man pages are in Debian's forms and say what the sources say; the .tar.gz
+# holds the same files. With a Windows build folder, the .zip holds exactly
+# the exe, its readme and the licences, and the exe carries our icon and
+# version.
 #
 # Usage: package_check.sh NATIVE_BUILD_DIR [WINDOWS_BUILD_DIR]
-# Needs cpack, dpkg-deb, desktop-file-validate (desktop-file-utils),
-# appstreamcli (appstream), unzip, Xvfb and xwininfo; for the zip also
-# i686-w64-mingw32-objdump (mingw-w64).
+# Needs cpack, dpkg-deb, dpkg-parsechangelog (dpkg-dev), lintian,
+# desktop-file-validate (desktop-file-utils), appstreamcli (appstream),
+# groff, /usr/bin/python3 with python3-debian, unzip, Xvfb and xwininfo; for
+# the zip also i686-w64-mingw32-objdump (mingw-w64) and wrestool and icotool
+# (icoutils).
 set -u
 
 native=${1:?usage: package_check.sh NATIVE_BUILD_DIR [WINDOWS_BUILD_DIR]}
@@ -18,6 +23,7 @@ source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 APP_ID=org.tavrona.Tavrona
 ICON_SIZES="16 32 48 64 128 256"
 FONT_LICENSE=$source_dir/docs/fonts/LICENSE-unifont.txt
+KEPT_ICO=$source_dir/packaging/icons/tavrona.ico
 # What a Windows exe of ours may import: system DLLs only, no mingw runtime
 # (upper case: Windows matches DLL names without regard to case).
 WINDOWS_DLLS="KERNEL32.DLL USER32.DLL GDI32.DLL WINMM.DLL MSVCRT.DLL ADVAPI32.DLL"
@@ -38,14 +44,19 @@ finish() {
     exit
 }
 
-tools="cpack dpkg-deb desktop-file-validate appstreamcli unzip Xvfb xwininfo"
-[ -n "$windows" ] && tools="$tools i686-w64-mingw32-objdump"
+tools="cpack dpkg-deb dpkg-parsechangelog lintian desktop-file-validate appstreamcli groff unzip"
+tools="$tools Xvfb xwininfo"
+[ -n "$windows" ] && tools="$tools i686-w64-mingw32-objdump wrestool icotool"
 for tool in $tools; do
     if ! command -v "$tool" >/dev/null; then
         fail "$tool is not installed"
         finish
     fi
 done
+if ! /usr/bin/python3 -c 'import debian.copyright' 2>/dev/null; then
+    fail "python3-debian is not installed"
+    finish
+fi
 
 work=$(mktemp -d)
 xvfb_pid=
@@ -96,6 +107,12 @@ if [ -z "$version" ]; then
     finish
 fi
 
+# A build folder configured before help2man was installed (tools/test.sh
+# installs the packaging tools last) looks for it again.
+if grep -q '^TAVRONA_HELP2MAN:FILEPATH=.*NOTFOUND' "$native/CMakeCache.txt" 2>/dev/null; then
+    cmake "$native" >/dev/null
+fi
+
 # ---------------------------------------------------------------- .deb, .tar.gz
 if ! cpack --config "$native/CPackConfig.cmake" -B "$work/native" >"$work/cpack-native.log" 2>&1; then
     fail "cpack in $native:"
@@ -108,11 +125,14 @@ check "cpack made one .deb ($(basename "${deb:-none}"))" test -n "$deb"
 check "cpack made one .tar.gz ($(basename "${tgz:-none}"))" test -n "$tgz"
 if [ -z "$deb" ] || [ -z "$tgz" ]; then finish; fi
 
-expected_files="bin/tavrona
+expected_files="games/tavrona
+games/tavrona-replay
 share/applications/$APP_ID.desktop
-share/doc/tavrona/LICENSE
-share/doc/tavrona/LICENSE-unifont.txt
+share/doc/tavrona/changelog.gz
+share/doc/tavrona/copyright
 $(for s in $ICON_SIZES; do echo "share/icons/hicolor/${s}x${s}/apps/$APP_ID.png"; done)
+share/man/man1/tavrona-replay.1.gz
+share/man/man6/tavrona.6.gz
 share/metainfo/$APP_ID.metainfo.xml"
 expected_files=$(echo "$expected_files" | sort)
 
@@ -134,20 +154,34 @@ check ".deb section games, maintainer: $(field Maintainer)" \
 check ".deb depends on SDL2 (Depends: $(field Depends))" \
     grep -Eq '(^|, )libsdl2-2\.0-0( |,|$)' <<<"$(field Depends)"
 
-# The game as installed: an executable that finds all its libraries and
-# starts far enough to look for a display.
-game=$root/usr/bin/tavrona
-check "bin/tavrona is executable" test -x "$game"
-missing_libs=$(ldd "$game" 2>&1 | grep 'not found')
-check "bin/tavrona finds every shared library it needs" test -z "$missing_libs"
-[ -n "$missing_libs" ] && echo "$missing_libs"
+# Every tag lintian finds is shown; an error or a warning fails.
+lintian --tag-display-limit 0 -I "$deb" 2>&1 | grep -v 'root privileges is not recommended' >"$work/lintian.log"
+lintian_bad=$(grep -E '^[EW]: ' "$work/lintian.log")
+if [ -z "$lintian_bad" ] && ! grep -q '^[^EWIPNOX]' "$work/lintian.log"; then
+    pass "lintian finds no error and no warning ($(grep -c '^I: ' "$work/lintian.log") info tags)"
+else
+    fail "lintian:"
+fi
+sed 's/^/  /' "$work/lintian.log"
+
+# The programs as installed: executables that find all their libraries; the
+# game starts far enough to look for a display.
+game=$root/usr/games/tavrona
+replay=$root/usr/games/tavrona-replay
+for program in "$game" "$replay"; do
+    name=games/$(basename "$program")
+    check "$name is executable" test -x "$program"
+    missing_libs=$(ldd "$program" 2>&1 | grep 'not found')
+    check "$name finds every shared library it needs" test -z "$missing_libs"
+    [ -n "$missing_libs" ] && echo "$missing_libs"
+done
 env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy timeout 20 "$game" \
     >/dev/null 2>"$work/nodisplay.err"
 status=$?
 if [ "$status" -eq 1 ] && grep -q '^Tavrona: ' "$work/nodisplay.err"; then
-    pass "bin/tavrona without a display says why and exits 1"
+    pass "games/tavrona without a display says why and exits 1"
 else
-    fail "bin/tavrona without a display: exit $status, stderr:"
+    fail "games/tavrona without a display: exit $status, stderr:"
     cat "$work/nodisplay.err"
 fi
 
@@ -161,6 +195,11 @@ fi
 for entry in "Exec=tavrona" "Icon=$APP_ID" "Categories=Game;ArcadeGame;" "Type=Application"; do
     check "desktop entry has $entry" grep -qx "$entry" "$desktop"
 done
+# Exec names no folder: /usr/games is on Debian's PATH, and the .tar.gz may
+# be unpacked under any prefix.
+exec_program=$(desktop_value Exec | cut -d' ' -f1)
+check "the desktop entry's command '$exec_program' is the packaged game" \
+    test -x "$root/usr/games/$exec_program"
 
 # Docks and task bars match the window to the entry by its WM_CLASS.
 : >"$work/displayfd"
@@ -218,12 +257,89 @@ else
 fi
 check "metainfo launches $APP_ID.desktop" \
     grep -q "<launchable type=\"desktop-id\">$APP_ID.desktop</launchable>" "$metainfo"
+# Software centres show the age rating: a cartoon game with mild cartoon
+# violence (stomping) and nothing else.
+rating=$(tr -d '\n' <"$metainfo" | grep -o '<content_rating type="oars-1.1">.*</content_rating>' |
+    grep -o '<content_attribute id="[^"]*">[^<]*' | sed 's/<content_attribute id="//; s/">/=/')
+check "metainfo's OARS 1.1 rating is violence-cartoon=mild only (found: ${rating:-none})" \
+    test "$rating" = "violence-cartoon=mild"
 newest=$(grep -o '<release version="[^"]*"' "$metainfo" | head -n1 | cut -d'"' -f2)
 check "metainfo's newest release ${newest:-none} is the package version $version" \
     test "$newest" = "$version"
 
-check "the font licence ships unchanged" cmp -s "$FONT_LICENSE" "$root/usr/share/doc/tavrona/LICENSE-unifont.txt"
-check "the game's licence ships unchanged" cmp -s "$source_dir/packaging/LICENSE" "$root/usr/share/doc/tavrona/LICENSE"
+# ------------------------------------------------ copyright, changelog, man pages
+doc=$root/usr/share/doc/tavrona
+# Machine-readable, and both licences and the font's notes in it word for
+# word: it is the only licence file the package has.
+if /usr/bin/python3 - "$doc/copyright" "$source_dir/packaging/LICENSE" "$FONT_LICENSE" \
+    >"$work/copyright.log" 2>&1 <<'PYTHON'; then
+import sys
+from debian.copyright import Copyright
+
+copyright_path, game_licence, font_licence = sys.argv[1:]
+with open(copyright_path, encoding="utf-8") as f:
+    c = Copyright(f, strict=True)
+texts = {p.license.synopsis: p.license.text for p in c.all_license_paragraphs()}
+problems = []
+game = c.find_files_paragraph("world/game.cpp")
+font = c.find_files_paragraph("graphics/font_data.inc")
+if game is None or game.license.synopsis != "Expat":
+    problems.append("the game's files are not under Expat")
+if font is None or font.license.synopsis != "OFL-1.1":
+    problems.append("the font is not under OFL-1.1")
+licence = open(game_licence, encoding="utf-8").read()
+holder = [l for l in licence.splitlines() if l.startswith("Copyright (c) ")][0][14:]
+if game is not None and game.copyright != holder:
+    problems.append(f"game copyright {game.copyright!r}, licence file says {holder!r}")
+if texts.get("Expat", "").strip() != licence[licence.index("Permission"):].strip():
+    problems.append("the Expat text is not packaging/LICENSE's")
+font_text = open(font_licence, encoding="utf-8").read()
+notes, ofl = font_text.split("\n---", 1)
+# A field's continuation lines keep their leading space; " ." is a blank line.
+comment = font.comment.splitlines()[1:] if font is not None and font.comment else []
+notes_in_copyright = "\n".join("" if l == " ." else l[1:] for l in comment)
+if notes_in_copyright.strip() != notes.strip():
+    problems.append("the font's notes differ from docs/fonts/LICENSE-unifont.txt")
+if texts.get("OFL-1.1", "").strip() != font_text[font_text.index("SIL OPEN FONT LICENSE"):].strip():
+    problems.append("the OFL text differs from docs/fonts/LICENSE-unifont.txt")
+print("\n".join(problems))
+sys.exit(1 if problems else 0)
+PYTHON
+    pass "copyright is machine-readable and holds both licences and the font's notes word for word"
+else
+    fail "copyright:"
+    sed 's/^/  /' "$work/copyright.log"
+fi
+
+changelog_version=$(zcat "$doc/changelog.gz" | dpkg-parsechangelog -l- -SVersion 2>&1)
+check "changelog.gz's newest entry is $version (found: $changelog_version)" \
+    test "$changelog_version" = "$version"
+
+# The installed man pages against the installed programs: every option their
+# --help names is in the page, and groff renders the page without a warning.
+man_page() {
+    local program=$1 page=$2 options missing
+    if ! zcat "$page" | groff -man -Tutf8 -ww -P-cbou >"$work/page.txt" 2>"$work/groff.log" ||
+        [ -s "$work/groff.log" ]; then
+        fail "groff on $(basename "$page"):"
+        sed 's/^/  /' "$work/groff.log"
+        return
+    fi
+    options=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$program" --help 2>/dev/null |
+        grep -oE -- '--[a-z][a-z0-9-]*' | sort -u)
+    missing=$(for o in $options; do grep -qF -- "$o" "$work/page.txt" || echo "$o"; done)
+    check "$(basename "$page") names all $(echo "$options" | wc -w) options of --help${missing:+ (missing: $missing)}" \
+        test -n "$options" -a -z "$missing"
+}
+man_page "$game" "$root/usr/share/man/man6/tavrona.6.gz"
+man_page "$replay" "$root/usr/share/man/man1/tavrona-replay.1.gz"
+zcat "$root/usr/share/man/man6/tavrona.6.gz" >"$work/tavrona.6"
+for section in FILES "KEY BINDINGS" ENVIRONMENT EXAMPLES; do
+    check "tavrona.6 has a $section section" grep -qE "^\.SH \"?$section\"?\$" "$work/tavrona.6"
+done
+game_version=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$game" --version 2>&1 | head -n1)
+check "games/tavrona --version says 'tavrona $version' (found: '$game_version')" \
+    test "$game_version" = "tavrona $version"
 
 top=$(basename "$tgz" .tar.gz)
 same_list ".tar.gz holds the same files under $top/" \
@@ -259,6 +375,75 @@ if [ -n "$windows" ]; then
     done)
     check "tavrona.exe imports only system DLLs (${imports//$'\n'/ })" \
         test -n "$imports" -a -z "$foreign"
+
+    # Explorer shows the exe's icon group and its version block; the window
+    # class loads the same group.
+    resources=$(wrestool -l "$exe" 2>&1)
+    groups=$(grep -c -- "--type=14 " <<<"$resources")
+    check "tavrona.exe has one icon group (found $groups) and a version block" \
+        test "$groups" = 1 -a "$(grep -c -- "--type=16 " <<<"$resources")" = 1
+    # wrestool pads what it extracts with zeros; the kept file must lead it.
+    wrestool -x --type=14 "$exe" >"$work/exe.ico" 2>/dev/null
+    check "tavrona.exe's icon is packaging/icons/tavrona.ico ($(icotool -l "$work/exe.ico" 2>/dev/null | wc -l) sizes)" \
+        cmp -s -n "$(stat -c %s "$KEPT_ICO")" "$KEPT_ICO" "$work/exe.ico"
+    wrestool -x --raw --type=16 "$exe" >"$work/version.bin" 2>/dev/null
+    if /usr/bin/python3 - "$work/version.bin" "$version" >"$work/version.log" 2>&1 <<'PYTHON'; then
+import struct
+import sys
+
+data = open(sys.argv[1], "rb").read()
+version = sys.argv[2]
+
+
+def node(at):
+    """One VS_VERSIONINFO node: (key, value bytes, value type, children)."""
+    length, value_length, kind = struct.unpack_from("<HHH", data, at)
+    end_key = data.index(b"\0\0", at + 6)
+    while (end_key - at) % 2:
+        end_key = data.index(b"\0\0", end_key + 1)
+    key = data[at + 6:end_key].decode("utf-16-le")
+    value_at = (end_key + 2 + 3) & ~3
+    size = value_length * 2 if kind == 1 else value_length
+    value = data[value_at:value_at + size]
+    children, child = [], (value_at + size + 3) & ~3
+    while child < at + length:
+        children.append(node(child))
+        child = (child + struct.unpack_from("<H", data, child)[0] + 3) & ~3
+    return key, value, kind, children
+
+
+key, fixed, _, children = node(0)
+problems = []
+if key != "VS_VERSION_INFO" or struct.unpack_from("<I", fixed)[0] != 0xFEEF04BD:
+    problems.append("no VS_VERSION_INFO with a fixed file info")
+else:
+    ms, ls = struct.unpack_from("<II", fixed, 8)
+    fixed_version = f"{ms >> 16}.{ms & 0xFFFF}.{ls >> 16}"
+    if fixed_version != version or ls & 0xFFFF:
+        problems.append(f"fixed file version {fixed_version}.{ls & 0xFFFF}, not {version}.0")
+strings = {}
+for name, _, _, tables in children:
+    if name == "StringFileInfo":
+        for _, _, _, entries in tables:
+            for k, v, _, _ in entries:
+                strings[k] = v.decode("utf-16-le").rstrip("\0")
+want = {"FileVersion": version, "ProductVersion": version, "ProductName": "Tavrona",
+        "OriginalFilename": "tavrona.exe"}
+for k, v in want.items():
+    if strings.get(k) != v:
+        problems.append(f"{k} is {strings.get(k)!r}, not {v!r}")
+for k in ("FileDescription", "LegalCopyright"):
+    if not strings.get(k):
+        problems.append(f"no {k}")
+print("; ".join(f"{k}={v}" for k, v in sorted(strings.items())))
+print("\n".join(problems))
+sys.exit(1 if problems else 0)
+PYTHON
+        pass "tavrona.exe's version block says $version: $(head -n1 "$work/version.log")"
+    else
+        fail "tavrona.exe's version block:"
+        sed 's/^/  /' "$work/version.log"
+    fi
 
     readme=$dir/README.txt
     check "README.txt has Windows line ends" \

@@ -56,8 +56,10 @@ done
 [ -s "$work/display" ] || fail "Xvfb did not start: $(tail -n 3 "$work/xvfb.log")"
 export DISPLAY=":$(head -n 1 "$work/display")"
 
-# No session bus on a private X server (see sdl_window.sh).
-SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/capture.raw" DBUS_SESSION_BUS_ADDRESS=disabled: \
+# No session bus on a private X server (see sdl_window.sh); a settings folder of its own,
+# so that no player's volume or bindings are heard or pressed here.
+XDG_CONFIG_HOME="$work/config" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/capture.raw" \
+    DBUS_SESSION_BUS_ADDRESS=disabled: \
     "$game" >"$work/game.out" 2>"$work/game.err" &
 game_pid=$!
 window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Tavrona$' 2>/dev/null | head -n1)

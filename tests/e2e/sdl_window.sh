@@ -32,6 +32,9 @@ for tool in Xvfb xdotool xwininfo import convert "${CC:-cc}"; do
 done
 
 work=$(mktemp -d)
+# A settings folder of the script's own, emptied before each start, so no
+# case sees the window size an earlier one left behind.
+export XDG_CONFIG_HOME="$work/config"
 xvfb_pid=
 game_pid=
 stop_game() {
@@ -292,6 +295,7 @@ run_case() {
     # sanitizer builds).
     local -a env_args=(SDL_AUDIODRIVER=dummy DBUS_SESSION_BUS_ADDRESS=disabled:)
     [ "$usable" != - ] && env_args+=(SDL_DISPLAY_USABLE_BOUNDS="$usable")
+    rm -rf "$XDG_CONFIG_HOME"
     env "${env_args[@]}" "$game" >"$work/game.out" 2>"$work/game.err" &
     game_pid=$!
 
@@ -506,6 +510,7 @@ fullscreen_case() {
         return
     fi
 
+    rm -rf "$XDG_CONFIG_HOME"
     env SDL_AUDIODRIVER=dummy DBUS_SESSION_BUS_ADDRESS=disabled: \
         SDL_DISPLAY_USABLE_BOUNDS="$FS_USABLE" "$game" >"$work/game.out" 2>"$work/game.err" &
     game_pid=$!

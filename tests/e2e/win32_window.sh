@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # End-to-end check of tavrona.exe under Wine on a private Xvfb display:
-# the window appears with a 288 x 256 client area, the help screen is on it
-# the right way up and in the right colours, Enter starts a game and its music
-# reaches the sound device (silence before), and closing the window ends the
-# process with status 0.
+# the window appears with our icon and a 288 x 256 client area, the help
+# screen is on it the right way up and in the right colours, Enter starts a
+# game and its music reaches the sound device (silence before), a held arrow
+# is let go when the window loses the focus, and closing the window ends the
+# process with status 0. The whole session is recorded with --record; the
+# Windows replay tool next to the exe plays the tape to the state it ends with.
 #
 # usage: win32_window.sh path/to/tavrona.exe [dir to keep the screenshots in]
 set -u
@@ -13,7 +15,9 @@ if [ $# -lt 1 ] || [ ! -f "$1" ]; then
     exit 2
 fi
 EXE=$(realpath "$1")
+ICONS=$(cd "$(dirname "$0")/../../packaging/icons" && pwd)
 KEEP=${2:-}
+REPLAY=$(dirname "$EXE")/tavrona-replay.exe
 
 failures=0
 pass() { echo "PASS: $*"; }
@@ -80,7 +84,7 @@ if ! timeout 180 wineboot -i >"$work/wineboot.log" 2>&1; then
 fi
 timeout 60 wineserver -w
 
-# --- start the game. Wine's ALSA driver plays into a file instead of a sound
+# --- start the game, recording. Wine's ALSA driver plays into a file instead of a sound
 # card (the config below is read from HOME), so what the game sends to its
 # wave output stream can be looked at.
 mkdir -p "$work/home"
@@ -93,7 +97,8 @@ pcm.!default {
     format "raw"
 }
 EOF
-HOME="$work/home" wine "$EXE" >"$work/game.log" 2>&1 &
+tape="$work/session.tape"
+HOME="$work/home" wine "$EXE" --record "$(winepath -w "$tape")" >"$work/game.log" 2>&1 &
 game_pid=$!
 
 find_window() {
@@ -106,6 +111,41 @@ if ! wait_for 60 find_window; then
     finish
 fi
 pass "window 'Tavrona' is shown"
+
+# --- the window shows the exe's own icon, which its class loads: Wine hands
+# it to X as _NET_WM_ICON, and each image there must be our PNG of that size.
+xprop -id "$win" -notype -f _NET_WM_ICON 32c '=$0+\n' _NET_WM_ICON >"$work/wm_icon.txt" 2>&1
+if /usr/bin/python3 - "$work/wm_icon.txt" "$ICONS" >"$work/wm_icon.log" 2>&1 <<'PYTHON'; then
+import subprocess
+import sys
+
+text = open(sys.argv[1]).read()
+if "=" not in text:
+    sys.exit("no _NET_WM_ICON: " + text.strip())
+values = [int(v) for v in text.split("=", 1)[1].split(",")]
+sizes, at = [], 0
+while at + 2 <= len(values):
+    w, h = values[at], values[at + 1]
+    pixels = values[at + 2:at + 2 + w * h]
+    at += 2 + w * h
+    png = f"{sys.argv[2]}/{w}x{h}.png"
+    rgba = subprocess.run(["convert", png, "-depth", "8", "rgba:-"], capture_output=True).stdout
+    if len(rgba) != 4 * w * h or len(pixels) != w * h:
+        sys.exit(f"a {w}x{h} image, and we have no such icon")
+    for n, argb in enumerate(pixels):
+        r, g, b, a = rgba[4 * n:4 * n + 4]
+        want = (a << 24) | (r << 16) | (g << 8) | b if a else 0
+        if (argb if argb >> 24 else 0) != want:
+            sys.exit(f"{w}x{h} pixel ({n % w}, {n // w}) is {argb:08x}, in {png} {want:08x}")
+    sizes.append(f"{w}x{h}")
+if not sizes:
+    sys.exit("no image in _NET_WM_ICON")
+print(" ".join(sizes))
+PYTHON
+    pass "the window's icon is ours ($(cat "$work/wm_icon.log"))"
+else
+    fail "the window's icon: $(cat "$work/wm_icon.log")"
+fi
 
 # Without a window manager Wine gives the window no frame of its own: the X
 # window is exactly the Win32 client area. The corner pixels below confirm
@@ -203,6 +243,57 @@ else
     pass "Enter leaves the help screen"
 fi
 
+# --- P pauses: the picture stands still, with the notice; P goes on. The
+# walkers keep the picture moving while the game runs.
+xdotool key p
+sleep 0.5
+shoot pause1
+sleep 1
+shoot pause2
+notice=$(awk -v ye="$YELLOW" '$3 == ye && $2 >= 116 && $2 < 140' "$work/pause1.txt" | wc -l)
+if cmp -s "$work/pause1.txt" "$work/pause2.txt" && [ "$notice" -gt 100 ]; then
+    pass "P pauses: the picture stands still a second, the notice over it"
+else
+    fail "after P the picture changes, or no notice ($notice yellow pixels in its band)"
+fi
+xdotool key p
+sleep 0.5
+shoot going
+if cmp -s "$work/pause2.txt" "$work/going.txt"; then
+    fail "the picture still stands after P again"
+else
+    pass "P again goes on"
+fi
+
+# --- a jump whose key goes down and up between two ticks: a "0 W" line,
+# visible in the part file, which is written at least once a second.
+jumped=
+for _ in 1 2 3 4 5; do
+    xdotool key w
+    sleep 1.5
+    if grep -q '^0 W$' "$tape.part" 2>/dev/null; then
+        jumped=1
+        break
+    fi
+done
+if [ -n "$jumped" ]; then
+    pass "the recording holds a jump pressed and let go between two ticks"
+else
+    fail "no '0 W' line in the recording after five quick jumps"
+fi
+
+# Last before closing (without a window manager Wine does not take the
+# keyboard back once the focus went to another X window): the focus mend.
+# Right is held, the focus goes to another window and Right is let go there,
+# so the game never hears that key-up. The recording shows what the
+# controller got: Right held, then every key let go.
+xdotool keydown Right
+sleep 1
+root=$(xwininfo -root | awk '/Window id:/ {print $4}')
+xdotool windowfocus "$root"
+xdotool keyup Right
+sleep 1
+
 # --- close it the way the close box does: WM_DELETE_WINDOW, which Wine turns
 # into WM_CLOSE. (Destroying the X window instead would leave the Win32
 # window and the process alive.)
@@ -259,6 +350,40 @@ if wait_for 5 game_gone; then
     fi
 else
     fail "the process was still running 5 s after the window was closed"
+fi
+
+# --- the recording: renamed at the clean exit; played by the replay tool it
+# ends where the game did (its trace's last line is the tape's end line
+# without the state).
+end=$(grep '^#! end ' "$tape" 2>/dev/null)
+if [ ! -f "$tape" ] || [ -e "$tape.part" ] || [ -z "$end" ]; then
+    fail "no finished recording ($(ls "$work" | tr '\n' ' '))"
+elif [ ! -f "$REPLAY" ]; then
+    fail "no replay tool at $REPLAY"
+else
+    verified=$(wine "$REPLAY" --verify "$(winepath -w "$tape")" 2>/dev/null)
+    verify_status=$?
+    verified=$(tr -d '\r' <<<"$verified")
+    if [ "$verify_status" = 0 ] && [ "${verified#ok: }" != "$verified" ]; then
+        pass "the recording verifies: $verified"
+    else
+        fail "--verify of the recording (status $verify_status): $verified"
+    fi
+    traced=$(wine "$REPLAY" --trace "$(winepath -w "$tape")" 2>/dev/null | tr -d '\r' | tail -n 1)
+    want=${end#\#! }
+    want=${want% state=*}
+    if [ "$traced" = "$want" ]; then
+        pass "the recording replays to the state the game reached: $want"
+    else
+        fail "the recording replays to '$traced', the game reached '$want'"
+    fi
+    # The last two keys the controller got: Right held, then nothing.
+    last=$(grep -E '^[0-9]+ ' "$tape" | awk '$2 != k {k = $2; print k}' | tail -n 2 | tr '\n' ' ')
+    if [ "$last" = "R - " ]; then
+        pass "losing the focus lets the held Right go"
+    else
+        fail "the keys at the end of the recording are '$last', want 'R - '"
+    fi
 fi
 
 finish

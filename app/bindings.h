@@ -1,0 +1,56 @@
+// Which keys do what: the actions a key can be bound to, the names of the
+// keys, and for each key both a USB HID keyboard usage (what SDL calls a
+// scancode: a physical position) and the Windows virtual-key code, so both
+// shells read the same names. No platform header: the numbers are plain ints.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// What a bound key does. The first seven are the game's key bits; the rest
+// belong to the shell and never reach the game.
+enum {
+    ACTION_UP,
+    ACTION_DOWN,
+    ACTION_LEFT,
+    ACTION_RIGHT,
+    ACTION_JUMP,
+    ACTION_FIRE,
+    ACTION_START,
+    ACTION_PAUSE,
+    ACTION_MUTE,
+    ACTION_FULLSCREEN,
+    ACTION_COUNT
+};
+
+struct ACTIONINFO {
+    const char* name;     // the setting's name, e.g. "jump"
+    int keyBit;           // KEY_* for the game's keys, 0 for the shell's
+    const char* keys;     // the default binding, as written in the settings file
+    const char* comment;  // what the key does
+};
+extern const ACTIONINFO actions[ACTION_COUNT];
+
+struct KEYNAME {
+    std::string name;  // as written in the settings file, matched ignoring case
+    int usage;         // USB HID usage on the keyboard page (= SDL_Scancode)
+    int vk;            // Windows virtual-key code
+};
+// Every key that can be bound, one row each.
+const std::vector<KEYNAME>& KeyNames();
+
+// The keys bound to each action, as indices into KeyNames().
+struct BINDINGS {
+    std::vector<int> keys[ACTION_COUNT];
+};
+
+// "W, Z, Space" -> key indices. False (and `error` says which name) when a
+// name is unknown or the list is empty.
+bool ParseKeyList(const std::string& text, std::vector<int>* keys, std::string* error);
+// The keys of `action` as the help screen names them: "W" or "W, Z".
+std::string KeyListText(const BINDINGS& bindings, int action);
+// The game's key mask for the keys held down, told key by key.
+int MaskFromHeld(const BINDINGS& bindings, bool (*held)(const KEYNAME& key, void* data),
+                 void* data);
+// The actions bound to the key with HID usage `usage`, as a bit per action.
+unsigned ActionsOfUsage(const BINDINGS& bindings, int usage);

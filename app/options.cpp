@@ -1,0 +1,161 @@
+#include "app/options.h"
+
+#include <CLI/CLI.hpp>
+#include <map>
+
+#include "app/settings.h"
+
+const std::vector<OPTIONDEF>& OptionDefs() {
+    static const std::vector<OPTIONDEF> defs = {
+        {"--help", nullptr, nullptr, nullptr, "show this help and exit"},
+        {"--version", nullptr, nullptr, nullptr, "show the version and exit"},
+        {"--fullscreen", "fullscreen", "true", nullptr, "start on the whole screen"},
+        {"--window", "fullscreen", "false", nullptr, "start in a window"},
+        {"--scale", "scale", nullptr, "N", nullptr},
+        {"--mute", "mute", "true", nullptr, "start with the sound off"},
+        {"--volume", "volume", nullptr, "N", nullptr},
+        {"--lang", "language", nullptr, "LANG", nullptr},
+        {"--config", nullptr, nullptr, "FILE", "read and keep the settings in FILE"},
+        {"--record", nullptr, nullptr, "FILE", "record the session into the tape FILE"},
+        {"--play", nullptr, nullptr, "FILE", "show the tape FILE at its own speed (Tab: faster)"},
+        {"--timedemo", nullptr, nullptr, "FILE",
+         "play the tape FILE as fast as it goes, then print the speed"},
+    };
+    return defs;
+}
+
+namespace {
+
+const char PROGRAM[] = "tavrona";
+
+std::string HelpOf(const OPTIONDEF& o) {
+    if (o.help != nullptr) return o.help;
+    const SETTINGDEF* s = FindSetting(o.setting);
+    return s->comment + " (" + s->values + ")";
+}
+
+std::string Complaint(const std::string& what) {
+    return std::string(PROGRAM) + ": " + what + " (see --help)\n";
+}
+
+}  // namespace
+
+std::string HelpText(const std::string& configWhere) {
+    std::string text = std::string("Usage: ") + PROGRAM +
+                       " [OPTION]...\nTavrona, a small side-scrolling platform game.\n\nOptions:\n";
+    auto column = [](std::string left, const std::string& right) {
+        left = "  " + left;
+        left += left.size() < 24 ? std::string(24 - left.size(), ' ') : "  ";
+        return left + right + "\n";
+    };
+    for (const OPTIONDEF& o : OptionDefs())
+        text += column(std::string(o.name) + (o.valueName ? std::string(" ") + o.valueName : ""),
+                       HelpOf(o));
+    text += "\nSettings, kept in " + configWhere +
+            " (made on the first run; the options above override it):\n";
+    for (const SETTINGDEF& s : SettingDefs())
+        text += column(std::string(s.name) + " = " + s.value, s.comment + " (" + s.values + ")");
+    text +=
+        "\nIn the game: P or Pause pauses and goes on, Escape pauses and, paused, quits;\n"
+        "M toggles the sound, F11 or Alt+Enter the whole screen.\n";
+    return text;
+}
+
+int ParseCommandLine(int argc, const char* const* argv, const std::string& configWhere,
+                     OPTIONS* options, std::string* out, std::string* err) {
+    CLI::App app;
+    app.set_help_flag();  // ours, from the table
+    app.allow_extras();   // so that an unknown option gets our message
+    std::map<const CLI::Option*, const OPTIONDEF*> defOf;
+    std::map<const OPTIONDEF*, std::string> values;
+    for (const OPTIONDEF& o : OptionDefs()) {
+        CLI::Option* opt = o.valueName ? app.add_option(o.name, values[&o]) : app.add_flag(o.name);
+        // A flag given twice is no error; a value given twice: the last counts.
+        opt->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+        defOf[opt] = &o;
+    }
+    auto named = [&](const char* name) { return app.get_option(name); };
+    named("--play")->excludes(named("--timedemo"));
+    named("--record")->excludes(named("--play"));
+    named("--record")->excludes(named("--timedemo"));
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ArgumentMismatch& e) {
+        *err = Complaint("an option is missing its value");
+        return 2;
+    } catch (const CLI::ExcludesError& e) {
+        *err = Complaint("--record, --play and --timedemo go one at a time");
+        return 2;
+    } catch (const CLI::ParseError& e) {
+        *err = Complaint(e.what());
+        return 2;
+    }
+    const std::vector<std::string> extras = app.remaining();
+    if (!extras.empty()) {
+        const std::string& first = extras.front();
+        // "--scale=0" is an option with a value; name the option only.
+        const std::string name = first.substr(0, first.find('='));
+        *err = Complaint((first[0] == '-' ? "unknown option '" : "unexpected argument '") + name +
+                         "'");
+        return 2;
+    }
+    if (named("--help")->count() > 0) {
+        *out = HelpText(configWhere);
+        return 0;
+    }
+    if (named("--version")->count() > 0) {
+        *out = std::string(PROGRAM) + " " + TAVRONA_VERSION + "\n";
+        return 0;
+    }
+
+    SETTINGS scratch = DefaultSettings();
+    for (const CLI::Option* opt : app.parse_order()) {
+        const OPTIONDEF* o = defOf[opt];
+        if (o->setting == nullptr) continue;
+        const std::string value = o->flagValue ? o->flagValue : values[o];
+        std::string why;
+        if (!ApplySetting(&scratch, o->setting, value, &why)) {
+            *err = Complaint("bad value '" + value + "' for " + o->name + ": " +
+                             FindSetting(o->setting)->values);
+            return 2;
+        }
+        options->settings.emplace_back(o->setting, value);
+    }
+    for (const OPTIONDEF& o : OptionDefs()) {
+        const std::string& v = values[&o];
+        const std::string name = o.name;
+        if (name == "--config") options->config = v;
+        if (name == "--record") options->record = v;
+        if (name == "--play") options->play = v;
+        if (name == "--timedemo") options->timedemo = v;
+    }
+    return -1;
+}
+
+bool LoadSettings(const OPTIONS& options, const std::string& path, SETTINGS* settings, bool* keep,
+                  std::vector<std::string>* notes) {
+    *settings = DefaultSettings();
+    *keep = false;
+    std::string error;
+    if (!path.empty()) {
+        const int read = ReadConfig(path, settings, notes, &error);
+        if (read != CONFIG_READ && !options.config.empty()) {
+            notes->push_back("cannot read " + path + ": " + error);
+            return false;
+        }
+        *keep = read == CONFIG_READ;
+        if (read == CONFIG_MISSING) {
+            *keep = CreateConfig(path, &error);
+            if (!*keep)
+                notes->push_back("cannot write " + path + ": " + error + "; settings are not kept");
+        } else if (read == CONFIG_UNREADABLE) {
+            notes->push_back("cannot read " + path + ": " + error + "; using the defaults");
+        }
+    }
+    for (const auto& s : options.settings) {
+        std::string why;
+        ApplySetting(settings, s.first, s.second, &why);
+    }
+    return true;
+}

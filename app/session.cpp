@@ -1,0 +1,99 @@
+#include "app/session.h"
+
+#include "app/options.h"
+#include "core/control.h"
+#include "graphics/graphman.h"
+#include "sound/soundman.h"
+#include "world/game.h"
+
+CSession::CSession(CControl& c, CGraphMan& g, CSoundMan& s, CGame& game)
+    : control(c), graphMan(g), soundMan(s), liveGame(game) {}
+
+CSession::~CSession() {
+    // The shown tape's world goes before the shell's: put the shell's back.
+    if (tapeGame != nullptr) {
+        tapeGame->SetSoundMan(nullptr);
+        graphMan.SetGame(&liveGame);
+        control.SetGame(&liveGame);
+    }
+}
+
+bool CSession::Start(const OPTIONS& options, std::string* error) {
+    if (!options.record.empty()) {
+        if (!recorder.Open(options.record, error)) return false;
+        mode = SESSION_RECORD;
+        return true;
+    }
+    const std::string& tape = !options.play.empty() ? options.play : options.timedemo;
+    if (tape.empty()) return true;
+    mode = !options.play.empty() ? SESSION_PLAY : SESSION_TIMEDEMO;
+    return Load(tape, error);
+}
+
+bool CSession::Load(const std::string& path, std::string* error) {
+    TAPE tape;
+    if (!ReadTapeFile(path, &tape, nullptr, error)) return false;
+    // A world of its own, fresh as at start-up: the animation phase from its
+    // first value, no key held, no music left over from an earlier tape.
+    soundMan.PlayMusic(MUSIC_NONE);
+    if (tapeGame != nullptr) tapeGame->SetSoundMan(nullptr);
+    tapeGame.reset();
+    blinkPhase = 0;
+    blinkCounter = 0;
+    blinkStep = 0;
+    tapeGame = std::make_unique<CGame>();
+    tapeGame->SetSoundMan(&soundMan);
+    graphMan.SetGame(tapeGame.get());
+    control.SetGame(tapeGame.get());
+    control.prevKeys = 0;
+    player = std::make_unique<CTapePlayer>(tape);
+    ticks = 0;
+    desyncSeen = false;
+    return true;
+}
+
+void CSession::PlayerKeys(int mask) {
+    if (ShowsTape()) return;
+    sentKeys = mask;
+    if (mode == SESSION_RECORD) recorder.Keys(mask);
+    control.OnKeys(mask);
+}
+
+void CSession::Tick(int count) {
+    for (int i = 0; i < count; ++i) {
+        if (ShowsTape()) {
+            if (player->Done()) return;
+            player->SendKeys(control);
+            control.OnTimer();
+            ++ticks;
+            if (!player->AfterTick(*tapeGame) && !desyncSeen) {
+                desyncSeen = true;
+                message = "this tape no longer plays the same from tick " +
+                          std::to_string(player->MismatchTick());
+            }
+            continue;
+        }
+        control.OnTimer();
+        ++ticks;
+        if (mode == SESSION_RECORD) recorder.AfterTick(liveGame);
+    }
+}
+
+CGame& CSession::World() {
+    return tapeGame != nullptr ? *tapeGame : liveGame;
+}
+
+bool CSession::Done() const {
+    return ShowsTape() && player->Done();
+}
+
+std::string CSession::TakeMessage() {
+    std::string m;
+    m.swap(message);
+    return m;
+}
+
+bool CSession::Finish(std::string* error) {
+    if (mode != SESSION_RECORD) return true;
+    return recorder.Close(liveGame, error);
+}

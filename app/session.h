@@ -1,0 +1,74 @@
+// What a session does with its ticks and keys, for both shells: a game played
+// from the keyboard, recorded to a tape as it goes, or a tape shown in the
+// window at its own speed or as fast as it goes. Platform-free: the shells
+// bring the clock, the window and the keys.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "tools/tape.h"
+#include "tools/tape_player.h"
+#include "tools/tape_recorder.h"
+
+class CControl;
+class CGame;
+class CGraphMan;
+class CSoundMan;
+struct OPTIONS;
+
+enum { SESSION_LIVE, SESSION_RECORD, SESSION_PLAY, SESSION_TIMEDEMO };
+
+class CSession {
+public:
+    CSession(CControl& control, CGraphMan& graphMan, CSoundMan& soundMan, CGame& game);
+    ~CSession();
+    CSession(const CSession&) = delete;
+    CSession& operator=(const CSession&) = delete;
+
+    // Reads the tape to show, or opens the recording. False and a one-line
+    // `error` when it cannot: the shell then stops before any window opens.
+    bool Start(const OPTIONS& options, std::string* error);
+    int Mode() const { return mode; }
+    // The world the renderer and the controller are to be wired to.
+    CGame& World();
+    bool ShowsTape() const { return mode == SESSION_PLAY || mode == SESSION_TIMEDEMO; }
+
+    // The player's keys (keyboard and pads as one mask). A tape being shown
+    // takes none; a recording writes each before the controller gets it.
+    void PlayerKeys(int mask);
+    int SentKeys() const { return sentKeys; }
+
+    // `count` ticks of the game, each with its frame (more than one when a
+    // tape is fast-forwarded). A shown tape stops at its end.
+    void Tick(int count);
+    // A shown tape has no tick left; its last frame stays.
+    bool Done() const;
+    int64_t Ticks() const { return ticks; }
+
+    // Shows another tape from the start (a file dropped on the window).
+    bool Load(const std::string& path, std::string* error);
+
+    // "this tape no longer plays the same from tick N" the first time a
+    // checkpoint differs, else empty; asked after every Tick.
+    std::string TakeMessage();
+
+    // At the end: the recording's end line and its rename. False and a
+    // one-line `error` when it could not be written whole.
+    bool Finish(std::string* error);
+
+private:
+    CControl& control;
+    CGraphMan& graphMan;
+    CSoundMan& soundMan;
+    CGame& liveGame;
+    int mode = SESSION_LIVE;
+    int sentKeys = 0;
+    int64_t ticks = 0;
+    CTapeRecorder recorder;
+    std::unique_ptr<CTapePlayer> player;
+    std::unique_ptr<CGame> tapeGame;  // the world a shown tape plays in
+    bool desyncSeen = false;
+    std::string message;
+};

@@ -1,0 +1,5 @@
+# The shells' shared parts without a window: the settings file, the command
+# line, the key bindings and the help screen's text.
+add_executable(test_shell test_settings.cpp test_options.cpp)
+target_link_libraries(test_shell PRIVATE tavrona_shell GTest::gtest_main)
+gtest_discover_tests(test_shell)
