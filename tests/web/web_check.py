@@ -345,6 +345,18 @@ async def check_game_page(page, url, replay, downloads):
           "the fullscreen button gives the picture the whole screen")
     await page.evaluate("document.exitFullscreen()")
 
+    # At an output rate of 44100 each mix sample is held for four output
+    # samples, across the blocks, and silence fills in when the mix runs out.
+    held = await page.evaluate(
+        "(async () => { await new Promise((ok) => { const s = document.createElement('script');"
+        " s.src = 'tavrona-audio.js'; s.onload = ok; document.head.appendChild(s); });"
+        " const f = new TavronaFeeder(44100);"
+        " f.add(Float32Array.from({length: 3}, (_, i) => i + 1));"
+        " f.add(Float32Array.from({length: 2}, (_, i) => i + 4));"
+        " const out = new Float32Array(24); f.fill(out); return [Array.from(out), f.queued]; })()")
+    check(held == [[1] * 4 + [2] * 4 + [3] * 4 + [4] * 4 + [5] * 4 + [0] * 4, 0],
+          "the feeder holds each mix sample for the output rate: %s" % held)
+
     # Volume and mute are kept for the next visit.
     await page.evaluate(
         "(() => { const v = document.getElementById('volume'); v.value = 30;"
