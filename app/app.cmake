@@ -1,25 +1,31 @@
-# The playable game: the Win32 program when cross-building for Windows,
-# otherwise the SDL2 port.
+# The playable game: the Win32 program when cross-building for Windows, the
+# WebAssembly module in the browser build, otherwise the SDL2 port.
 
-# What both shells share and no platform touches: the command line, the
-# settings file, the key bindings and the help screen's text. CLI11 and
-# SimpleIni are header-only Debian packages; their headers are copied into
-# the build tree so that the Windows build needs no host include folder.
-set(TAVRONA_THIRD_PARTY ${CMAKE_BINARY_DIR}/third_party)
-find_path(CLI11_INCLUDE_DIR CLI/CLI.hpp PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH REQUIRED)
-find_path(SIMPLEINI_INCLUDE_DIR SimpleIni.h PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH REQUIRED)
-file(COPY ${CLI11_INCLUDE_DIR}/CLI DESTINATION ${TAVRONA_THIRD_PARTY})
-configure_file(${SIMPLEINI_INCLUDE_DIR}/SimpleIni.h ${TAVRONA_THIRD_PARTY}/SimpleIni.h COPYONLY)
-add_library(tavrona_shell STATIC
-    app/bindings.cpp app/helptext.cpp app/options.cpp app/settings.cpp)
-# The tick and key side of a session: live, recording or showing a tape.
-add_library(tavrona_session STATIC app/session.cpp)
-target_link_libraries(tavrona_session PUBLIC tavrona_tape tavrona_tape_recorder)
-target_include_directories(tavrona_shell SYSTEM PRIVATE ${TAVRONA_THIRD_PARTY})
-target_link_libraries(tavrona_shell PUBLIC tavrona_font)
+# The browser build has no command line and keeps its settings in the page;
+# CLI11 needs exceptions, which the module is built without.
+if(NOT TAVRONA_WEB)
+    # What both shells share and no platform touches: the command line, the
+    # settings file, the key bindings and the help screen's text. CLI11 and
+    # SimpleIni are header-only Debian packages; their headers are copied into
+    # the build tree so that the Windows build needs no host include folder.
+    set(TAVRONA_THIRD_PARTY ${CMAKE_BINARY_DIR}/third_party)
+    find_path(CLI11_INCLUDE_DIR CLI/CLI.hpp PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+    find_path(SIMPLEINI_INCLUDE_DIR SimpleIni.h PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+    file(COPY ${CLI11_INCLUDE_DIR}/CLI DESTINATION ${TAVRONA_THIRD_PARTY})
+    configure_file(${SIMPLEINI_INCLUDE_DIR}/SimpleIni.h ${TAVRONA_THIRD_PARTY}/SimpleIni.h COPYONLY)
+    add_library(tavrona_shell STATIC
+        app/bindings.cpp app/helptext.cpp app/options.cpp app/settings.cpp)
+    # The tick and key side of a session: live, recording or showing a tape.
+    add_library(tavrona_session STATIC app/session.cpp)
+    target_link_libraries(tavrona_session PUBLIC tavrona_tape tavrona_tape_recorder)
+    target_include_directories(tavrona_shell SYSTEM PRIVATE ${TAVRONA_THIRD_PARTY})
+    target_link_libraries(tavrona_shell PUBLIC tavrona_font)
+endif()
 
 if(WIN32)
     include(app/app_win32.cmake)
+elseif(TAVRONA_WEB)
+    include(app/app_web.cmake)
 else()
     include(app/app_sdl.cmake)
 endif()

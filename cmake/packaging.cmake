@@ -15,6 +15,12 @@ set(TAVRONA_ICON_SIZES 16 32 48 64 128 256)
 set(TAVRONA_PACKAGE_OUT ${CMAKE_BINARY_DIR}/packaging)
 set(CPACK_PACKAGE_CONTACT "Tavrona developers <dev@tavrona.example>")
 
+# The browser build ships a zip of its static files instead (web/package.cmake).
+if(TAVRONA_WEB)
+    include(web/package.cmake)
+    return()
+endif()
+
 # Packages are built as any user; their folders must not inherit a loose umask.
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

@@ -1,7 +1,7 @@
-// The thirteen sounds built into the program, for the SDL port and the tools, which have no
-// Win32 resources (the Win32 game itself uses sounds.rc). The assembler copies each committed .u8
-// file verbatim into read-only data (.incbin), which keeps the build fast and the bytes identical
-// to what the Win32 resources hold.
+// The thirteen sounds built into the program, for the SDL port, the browser and the tools, which
+// have no Win32 resources (the Win32 game itself uses sounds.rc). The assembler copies each
+// committed .u8 file verbatim into read-only data (.incbin), which keeps the build fast and the
+// bytes identical to what the Win32 resources hold.
 #include <cstring>
 
 #include "sound/resources.h"
@@ -11,6 +11,10 @@
 #if defined(__ELF__)
 #define TAVRONA_SOUND_SECTION ".pushsection .rodata\n"
 #define TAVRONA_SOUND_SECTION_END ".popsection\n"
+#elif defined(__wasm__)
+// A wasm object keeps data in named segments; every sound shares one.
+#define TAVRONA_SOUND_SECTION ".section .rodata.tavrona_sounds,\"\",@\n"
+#define TAVRONA_SOUND_SECTION_END ".text\n"
 #elif defined(_WIN32)
 // PE/COFF has no section stack, so go back to .text explicitly.
 #define TAVRONA_SOUND_SECTION ".section .rdata,\"dr\"\n"
@@ -19,17 +23,29 @@
 #error "no section directives for this object format"
 #endif
 
+// The browser build embeds differences of successive samples (web/delta_sounds.py), summed
+// back in place at the first lookup; its memory is all writable.
+#if defined(TAVRONA_SOUND_DELTA)
+#if !defined(__wasm__)
+#error "delta-coded sounds are summed in place, which needs writable data"
+#endif
+#define TAVRONA_SOUND_CONST
+#else
+#define TAVRONA_SOUND_CONST const
+#endif
+
 // The explicit assembler names keep the symbols the same with or without a leading underscore.
-#define TAVRONA_EMBED_SOUND(name)                                              \
-    asm(TAVRONA_SOUND_SECTION                                                  \
-        ".balign 16\n"                                                         \
-        "tavrona_sound_" #name                                                 \
-        ":\n"                                                                  \
-        ".incbin \"" TAVRONA_SOUND_DATA_DIR "/" #name                          \
-        ".u8\"\n"                                                              \
-        "tavrona_sound_" #name "_end:\n" TAVRONA_SOUND_SECTION_END);           \
-    extern "C" const uint8_t tavronaSound##name[] asm("tavrona_sound_" #name); \
-    extern "C" const uint8_t tavronaSound##name##End[] asm("tavrona_sound_" #name "_end");
+#define TAVRONA_EMBED_SOUND(name)                                                               \
+    asm(TAVRONA_SOUND_SECTION                                                                   \
+        ".balign 16\n"                                                                          \
+        "tavrona_sound_" #name                                                                  \
+        ":\n"                                                                                   \
+        ".incbin \"" TAVRONA_SOUND_DATA_DIR "/" #name                                           \
+        ".u8\"\n"                                                                               \
+        "tavrona_sound_" #name "_end:\n" TAVRONA_SOUND_SECTION_END);                            \
+    extern "C" TAVRONA_SOUND_CONST uint8_t tavronaSound##name[] asm("tavrona_sound_" #name);    \
+    extern "C" TAVRONA_SOUND_CONST uint8_t tavronaSound##name##End[] asm("tavrona_sound_" #name \
+                                                                         "_end");
 
 // The Win32 resource script is made from the names sound.cmake found in the list.
 static_assert(TAVRONA_SOUND_FILE_COUNT == MUSIC_COUNT + EFFECT_COUNT,
@@ -51,9 +67,26 @@ struct EMBEDDEDSOUND {
 const EMBEDDEDSOUND embeddedSounds[] = {TAVRONA_SOUND_LIST(TAVRONA_SOUND_ENTRY)};
 #undef TAVRONA_SOUND_ENTRY
 
+#if defined(TAVRONA_SOUND_DELTA)
+// The symbols above are not const here, so writing through them is sound.
+void SumDeltas() {
+    static bool summed = false;
+    if (summed) return;
+    summed = true;
+    for (const EMBEDDEDSOUND& sound : embeddedSounds) {
+        uint8_t previous = 0x80;
+        for (auto* p = const_cast<uint8_t*>(sound.begin); p != sound.end; ++p)
+            previous = *p = static_cast<uint8_t>(previous + *p);
+    }
+}
+#endif
+
 }  // namespace
 
 bool FindSound(const char* name, const uint8_t** data, int32_t* size) {
+#if defined(TAVRONA_SOUND_DELTA)
+    SumDeltas();
+#endif
     if (name != nullptr) {
         for (const EMBEDDEDSOUND& sound : embeddedSounds) {
             if (std::strcmp(sound.name, name) == 0) {

@@ -4,8 +4,10 @@
 add_library(tavrona_sound STATIC sound/mixer.cpp sound/soundman.cpp)
 
 # No thread, no device: the replay tool and the tests drive its clock.
-add_library(tavrona_sound_headless STATIC sound/sound_headless.cpp)
-target_link_libraries(tavrona_sound_headless PUBLIC tavrona_sound)
+if(NOT TAVRONA_WEB)
+    add_library(tavrona_sound_headless STATIC sound/sound_headless.cpp)
+    target_link_libraries(tavrona_sound_headless PUBLIC tavrona_sound)
+endif()
 
 # The names come from the one list of sounds, sound/sound_list.h: its X(Name, ID, LENGTH) entries.
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
@@ -29,14 +31,29 @@ foreach(name ${TAVRONA_SOUND_NAMES})
 endforeach()
 
 # The same bytes as the Win32 resources, built into the binary; FindSound looks them up. The
-# SDL port and the tools use it; the Win32 game finds its WAVE resources instead.
-add_library(tavrona_sound_data STATIC sound/resources_embedded.cpp)
+# SDL port, the browser build and the tools use it; the Win32 game finds its WAVE resources instead.
+set(TAVRONA_SOUND_EMBED_DIR ${TAVRONA_SOUND_DATA_DIR})
+set(TAVRONA_SOUND_EMBED_FILES ${TAVRONA_SOUND_FILES})
+if(TAVRONA_WEB)
+    # The module goes over the network: the sounds go in as differences of
+    # successive samples, which gzip far better; FindSound restores them.
+    find_package(Python3 REQUIRED COMPONENTS Interpreter)
+    set(TAVRONA_SOUND_EMBED_DIR ${CMAKE_BINARY_DIR}/sound-delta)
+    list(TRANSFORM TAVRONA_SOUND_FILES REPLACE "^.*/" "${TAVRONA_SOUND_EMBED_DIR}/"
+        OUTPUT_VARIABLE TAVRONA_SOUND_EMBED_FILES)
+    add_custom_command(OUTPUT ${TAVRONA_SOUND_EMBED_FILES}
+        COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/web/delta_sounds.py
+                ${TAVRONA_SOUND_EMBED_DIR} ${TAVRONA_SOUND_FILES}
+        DEPENDS ${TAVRONA_SOUND_FILES} ${CMAKE_CURRENT_SOURCE_DIR}/web/delta_sounds.py)
+endif()
+add_library(tavrona_sound_data STATIC sound/resources_embedded.cpp ${TAVRONA_SOUND_EMBED_FILES})
 target_compile_definitions(tavrona_sound_data PRIVATE
-    TAVRONA_SOUND_DATA_DIR="${TAVRONA_SOUND_DATA_DIR}"
-    TAVRONA_SOUND_FILE_COUNT=${TAVRONA_SOUND_COUNT})
+    TAVRONA_SOUND_DATA_DIR="${TAVRONA_SOUND_EMBED_DIR}"
+    TAVRONA_SOUND_FILE_COUNT=${TAVRONA_SOUND_COUNT}
+    $<$<BOOL:${TAVRONA_WEB}>:TAVRONA_SOUND_DELTA>)
 # The assembler reads the sample files; rebuild when one is regenerated.
 set_source_files_properties(sound/resources_embedded.cpp PROPERTIES
-    OBJECT_DEPENDS "${TAVRONA_SOUND_FILES}")
+    OBJECT_DEPENDS "${TAVRONA_SOUND_EMBED_FILES}")
 
 if(WIN32)
     # Real WAVE resources; the Win32 executable adds this script to its sources.
@@ -51,6 +68,10 @@ if(WIN32)
     file(CONFIGURE OUTPUT ${TAVRONA_SOUND_RC} CONTENT "${TAVRONA_SOUND_RC_TEXT}" @ONLY)
     set_source_files_properties(${TAVRONA_SOUND_RC} PROPERTIES
         OBJECT_DEPENDS "${TAVRONA_SOUND_FILES}")
+elseif(TAVRONA_WEB)
+    # The page's audio pulls blocks from the module; no thread, no lock.
+    add_library(tavrona_sound_web STATIC sound/sound_web.cpp)
+    target_link_libraries(tavrona_sound_web PUBLIC tavrona_sound)
 else()
     find_package(SDL2 REQUIRED)
     add_library(tavrona_sound_sdl STATIC sound/sound_sdl.cpp)

@@ -6,6 +6,8 @@
 # build verifies the committed checkpoints (`--verify`). On a difference it
 # names the first differing line.
 #   tools/cross_check.sh NATIVE-REPLAY WINDOWS-REPLAY.exe [ASAN-REPLAY]
+# With TAVRONA_WEB_BUILD=build-web the browser build plays the tapes too
+# (tools/cross_check_web.sh).
 set -euo pipefail
 native=$1
 exe=$2
@@ -76,4 +78,7 @@ for from in file stdin; do
         status=1
     fi
 done
+if [ -n "${TAVRONA_WEB_BUILD:-}" ]; then
+    tools/cross_check_web.sh "$native" "$TAVRONA_WEB_BUILD" || status=1
+fi
 exit $status

@@ -10,6 +10,9 @@ NATIVE_PACKAGES="$PLAY_PACKAGES libgtest-dev"
 TEST_PACKAGES="xvfb xdotool x11-utils imagemagick python3-minimal python3-numpy libclang-rt-14-dev clang-format"
 WINDOWS_PACKAGES="mingw-w64 wine wine32:i386"
 PACKAGE_PACKAGES="desktop-file-utils appstream unzip dpkg-dev lintian help2man groff-base icoutils python3-debian"
+# The browser build (clang for wasm32) and its checks in headless Chromium.
+WEB_PACKAGES="clang-14 lld-14 llvm-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32
+    libclang-rt-14-dev-wasm32 chromium python3-websockets imagemagick"
 
 missing_packages() {
     local p missing=""

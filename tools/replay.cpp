@@ -23,6 +23,7 @@
 #include "tools/png_file.h"
 #include "tools/tape.h"
 #include "tools/tape_player.h"
+#include "tools/trace.h"
 #include "world/checksum.h"
 #include "world/game.h"
 
@@ -299,8 +300,7 @@ int Play(const OPTIONS& opt, const TAPE& tape) {
             mix.clear();
         }
         if (opt.trace) {
-            std::printf("tick=%" PRId64 " level=%d scroll=%d hero=%s objects=%zu\n", tick,
-                        game.levelIndex, game.scrollX, HeroText(game).c_str(), game.objects.size());
+            std::printf("%s\n", TraceLine(game, tick).c_str());
             // The set's order is the order the world updates them in.
             if (opt.objects) {
                 for (const CObject* o : game.objects)

@@ -2,7 +2,7 @@
 # Builds everything and runs every test: unit and scenario tests, tapes and
 # the end-to-end window checks (native, then under ASan + UBSan), then the
 # Windows cross build under Wine. Set TAVRONA_REQUIRE_ALL=1 to fail instead
-# of skipping the Windows checks when mingw-w64 or Wine are missing.
+# of skipping the Windows and browser checks when their packages are missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/deps.sh
@@ -59,6 +59,31 @@ else
     step "the same tapes on every build"
     tools/cross_check.sh build/tavrona-replay build-windows/tavrona-replay.exe \
         build-asan/tavrona-replay || status=1
+fi
+
+step "browser build in headless Chromium"
+if ensure_packages $WEB_PACKAGES; then
+    cmake --preset web -DTAVRONA_WERROR=ON >/dev/null
+    cmake --build build-web -j"$jobs"
+    cmake --build build-web --target web-zip >/dev/null
+    # The page loads the whole module before the game starts. Its size is a
+    # goal, reported like the speed figures: the sounds alone, as embedded,
+    # take most of it.
+    size=$(gzip -9c build-web/tavrona.wasm | wc -c)
+    sounds=$(cat build-web/sound-delta/*.u8 | gzip -9 | wc -c)
+    goal=$((350 * 1024))
+    echo "tavrona.wasm: $size bytes gzipped, the sounds $sounds of them" \
+        "($([ "$size" -le $goal ] && echo "within" || echo "above") the goal of 350 KB)"
+    web_check() { /usr/bin/python3 tests/web/web_check.py "$@"; }
+    web_check tapes build-web build/tavrona-replay build/tests/tavrona-web-record || status=1
+    web_check play build-web build/tavrona-replay || status=1
+    web_check zip build-web/tavrona-*-web.zip || status=1
+    tools/cross_check_web.sh build/tavrona-replay build-web || status=1
+elif [ "${TAVRONA_REQUIRE_ALL:-0}" = 1 ]; then
+    echo "FAIL: the browser checks need$(missing_packages $WEB_PACKAGES)"
+    status=1
+else
+    echo "SKIPPED: browser build and checks (missing$(missing_packages $WEB_PACKAGES))"
 fi
 
 step "packages"

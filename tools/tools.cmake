@@ -1,12 +1,19 @@
-include(tools/contact_sheet.cmake OPTIONAL)
-include(tools/synth/synth.cmake OPTIONAL)
-
 # Tapes: the reader and the player (also for the cross and browser builds),
 # and the recorder the shells write with.
 add_library(tavrona_tape STATIC tools/tape.cpp tools/tape_player.cpp)
 target_link_libraries(tavrona_tape PUBLIC tavrona_core)
+# The trace's tick lines, shared by the replay tool and the browser's tape page.
+add_library(tavrona_trace STATIC tools/trace.cpp)
+target_link_libraries(tavrona_trace PUBLIC tavrona_tape)
+# The browser build needs only these of the tools (the recorder writes files
+# through std::filesystem, which libc++ for wasm32-wasi leaves out).
+if(TAVRONA_WEB)
+    return()
+endif()
 add_library(tavrona_tape_recorder STATIC tools/tape_recorder.cpp)
 target_link_libraries(tavrona_tape_recorder PUBLIC tavrona_tape)
+include(tools/contact_sheet.cmake OPTIONAL)
+include(tools/synth/synth.cmake OPTIONAL)
 
 # The game wired over the headless backends, as the replay tool, the soak,
 # the benchmarks and the sound test drive it.
@@ -25,7 +32,7 @@ endif()
 
 add_executable(tavrona-replay tools/replay.cpp)
 target_link_libraries(tavrona-replay PRIVATE
-    tavrona_tape tavrona_contact_sheet tavrona_headless_shell)
+    tavrona_tape tavrona_trace tavrona_contact_sheet tavrona_headless_shell)
 include(tools/icons.cmake OPTIONAL)
 
 # The presentation floor (tools/measure_present.sh compares the game with it).

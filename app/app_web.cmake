@@ -1,0 +1,26 @@
+# The browser build: tavrona.wasm (a reactor module the page drives through its
+# exports), tavrona.js and the pages, all in the build folder; `web-zip` packs
+# the release zip.
+add_executable(tavrona
+    app/main_web.cpp
+    app/padmask.cpp
+    app/pause.cpp
+    graphics/graph_web.cpp)
+target_link_libraries(tavrona PRIVATE
+    tavrona_core tavrona_sound_web tavrona_sound tavrona_sound_data tavrona_tape tavrona_trace)
+set_target_properties(tavrona PROPERTIES SUFFIX .wasm)
+# Only the exports the page calls; no debug info in the shipped module.
+target_link_options(tavrona PRIVATE -Wl,--strip-all -Wl,--gc-sections
+    -Wl,--initial-memory=4194304)
+
+# The page files sit beside the module so that build-web/ can be served as it is.
+set(TAVRONA_WEB_FILES index.html tape.html bench.html floor.html tavrona.js tavrona-audio.js
+    tavrona.css)
+set(TAVRONA_WEB_COPIES "")
+foreach(file ${TAVRONA_WEB_FILES})
+    add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${file}
+        COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/${file} ${CMAKE_BINARY_DIR}/${file}
+        DEPENDS ${CMAKE_SOURCE_DIR}/web/${file})
+    list(APPEND TAVRONA_WEB_COPIES ${CMAKE_BINARY_DIR}/${file})
+endforeach()
+add_custom_target(tavrona_web_files ALL DEPENDS ${TAVRONA_WEB_COPIES})

@@ -1,0 +1,451 @@
+#!/usr/bin/python3
+"""The browser build in headless Chromium.
+
+  web_check.py tapes BUILD-WEB REPLAY RECORD
+                                        every tape plays in the page as natively:
+                                        end line, trace hash, frames, sound, state
+                                        checksums (RECORD: tavrona-web-record); bad tapes
+  web_check.py play BUILD-WEB REPLAY    the game in real time: Enter, Right held, and
+                                        the rest of the page; its tape replays natively
+  web_check.py zip ZIP                  the release zip holds the page and plays
+  web_check.py trace BUILD-WEB TAPE     prints the page's whole trace of TAPE
+  web_check.py bench BUILD-WEB TAPE [ROUNDS]
+                                        the bench and floor pages, alternating
+
+Exits 0 when every check passes, 1 otherwise, 77 when chromium is missing.
+"""
+import asyncio
+import hashlib
+import os
+import subprocess
+import sys
+import tempfile
+import urllib.parse
+import zipfile
+
+from browser import Browser, Server, find_chromium
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+TAPES = os.path.join(ROOT, "tests", "tapes")
+FRAME_EVERY = 100  # native frames are written every this many ticks
+
+failures = []
+
+
+def check(ok, what):
+    print(("PASS: " if ok else "FAIL: ") + what, flush=True)
+    if not ok:
+        failures.append(what)
+    return ok
+
+
+async def with_page(build, mounts, body):
+    server = Server(build, mounts)
+    browser = Browser(find_chromium())
+    try:
+        await browser.start()
+        page = await browser.new_page()
+        return await body(page, server.url)
+    finally:
+        await browser.close()
+        server.close()
+
+
+def native(replay, *args):
+    return subprocess.run([replay] + list(args), capture_output=True, text=True)
+
+
+def rgba_sha256(png):
+    raw = subprocess.run(["convert", png, "-depth", "8", "RGBA:-"], capture_output=True,
+                         check=True).stdout
+    return hashlib.sha256(raw).hexdigest()
+
+
+async def check_tapes(build, replay, record):
+    tapes = sorted(f for f in os.listdir(TAPES) if f.endswith(".tape"))
+    work = tempfile.mkdtemp(prefix="tavrona-web-")
+    # Bad tapes: each one the native tool refuses, with its reason.
+    bad = {
+        "unknown_key.tape": "# fine\n10 -\n5 RX\n",
+        "no_keys.tape": "20 R\n7\n",
+        "count_word.tape": "1 E\nten R\n",
+    }
+    rec_dir = os.path.join(work, "rec")
+    os.mkdir(rec_dir)
+    bad_dir = os.path.join(work, "bad")
+    os.mkdir(bad_dir)
+    for name, text in bad.items():
+        with open(os.path.join(bad_dir, name), "w") as f:
+            f.write(text)
+
+    async def body(page, url):
+        for tape in tapes:
+            path = os.path.join(TAPES, tape)
+            run = native(replay, "--trace", path)
+            end = run.stdout.splitlines()[-1]
+            digest = hashlib.sha256(run.stdout.encode()).hexdigest()
+            frames_dir = os.path.join(work, tape)
+            os.mkdir(frames_dir)
+            native(replay, "--png", frames_dir, "--every", str(FRAME_EVERY), path)
+            ticks = int(end.split()[1].split("=")[1])
+            # The first, a middle and the last of the native frames.
+            multiples = list(range(FRAME_EVERY, ticks + 1, FRAME_EVERY))
+            wanted = sorted({multiples[0], multiples[len(multiples) // 2], multiples[-1]})
+            wav = os.path.join(work, tape + ".wav")
+            native(replay, "--wav", wav, path)
+            with open(wav, "rb") as f:
+                heard = hashlib.sha256(f.read()[44:]).hexdigest()  # the samples after the header
+            await page.open("%stape.html?tape=/tapes/%s&frames=%s&sound=1" %
+                            (url, tape, ",".join(map(str, wanted))))
+            result = await page.evaluate("document.getElementById('result').textContent")
+            lines = result.split("\n")
+            check(lines[:2] == [end, "sha256=" + digest] and lines[3:] == ["sound_sha256=" + heard, ""],
+                  "%s: the page ends with the native end line, trace and sound (%s)" % (tape, end))
+            frames = await page.evaluate("window.tavronaFrames || {}")
+            for tick in wanted:
+                png = os.path.join(frames_dir, "frame_%06d.png" % tick)
+                check(frames.get(str(tick)) == rgba_sha256(png),
+                      "%s: the canvas at tick %d is the native frame" % (tape, tick))
+            check(not page.errors, "%s: no console error %s" % (tape, page.errors))
+            # Recorded natively with checkpoints every 100 ticks: the page's player
+            # meets every one and the end state.
+            recorded = os.path.join(rec_dir, tape)
+            subprocess.run([record, path, recorded], check=True)
+            with open(recorded) as f:
+                native_state = f.read().splitlines()[-1].split("state=")[1]
+            await page.open("%stape.html?tape=/rec/%s" % (url, tape))
+            result = await page.evaluate("document.getElementById('result').textContent")
+            check(result == "%s\nsha256=%s\nstate=%s\n" % (end, digest, native_state),
+                  "%s: recorded natively, it plays with the native checksums (%s)" % (tape, native_state))
+
+        # A pause shows its notice over the picture and leaves nothing behind.
+        tape = "playthrough_small.tape"
+        await page.open("%stape.html?tape=/tapes/%s&frames=100,800&pause=95" % (url, tape))
+        frames = await page.evaluate("window.tavronaFrames || {}")
+        for tick in (100, 800):
+            png = os.path.join(work, tape, "frame_%06d.png" % tick)
+            check(frames.get(str(tick)) == rgba_sha256(png),
+                  "%s paused at tick 95: the canvas at tick %d is the native frame" % (tape, tick))
+
+        # A recording whose end state is not the game's is caught.
+        with open(os.path.join(rec_dir, tapes[0])) as f:
+            text = f.read()
+        wrong = text[:-2] + ("0" if text[-2] != "0" else "1") + "\n"
+        with open(os.path.join(rec_dir, "wrong.tape"), "w") as f:
+            f.write(wrong)
+        await page.open("%stape.html?tape=/rec/wrong.tape" % url)
+        result = await page.evaluate("document.getElementById('result').textContent")
+        check(result.split("\n")[3].startswith("mismatch tick="),
+              "a recording with the wrong end state is reported: %r" % result.split("\n")[3:])
+
+        cases = [(name, native(replay, os.path.join(bad_dir, name)).stderr.strip())
+                 for name in sorted(bad)]
+        cases += [
+            ("missing.tape", "cannot load tape /bad/missing.tape: HTTP 404"),
+        ]
+        for name, reason in cases:
+            await page.open("%stape.html?tape=/bad/%s" % (url, name))
+            result = await page.evaluate("document.getElementById('result').textContent")
+            check(result == "error: %s\n" % reason, "bad tape %s: %r" % (name, result.strip()))
+            check(not any(e.startswith("exception") for e in page.errors),
+                  "bad tape %s: no exception escapes %s" % (name, page.errors))
+        # A tape from another site is not fetched at all.
+        await page.open("%stape.html?tape=http://192.0.2.1/x.tape" % url)
+        result = await page.evaluate("document.getElementById('result').textContent")
+        check(result.startswith("error: tape http://192.0.2.1/x.tape is not on this site") and
+              not any(urllib.parse.urlsplit(r).hostname == "192.0.2.1" for r in page.requests),
+              "a tape from another site is refused unasked: %r" % result.strip())
+
+    await with_page(build, {"/tapes/": TAPES, "/bad/": bad_dir, "/rec/": rec_dir}, body)
+
+
+async def check_play(build, replay):
+    downloads = tempfile.mkdtemp(prefix="tavrona-downloads-")
+
+    async def body(page, url):
+        await check_game_page(page, url, replay, downloads)
+        # Where no AudioWorklet exists the ScriptProcessor plays the same mix.
+        await page.send("Page.addScriptToEvaluateOnNewDocument", source=(
+            "Object.defineProperty(BaseAudioContext.prototype, 'audioWorklet',"
+            " {get: () => undefined})"))
+        await page.open(url + "index.html")
+        await page.key("Enter", True)
+        await page.key("Enter", False)
+        await asyncio.sleep(1)
+        sound = await page.evaluate("[tavrona.audioPath(), tavrona.audio(), tavrona.mixed()]")
+        check(sound[:2] == ["script", "running"] and sound[2] >= 8,
+              "without a worklet the ScriptProcessor mixes: %s" % sound)
+
+    await with_page(build, {"/downloads/": downloads}, body)
+
+
+async def click(page, element_id):
+    box = await page.evaluate(
+        "(() => { const r = document.getElementById('%s').getBoundingClientRect();"
+        " return [r.x + r.width / 2, r.y + r.height / 2]; })()" % element_id)
+    for kind in ("mousePressed", "mouseReleased"):
+        await page.send("Input.dispatchMouseEvent", type=kind, x=box[0], y=box[1],
+                        button="left", clickCount=1)
+
+
+async def check_game_page(page, url, replay, downloads):
+    """The game page in real time, with its keys, pads, touch pad and settings."""
+    await page.open(url + "index.html")
+    gate = await page.evaluate("document.getElementById('gate').hidden ? '' : "
+                               "document.getElementById('gate').textContent")
+    check(gate == "click or press a key to play", "the page asks for a gesture: %r" % gate)
+    sharp = await page.evaluate(
+        "(() => { const c = document.getElementById('screen');"
+        " const w = c.getBoundingClientRect().width * devicePixelRatio;"
+        " return [w, getComputedStyle(c).imageRendering]; })()")
+    check(sharp[0] >= 288 and sharp[0] % 288 == 0 and sharp[1] == "pixelated",
+          "the canvas is a whole scale, pixelated: %s" % sharp)
+
+    # Sound needs a gesture here: a context made before any key stays suspended.
+    unasked = await page.evaluate(
+        "(async () => { const c = new AudioContext(); const s = c.state; await c.close();"
+        " return s; })()")
+    check(unasked == "suspended", "before a key, audio would not start: %s" % unasked)
+    # A bigger page gets the next whole scale.
+    await page.send("Emulation.setDeviceMetricsOverride", width=1000, height=900,
+                    deviceScaleFactor=1, mobile=False)
+    await asyncio.sleep(0.2)
+    width = await page.evaluate("document.getElementById('screen').getBoundingClientRect().width")
+    check(width == 3 * 288, "a 1000 x 900 page shows the picture at scale 3: %s" % width)
+    await page.send("Emulation.clearDeviceMetricsOverride")
+
+    await page.key("Enter", True)
+    await page.key("Enter", False)
+    await asyncio.sleep(0.2)
+    check(await page.evaluate("window.tavrona.playing()"), "Enter starts a game")
+    await page.key("ArrowRight", True)
+    await asyncio.sleep(2)
+    held = await page.evaluate("window.tavrona.keys()")
+    await page.key("ArrowRight", False)
+    state = await page.evaluate("[tavrona.ticks(), tavrona.scroll(), tavrona.audio()]")
+    check(held == 0x08, "Right is held as the key mask's right bit: %#x" % held)
+    check(state[1] > 0, "after two seconds of Right the level has scrolled: %d" % state[1])
+    # 50 ms ticks: about 44 in 2.2 s; far fewer or more is a broken clock.
+    check(30 <= state[0] <= 60, "ticks in about 2.2 seconds: %d" % state[0])
+    check(state[2] == "running", "the AudioContext is running: %s" % state[2])
+    # 11025 samples a second in blocks of 1024: about 11 blocks a second.
+    sound = await page.evaluate("[tavrona.audioPath(), tavrona.mixed()]")
+    check(sound[0] == "worklet" and sound[1] >= 16,
+          "the AudioWorklet pulls the mix block by block: %s" % sound)
+
+    # A page busy for 600 ms misses twelve ticks; the late one is one tick,
+    # counted in the page 30 ms on: within one tick's time, where catching up
+    # would have run them all.
+    late = await page.evaluate(
+        "(async () => { const t = tavrona.ticks(), s = performance.now();"
+        " while (performance.now() - s < 600) {}"
+        " await new Promise((r) => setTimeout(r, 30)); return tavrona.ticks() - t; })()")
+    check(1 <= late <= 2, "after 600 ms busy the game runs on, not catching up: %d ticks" % late)
+
+    # The focus lost, every key is let go.
+    await page.key("ArrowRight", True)
+    await page.evaluate("document.getElementById('screen').blur()")
+    check(await page.evaluate("tavrona.keys()") == 0, "a blur lets go of the keys")
+
+    # Paused, no tick runs; going on, they run again.
+    await page.key("KeyP", True)
+    await page.key("KeyP", False)
+    before = await page.evaluate("tavrona.ticks()")
+    await asyncio.sleep(0.5)
+    after = await page.evaluate("[tavrona.ticks(), tavrona.paused(), tavrona.audio()]")
+    check(after[:2] == [before, True] and after[2] == "suspended",
+          "P pauses the ticks and the sound: %s -> %s" % (before, after))
+    await page.key("KeyP", True)
+    await page.key("KeyP", False)
+    await asyncio.sleep(0.3)
+    check(await page.evaluate("tavrona.ticks()") > before, "P again goes on")
+
+    # Pads: the standard layout's buttons and the left stick, as the SDL port maps them.
+    await page.evaluate(
+        "window.fakePad = {index: 0, connected: true, axes: [0, 0],"
+        " buttons: Array.from({length: 17}, () => ({pressed: false}))};"
+        "navigator.getGamepads = () => [window.fakePad]")
+    pad_cases = [
+        ([0], [0, 0], 0x10),            # south: jump
+        ([1], [0, 0], 0x20),            # east: fire
+        ([2], [0, 0], 0x20),            # west: fire
+        ([3], [0, 0], 0),               # north: nothing
+        ([9], [0, 0], 0x40),            # start
+        ([12, 15], [0, 0], 0x09),       # d-pad up and right
+        ([], [-0.9, 0.9], 0x06),        # stick down-left
+        ([], [0.2, -0.2], 0),           # inside the dead zone
+    ]
+    for pressed, axes, mask in pad_cases:
+        await page.evaluate(
+            "fakePad.buttons.forEach((b, i) => b.pressed = %s.includes(i)); fakePad.axes = %s"
+            % (pressed, axes))
+        await asyncio.sleep(0.1)
+        got = await page.evaluate("tavrona.keys()")
+        check(got == mask, "pad buttons %s, stick %s hold %#x: %#x" % (pressed, axes, mask, got))
+    await page.evaluate("navigator.getGamepads = () => []")
+    await asyncio.sleep(0.1)
+    check(await page.evaluate("tavrona.keys()") == 0, "a pad pulled out holds nothing")
+
+    # A touch shows the on-screen pad; a finger on Jump holds jump.
+    jump = await page.evaluate(
+        "(() => { const r = document.querySelector('#touchpad .jump').getBoundingClientRect();"
+        " return [r.x + r.width / 2, r.y + r.height / 2, r.width]; })()")
+    check(jump[2] == 0, "the on-screen pad is hidden before a touch")
+    await page.send("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": 5, "y": 5}])
+    await page.send("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+    jump = await page.evaluate(
+        "(() => { const r = document.querySelector('#touchpad .jump').getBoundingClientRect();"
+        " return [r.x + r.width / 2, r.y + r.height / 2, r.width]; })()")
+    check(jump[2] > 0, "a touch shows the on-screen pad")
+    point = [{"x": jump[0], "y": jump[1]}]
+    await page.send("Input.dispatchTouchEvent", type="touchStart", touchPoints=point)
+    held = await page.evaluate("tavrona.keys()")
+    await page.send("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+    check(held == 0x10 and await page.evaluate("tavrona.keys()") == 0,
+          "a finger on Jump holds jump until lifted: %#x" % held)
+    await page.key("ArrowLeft", True)
+    await page.key("ArrowLeft", False)
+    check(await page.evaluate("document.getElementById('touchpad').offsetWidth") == 0,
+          "a key hides the on-screen pad")
+
+    # Paused, the session's tape stands still: download it, and it plays
+    # back natively and in the tape page to the game as it is now.
+    await page.key("KeyP", True)
+    await page.key("KeyP", False)
+    session = await page.evaluate("tavrona.sessionTape()")
+    await page.browser.send("Browser.setDownloadBehavior",
+                            {"behavior": "allow", "downloadPath": downloads})
+    await click(page, "download")
+    name = None
+    for _ in range(100):
+        done = [f for f in os.listdir(downloads) if f.endswith(".tape")]
+        if done:
+            name = done[0]
+            break
+        await asyncio.sleep(0.05)
+    downloaded = open(os.path.join(downloads, name)).read() if name else ""
+    check(name is not None and downloaded == session,
+          "Download tape saves the session's tape (%s, %d lines)" % (name, session.count("\n")))
+    end_line, state = session.splitlines()[-1][3:].rsplit(" state=", 1)  # "#! end ... state=H"
+    replayed = native(replay, "--trace", os.path.join(downloads, name or "none")).stdout
+    verified = native(replay, "--verify", os.path.join(downloads, name or "none")).stdout
+    check(replayed.splitlines()[-1:] == [end_line] and verified.startswith("ok: "),
+          "the session's tape replays natively to the same end and verifies: %s; %s" %
+          (end_line, verified.strip()))
+    await page.open("%stape.html?tape=/downloads/%s" % (url, name))
+    result = (await page.evaluate("document.getElementById('result').textContent")).split("\n")
+    check(result[0] == end_line and result[2] == "state=" + state and result[3] == "",
+          "the session's tape plays in the tape page with every checkpoint met: %s" % result)
+    await page.open(url + "index.html")
+
+    # The fullscreen button gives the picture the whole screen.
+    await click(page, "fullscreen")
+    await asyncio.sleep(0.3)
+    check(await page.evaluate("document.fullscreenElement?.id === 'stage'"),
+          "the fullscreen button gives the picture the whole screen")
+    await page.evaluate("document.exitFullscreen()")
+
+    # At an output rate of 44100 each mix sample is held for four output
+    # samples, across the blocks, and silence fills in when the mix runs out.
+    held = await page.evaluate(
+        "(async () => { await new Promise((ok) => { const s = document.createElement('script');"
+        " s.src = 'tavrona-audio.js'; s.onload = ok; document.head.appendChild(s); });"
+        " const f = new TavronaFeeder(44100);"
+        " f.add(Float32Array.from({length: 3}, (_, i) => i + 1));"
+        " f.add(Float32Array.from({length: 2}, (_, i) => i + 4));"
+        " const out = new Float32Array(24); f.fill(out); return [Array.from(out), f.queued]; })()")
+    check(held == [[1] * 4 + [2] * 4 + [3] * 4 + [4] * 4 + [5] * 4 + [0] * 4, 0],
+          "the feeder holds each mix sample for the output rate: %s" % held)
+
+    # Volume and mute are kept for the next visit.
+    await page.evaluate(
+        "(() => { const v = document.getElementById('volume'); v.value = 30;"
+        " v.dispatchEvent(new Event('input')); document.getElementById('mute').click(); })()")
+    await page.open(url + "index.html")
+    kept = await page.evaluate("[document.getElementById('volume').value,"
+                               " document.getElementById('mute').getAttribute('aria-pressed')]")
+    check(kept == ["30", "true"], "volume and mute are kept for the next visit: %s" % kept)
+
+    check(not page.errors, "no console error: %s" % page.errors)
+    outside = [r for r in page.requests if not r.startswith(url) and
+               not r.startswith("blob:" + url)]
+    check(not outside, "no request outside the page's own files: %s" % outside)
+
+
+async def check_zip(path):
+    work = tempfile.mkdtemp(prefix="tavrona-zip-")
+    with zipfile.ZipFile(path) as z:
+        names = sorted(z.namelist())
+        z.extractall(work)
+    top = os.path.splitext(os.path.basename(path))[0] + "/"
+    shipped = ["index.html", "tavrona.js", "tavrona-audio.js", "tavrona.css", "tavrona.wasm",
+               "LICENSE", "LICENSE-unifont.txt"]
+    check(names == sorted([top] + [top + f for f in shipped]),
+          "the zip holds the page, its files and the licences, no test page: %s" % names)
+
+    async def body(page, url):
+        await page.open(url + "index.html")
+        await page.key("Enter", True)
+        await page.key("Enter", False)
+        await asyncio.sleep(0.3)
+        check(await page.evaluate("tavrona.playing()") and not page.errors,
+              "the unpacked zip plays: %s" % page.errors)
+
+    await with_page(os.path.join(work, top), {}, body)
+
+
+async def print_trace(build, tape):
+    folder, name = os.path.split(os.path.abspath(tape))
+
+    async def body(page, url):
+        await page.open("%stape.html?tape=/tapes/%s" % (url, name))
+        result = await page.evaluate("document.getElementById('result').textContent")
+        if result.startswith("error:"):
+            sys.stderr.write(result)
+            return 1
+        sys.stdout.write(await page.evaluate("window.tavronaTrace"))
+        return 0
+
+    return await with_page(build, {"/tapes/": folder}, body)
+
+
+async def bench(build, tape, rounds):
+    folder, name = os.path.split(os.path.abspath(tape))
+
+    async def body(page, url):
+        for i in range(rounds):
+            for what in ("bench.html?tape=/tapes/" + name, "floor.html?frames=2000"):
+                await page.open(url + what)
+                result = await page.evaluate("document.getElementById('result').textContent")
+                print("round %d %-6s %s" % (i + 1, what.split(".")[0], result), flush=True)
+
+    await with_page(build, {"/tapes/": folder}, body)
+
+
+def main(argv):
+    if len(argv) < 3:
+        sys.stderr.write(__doc__)
+        return 2
+    if find_chromium() is None:
+        print("SKIPPED: chromium not found (set CHROMIUM or install chromium)")
+        return 77
+    what, build = argv[1], argv[2]
+    if what == "zip" and len(argv) == 3:
+        asyncio.run(check_zip(build))
+    elif what == "tapes" and len(argv) == 5:
+        asyncio.run(check_tapes(build, argv[3], argv[4]))
+    elif what == "play" and len(argv) == 4:
+        asyncio.run(check_play(build, argv[3]))
+    elif what == "trace" and len(argv) == 4:
+        return asyncio.run(print_trace(build, argv[3]))
+    elif what == "bench" and len(argv) in (4, 5):
+        asyncio.run(bench(build, argv[3], int(argv[4]) if len(argv) == 5 else 5))
+        return 0
+    else:
+        sys.stderr.write(__doc__)
+        return 2
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
