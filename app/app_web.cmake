@@ -3,6 +3,8 @@
 # the release zip.
 add_executable(tavrona
     app/main_web.cpp
+    app/bindings.cpp
+    app/helptext.cpp
     app/padmask.cpp
     app/pause.cpp
     graphics/graph_web.cpp)

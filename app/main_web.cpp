@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "app/bindings.h"
+#include "app/helptext.h"
 #include "app/padmask.h"
 #include "app/pause.h"
 #include "core/control.h"
@@ -202,6 +204,19 @@ TAVRONA_EXPORT(tav_init) void TavInit() {
     graph.Init(nullptr);
     WireSingletons(&graph, &graphMan, &sound, &soundMan, &control, &game);
     // The help screen at once, not after the first tick.
+    graphMan.Draw();
+}
+
+// The game page's help screen in the visitor's language (the page keys are
+// the default ones); the tape pages keep the built-in lines, as the replay
+// tool draws them.
+TAVRONA_EXPORT(tav_help) void TavHelp(int chinese) {
+    BINDINGS defaults;
+    for (int a = 0; a < ACTION_COUNT; ++a) {
+        std::string ignored;
+        ParseKeyList(actions[a].keys, &defaults.keys[a], &ignored);
+    }
+    graphMan.SetHelpText(HelpScreen(chinese != 0, defaults));
     graphMan.Draw();
 }
 

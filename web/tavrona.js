@@ -108,7 +108,7 @@
     // ---- settings kept in the browser
 
     function loadSettings() {
-        const settings = {volume: 80, mute: false};
+        const settings = {volume: 100, mute: false};
         try {
             const kept = JSON.parse(localStorage.getItem(SETTINGS_KEY) || "{}");
             if (Number.isInteger(kept.volume) && kept.volume >= 0 && kept.volume <= 100) {
@@ -249,6 +249,8 @@
         const showTouch = (on) => touchpad.classList.toggle("shown", on);
 
         await load();
+        const language = (navigator.languages && navigator.languages[0]) || navigator.language || "";
+        wasm.tav_help(language.toLowerCase().startsWith("zh") ? 1 : 0);
         present();
         fit();
         window.addEventListener("resize", fit);
