@@ -154,7 +154,7 @@ void ToggleFullscreen(SHELLSTATE& shell) {
     const bool leaving = IsFullscreen(window);
     if (!leaving) SDL_GetWindowSize(window, &shell.windowedW, &shell.windowedH);
     if (SDL_SetWindowFullscreen(window, leaving ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
-        std::fprintf(stderr, "Tavrona: cannot switch fullscreen: %s\n", SDL_GetError());
+        std::fprintf(stderr, "tavrona: cannot switch fullscreen: %s\n", SDL_GetError());
         return;
     }
     if (!leaving) return;
@@ -226,7 +226,7 @@ bool HandleEvent(SHELLSTATE& shell, const SDL_Event& event) {
 }
 
 int Fail(const char* what, const char* why) {
-    std::fprintf(stderr, "Tavrona: %s: %s\n", what, why);
+    std::fprintf(stderr, "tavrona: %s: %s\n", what, why);
     return 1;
 }
 

@@ -221,7 +221,7 @@ void Warn(const std::string& what) {
 }
 
 int Fail(const char* reason) {
-    Say(stderr, std::string("Tavrona: ") + reason + "\n");
+    Say(stderr, std::string("tavrona: ") + reason + "\n");
     return 1;
 }
 

@@ -178,7 +178,7 @@ done
 env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy timeout 20 "$game" \
     >/dev/null 2>"$work/nodisplay.err"
 status=$?
-if [ "$status" -eq 1 ] && grep -q '^Tavrona: ' "$work/nodisplay.err"; then
+if [ "$status" -eq 1 ] && grep -q '^tavrona: ' "$work/nodisplay.err"; then
     pass "games/tavrona without a display says why and exits 1"
 else
     fail "games/tavrona without a display: exit $status, stderr:"

@@ -707,7 +707,7 @@ for entry in "DISPLAY unset|-" "no X server on $dead|$dead"; do
     fi
     game_pid=
     lines=$(wc -l <"$work/game.err")
-    if [ "$exit_status" -eq 1 ] && [ "$lines" -eq 1 ] && grep -q '^Tavrona: ' "$work/game.err"; then
+    if [ "$exit_status" -eq 1 ] && [ "$lines" -eq 1 ] && grep -q '^tavrona: ' "$work/game.err"; then
         pass "$label: exit 1 with: $(cat "$work/game.err")"
     else
         fail "$label: exit status $exit_status, stderr ($lines lines):"
