@@ -24,7 +24,7 @@
 #include "sound/soundman.h"
 #include "tools/tape.h"
 #include "tools/tape_player.h"
-#include "tools/tape_recorder.h"
+#include "tools/tape_writer.h"
 #include "tools/trace.h"
 #include "world/checksum.h"
 #include "world/game.h"
@@ -79,62 +79,8 @@ int sentMask = 0;  // the mask the controller last had
 long ticks = 0;
 
 // The session as a format-1 tape, for the page's "Download tape" button: the
-// same lines as CTapeRecorder writes (it writes through files, which a page
-// has not got), so the replay tool and the tape page play it back. Key
-// messages since the last tick are left out, as the recorder leaves them.
-class CSessionTape {
-public:
-    // Before the controller hears of it.
-    void Keys(const CGame& g, int mask) {
-        // A key message can change the world at once (a jump starts), and
-        // one after the last tick is not on the tape: the end line is the
-        // world as the last tick left it.
-        if (pending.empty()) end = TapeEndLine(g, ticks);
-        pending.push_back(mask);
-    }
-
-    void AfterTick(const CGame& g) {
-        // Only the messages that change the keys held reach the tape.
-        std::vector<int> changes;
-        for (int mask : pending) {
-            if (mask != held) changes.push_back(held = mask);
-        }
-        pending.clear();
-        if (!changes.empty()) {
-            CloseLine();
-            for (size_t i = 0; i + 1 < changes.size(); ++i)
-                text += "0 " + KeysWord(changes[i]) + "\n";
-            lineKeys = changes.back();
-        }
-        ++ticks;
-        ++lineTicks;
-        if (ticks % TAPE_CHECK_EVERY == 0) {
-            CloseLine();
-            text += CheckLine(g, ticks) + "\n";
-        }
-    }
-
-    // The tape up to the last tick, with its end line.
-    std::string Tape(const CGame& g) const {
-        std::string tape = text;
-        if (lineTicks > 0) tape += std::to_string(lineTicks) + " " + KeysWord(lineKeys) + "\n";
-        return tape + (pending.empty() ? TapeEndLine(g, ticks) : end) + "\n";
-    }
-
-private:
-    std::string text = "#! tavrona-tape 1\n#! game " TAVRONA_VERSION "\n";
-    int64_t ticks = 0;
-    int held = 0;
-    int lineKeys = 0;
-    int64_t lineTicks = 0;
-    std::vector<int> pending;
-    std::string end;  // before the first key message since the last tick
-
-    void CloseLine() {
-        if (lineTicks > 0) text += std::to_string(lineTicks) + " " + KeysWord(lineKeys) + "\n";
-        lineTicks = 0;
-    }
-} session;
+// lines the recorder writes, kept here, as a page has no files to write.
+CTapeWriter session;
 
 // Every tick the page runs, the tape page's and the bench's too, so that the
 // bench times what a player's tick costs.
@@ -428,7 +374,7 @@ TAVRONA_EXPORT(tav_text) const char* TavText(int which) {
         case 1: text = endLine; break;
         case 3: text = StateHex(StateChecksum(game)); break;
         case 4: text = tape.mismatch; break;
-        case 5: text = session.Tape(game); break;
+        case 5: text = session.Finished(game); break;
         default: text = tapeError; break;
     }
     return text.c_str();

@@ -55,7 +55,7 @@ bool CSession::Load(const std::string& path, std::string* error) {
 void CSession::PlayerKeys(int mask) {
     if (ShowsTape()) return;
     sentKeys = mask;
-    if (mode == SESSION_RECORD) recorder.Keys(mask);
+    if (mode == SESSION_RECORD) recorder.Keys(liveGame, mask);
     control.OnKeys(mask);
 }
 

@@ -109,7 +109,7 @@ public:
     CTapeRecorder recorder;
 
     void Keys(int mask) {
-        recorder.Keys(mask);
+        recorder.Keys(shell.game, mask);
         shell.control.OnKeys(mask);
     }
     void Ticks(int n) {

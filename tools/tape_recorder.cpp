@@ -5,8 +5,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "tools/tape.h"
-
 CTapeRecorder::~CTapeRecorder() {
     if (file != nullptr) std::fclose(file);
 }
@@ -19,7 +17,7 @@ bool CTapeRecorder::Open(const std::string& to, std::string* error) {
         *error = "cannot write " + part + ": " + std::strerror(errno);
         return false;
     }
-    Write("#! tavrona-tape 1\n#! game " TAVRONA_VERSION "\n");
+    Write(lines.Take());
     Flush();
     if (failed) {
         *error = failure;
@@ -52,45 +50,18 @@ void CTapeRecorder::Flush() {
         return;
     }
     flushed = written;
-    lastFlush = ticks;
+    lastFlush = lines.Ticks();
 }
 
-void CTapeRecorder::WriteOpenLine() {
-    if (lineTicks > 0) Write(std::to_string(lineTicks) + " " + KeysWord(lineKeys) + "\n");
-    lineTicks = 0;
-}
-
-void CTapeRecorder::Keys(int mask) {
-    pending.push_back(mask);
+void CTapeRecorder::Keys(const CGame& game, int mask) {
+    lines.Keys(game, mask);
 }
 
 void CTapeRecorder::AfterTick(const CGame& game) {
-    // The messages that change the keys held, as the player will send them.
-    std::vector<int> changes;
-    for (int mask : pending) {
-        if (mask != held) {
-            changes.push_back(mask);
-            held = mask;
-        }
-    }
-    pending.clear();
-    if (!changes.empty()) {
-        WriteOpenLine();
-        for (size_t i = 0; i + 1 < changes.size(); ++i)
-            Write("0 " + KeysWord(changes[i]) + "\n");
-        lineKeys = changes.back();
-    }
-    ++ticks;
-    ++lineTicks;
-    endLine = TapeEndLine(game, ticks);
-    if (ticks % TAPE_CHECK_EVERY == 0) {
-        // A line whose keys are the ones held sends nothing, so the open line
-        // can be cut here and go on after the checkpoint.
-        WriteOpenLine();
-        Write(CheckLine(game, ticks) + "\n");
-    }
-    if (ticks - lastFlush >= TAPE_FLUSH_EVERY) {
-        WriteOpenLine();
+    lines.AfterTick(game);
+    if (lines.Ticks() - lastFlush >= TAPE_FLUSH_EVERY) {
+        lines.CutLine();
+        Write(lines.Take());
         Flush();
     }
 }
@@ -100,11 +71,7 @@ bool CTapeRecorder::Close(const CGame& game, std::string* error) {
         *error = failed ? failure : "no tape is being recorded";
         return false;
     }
-    // Key messages after the last tick are not played back, so the end line
-    // is the world as that tick left it, not as those keys have changed it.
-    pending.clear();
-    WriteOpenLine();
-    Write((ticks > 0 ? endLine : TapeEndLine(game, ticks)) + "\n");
+    Write(lines.Finished(game));
     Flush();
     errno = 0;
     const bool closed = std::fclose(file) == 0;

@@ -7,7 +7,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <vector>
+
+#include "tools/tape_writer.h"
 
 class CGame;
 
@@ -25,7 +26,7 @@ public:
     // false + error ("cannot write PATH.part: strerror") when it cannot.
     bool Open(const std::string& path, std::string* error);
     // Every key message the controller receives, before it gets it.
-    void Keys(int mask);
+    void Keys(const CGame& game, int mask);
     // After every tick.
     void AfterTick(const CGame& game);
     // The end line, then PATH.part becomes PATH. After a failed write the
@@ -34,7 +35,7 @@ public:
     bool Close(const CGame& game, std::string* error);
     // A write failed (disk full...).
     bool Failed() const { return failed; }
-    int64_t Ticks() const { return ticks; }
+    int64_t Ticks() const { return lines.Ticks(); }
 
 private:
     FILE* file = nullptr;
@@ -44,18 +45,10 @@ private:
     std::string failure;  // "cannot write PATH.part: strerror"
     int64_t written = 0;  // bytes handed to the file
     int64_t flushed = 0;  // of them, bytes known to be on disk
-    int64_t ticks = 0;
-    int held = 0;              // keys the player has sent when it reaches here
-    int lineKeys = 0;          // the open line's keys...
-    int64_t lineTicks = 0;     // ...and its ticks so far
-    std::vector<int> pending;  // key messages since the last tick
-    int64_t lastFlush = 0;
-    // The end line as the last tick left the world: keys pressed after it
-    // already changed the world (a jump, a new game) but are not played back.
-    std::string endLine;
+    CTapeWriter lines;
+    int64_t lastFlush = 0;  // the tick of the last flush
 
     void Write(const std::string& text);
-    void WriteOpenLine();
     void Flush();
     void Fail(int err);
 };

@@ -1,6 +1,6 @@
 # Tapes: the reader and the player (also for the cross and browser builds),
 # and the recorder the shells write with.
-add_library(tavrona_tape STATIC tools/tape.cpp tools/tape_player.cpp)
+add_library(tavrona_tape STATIC tools/tape.cpp tools/tape_player.cpp tools/tape_writer.cpp)
 target_link_libraries(tavrona_tape PUBLIC tavrona_core)
 # The trace's tick lines, shared by the replay tool and the browser's tape page.
 add_library(tavrona_trace STATIC tools/trace.cpp)

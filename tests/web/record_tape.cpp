@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     for (const TAPESTEP& s : tape.steps) {
         if (s.keys != held) {
             held = s.keys;
-            recorder.Keys(held);
+            recorder.Keys(shell.game, held);
             shell.control.OnKeys(held);
         }
         for (int64_t i = 0; i < s.count; ++i) {

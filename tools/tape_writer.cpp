@@ -1,0 +1,54 @@
+#include "tools/tape_writer.h"
+
+#include "tools/tape.h"
+
+CTapeWriter::CTapeWriter() : text("#! tavrona-tape 1\n#! game " TAVRONA_VERSION "\n") {}
+
+void CTapeWriter::Keys(const CGame& game, int mask) {
+    if (pending.empty()) endBeforeKeys = TapeEndLine(game, ticks);
+    pending.push_back(mask);
+}
+
+void CTapeWriter::AfterTick(const CGame& game) {
+    // The messages that change the keys held, as the player will send them.
+    std::vector<int> changes;
+    for (int mask : pending) {
+        if (mask != held) {
+            changes.push_back(mask);
+            held = mask;
+        }
+    }
+    pending.clear();
+    if (!changes.empty()) {
+        CutLine();
+        for (size_t i = 0; i + 1 < changes.size(); ++i)
+            text += "0 " + KeysWord(changes[i]) + "\n";
+        lineKeys = changes.back();
+    }
+    ++ticks;
+    ++lineTicks;
+    if (ticks % TAPE_CHECK_EVERY == 0) {
+        CutLine();
+        text += CheckLine(game, ticks) + "\n";
+    }
+}
+
+std::string CTapeWriter::OpenLine() const {
+    return lineTicks > 0 ? std::to_string(lineTicks) + " " + KeysWord(lineKeys) + "\n"
+                         : std::string();
+}
+
+void CTapeWriter::CutLine() {
+    text += OpenLine();
+    lineTicks = 0;
+}
+
+std::string CTapeWriter::Take() {
+    std::string taken;
+    taken.swap(text);
+    return taken;
+}
+
+std::string CTapeWriter::Finished(const CGame& game) const {
+    return text + OpenLine() + (pending.empty() ? TapeEndLine(game, ticks) : endBeforeKeys) + "\n";
+}

@@ -1,0 +1,46 @@
+// The lines of a format-1 tape as a session goes: the header, the key
+// messages that change the keys held (several between two ticks as "0 KEYS"
+// lines), the ticks, a checkpoint every 100 ticks and the end line, built as
+// text. The recorder hands them to a file as they come; the browser page
+// keeps them for its download.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CGame;
+
+class CTapeWriter {
+public:
+    // The header: "#! tavrona-tape 1" and "#! game VERSION".
+    CTapeWriter();
+    // Every key message the controller receives, before it gets it.
+    void Keys(const CGame& game, int mask);
+    // After every tick.
+    void AfterTick(const CGame& game);
+    // Ends the open line here (a line whose keys are the ones held sends
+    // nothing, so it goes on as a new line), so that what Take hands over
+    // ends with whole lines.
+    void CutLine();
+    // The whole lines written since the last Take.
+    std::string Take();
+    // What is not yet taken, the open line and the end line: the tape as it
+    // stands. Key messages after the last tick are left out: no tick plays
+    // them, so the end line is the world as that tick left it.
+    std::string Finished(const CGame& game) const;
+    int64_t Ticks() const { return ticks; }
+
+private:
+    std::string text;
+    int64_t ticks = 0;
+    int held = 0;              // keys the player has sent when it reaches here
+    int lineKeys = 0;          // the open line's keys...
+    int64_t lineTicks = 0;     // ...and its ticks so far
+    std::vector<int> pending;  // key messages since the last tick
+    // The end line from before the first of them: a key message changes the
+    // world at once (a jump starts, Enter starts a game).
+    std::string endBeforeKeys;
+
+    std::string OpenLine() const;
+};
