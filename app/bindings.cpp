@@ -92,6 +92,8 @@ bool SameName(const std::string& a, const std::string& b) {
     return true;
 }
 
+}  // namespace
+
 std::string Trim(const std::string& s) {
     size_t b = 0, e = s.size();
     while (b < e && std::isspace(static_cast<unsigned char>(s[b])))
@@ -101,7 +103,14 @@ std::string Trim(const std::string& s) {
     return s.substr(b, e - b);
 }
 
-}  // namespace
+BINDINGS DefaultBindings() {
+    BINDINGS defaults;
+    for (int a = 0; a < ACTION_COUNT; ++a) {
+        std::string why;
+        ParseKeyList(actions[a].keys, &defaults.keys[a], &why);
+    }
+    return defaults;
+}
 
 const std::vector<KEYNAME>& KeyNames() {
     static const std::vector<KEYNAME> names = MakeKeyNames();

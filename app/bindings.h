@@ -44,6 +44,11 @@ struct BINDINGS {
     std::vector<int> keys[ACTION_COUNT];
 };
 
+// The text without white space at either end, as the player's key lists and
+// settings file are read.
+std::string Trim(const std::string& s);
+// Every action bound to its default keys (ACTIONINFO::keys).
+BINDINGS DefaultBindings();
 // "W, Z, Space" -> key indices. False (and `error` says which name) when a
 // name is unknown or the list is empty.
 bool ParseKeyList(const std::string& text, std::vector<int>* keys, std::string* error);

@@ -17,11 +17,9 @@ std::string Keys(const BINDINGS& b, int action, int x, const std::string& rest) 
 }
 
 bool DefaultArrows(const BINDINGS& b) {
+    const BINDINGS defaults = DefaultBindings();
     for (int a : {ACTION_UP, ACTION_DOWN, ACTION_LEFT, ACTION_RIGHT}) {
-        std::vector<int> keys;
-        std::string why;
-        ParseKeyList(actions[a].keys, &keys, &why);
-        if (b.keys[a] != keys) return false;
+        if (b.keys[a] != defaults.keys[a]) return false;
     }
     return true;
 }

@@ -157,12 +157,7 @@ TAVRONA_EXPORT(tav_init) void TavInit() {
 // the default ones); the tape pages keep the built-in lines, as the replay
 // tool draws them.
 TAVRONA_EXPORT(tav_help) void TavHelp(int chinese) {
-    BINDINGS defaults;
-    for (int a = 0; a < ACTION_COUNT; ++a) {
-        std::string ignored;
-        ParseKeyList(actions[a].keys, &defaults.keys[a], &ignored);
-    }
-    graphMan.SetHelpText(HelpScreen(chinese != 0, defaults));
+    graphMan.SetHelpText(HelpScreen(chinese != 0, DefaultBindings()));
     graphMan.Draw();
 }
 

@@ -145,15 +145,6 @@ std::vector<SETTINGDEF> MakeDefs() {
     return defs;
 }
 
-std::string Trim(const std::string& s) {
-    size_t b = 0, e = s.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(s[b])))
-        ++b;
-    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1])))
-        --e;
-    return s.substr(b, e - b);
-}
-
 // Where each key of the file stands: SimpleIni parses the file but keeps no
 // line numbers, so this finds them for the warnings. Keys in a section are
 // listed as "[section]key".
