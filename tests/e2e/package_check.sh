@@ -59,6 +59,7 @@ if ! /usr/bin/python3 -c 'import debian.copyright' 2>/dev/null; then
 fi
 
 work=$(mktemp -d)
+. "$(dirname "$0")/lib.sh"
 xvfb_pid=
 game_pid=
 # shellcheck disable=SC2317  # run by the EXIT trap
@@ -202,17 +203,8 @@ check "the desktop entry's command '$exec_program' is the packaged game" \
     test -x "$root/usr/games/$exec_program"
 
 # Docks and task bars match the window to the entry by its WM_CLASS.
-: >"$work/displayfd"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/displayfd" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/displayfd" ] && break
-    sleep 0.1
-done
 window_class=
-if [ -s "$work/displayfd" ]; then
-    DISPLAY=":$(head -n1 "$work/displayfd")"
-    export DISPLAY
+if start_xvfb 1024x768x24; then
     SDL_AUDIODRIVER=dummy "$game" 2>"$work/game.err" &
     game_pid=$!
     for _ in $(seq 100); do

@@ -30,6 +30,7 @@ for tool in Xvfb xdotool xwininfo xprop import convert; do
 done
 
 work=$(mktemp -d)
+. "$(dirname "$0")/lib.sh"
 xvfb_pid=
 game_pid=
 stop_game() {
@@ -47,36 +48,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Waits up to $2 seconds for process $1 to end; its status is left in
-# $exit_status (empty if it is still running).
-wait_exit() {
-    exit_status=
-    local tenths=$(($2 * 10))
-    for _ in $(seq "$tenths"); do
-        if ! kill -0 "$1" 2>/dev/null; then
-            wait "$1"
-            exit_status=$?
-            return 0
-        fi
-        sleep 0.1
-    done
-    return 1
-}
-
-: >"$work/displayfd"
-Xvfb -displayfd 3 -screen 0 1400x1000x24 -nolisten tcp 3>"$work/displayfd" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/displayfd" ] && break
-    sleep 0.1
-done
-if [ ! -s "$work/displayfd" ]; then
+if ! start_xvfb 1400x1000x24; then
     echo "FAIL: Xvfb did not start"
-    cat "$work/xvfb.log"
     exit 1
 fi
-DISPLAY=":$(head -n1 "$work/displayfd")"
-export DISPLAY
 # No session bus on a private X server, no sound card, a settings folder of
 # our own and no locale but the one a case sets.
 export SDL_AUDIODRIVER=dummy DBUS_SESSION_BUS_ADDRESS=disabled: XDG_CONFIG_HOME="$work/config"

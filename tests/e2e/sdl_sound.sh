@@ -31,6 +31,7 @@ for tool in Xvfb xdotool python3; do
 done
 
 work=$(mktemp -d)
+. "$(dirname "$0")/lib.sh"
 xvfb_pid=
 game_pid=
 cleanup() {
@@ -47,14 +48,7 @@ fail() {
     exit 1
 }
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(tail -n 3 "$work/xvfb.log")"
-export DISPLAY=":$(head -n 1 "$work/display")"
+start_xvfb 1024x768x24 || fail "Xvfb did not start"
 
 # No session bus on a private X server (see sdl_window.sh); a settings folder of its own,
 # so that no player's volume or bindings are heard or pressed here.

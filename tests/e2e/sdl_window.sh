@@ -32,6 +32,7 @@ for tool in Xvfb xdotool xwininfo import convert "${CC:-cc}"; do
 done
 
 work=$(mktemp -d)
+. "$(dirname "$0")/lib.sh"
 # A settings folder of the script's own, emptied before each start, so no
 # case sees the window size an earlier one left behind.
 export XDG_CONFIG_HOME="$work/config"
@@ -195,41 +196,6 @@ if ! "${CC:-cc}" -o "$work/testwm" "$work/testwm.c" -lX11 2>"$work/testwm.log"; 
     cat "$work/testwm.log"
     exit 1
 fi
-
-# Starts Xvfb with one screen of the given WIDTHxHEIGHTxDEPTH on a free
-# display number and points DISPLAY at it.
-start_xvfb() {
-    : >"$work/displayfd"
-    Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp 3>"$work/displayfd" 2>"$work/xvfb.log" &
-    xvfb_pid=$!
-    for _ in $(seq 100); do
-        if [ -s "$work/displayfd" ]; then
-            DISPLAY=":$(head -n1 "$work/displayfd")"
-            export DISPLAY
-            return 0
-        fi
-        kill -0 "$xvfb_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    cat "$work/xvfb.log"
-    return 1
-}
-
-# Waits up to $2 seconds for process $1 to end; its status is left in
-# $exit_status (empty if it is still running).
-wait_exit() {
-    exit_status=
-    local tenths=$(($2 * 10))
-    for _ in $(seq "$tenths"); do
-        if ! kill -0 "$1" 2>/dev/null; then
-            wait "$1"
-            exit_status=$?
-            return 0
-        fi
-        sleep 0.1
-    done
-    return 1
-}
 
 # True when colour $1 is within $3 of colour $2 in each channel (RRGGBB).
 colour_near() {

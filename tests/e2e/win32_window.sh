@@ -27,6 +27,7 @@ fail() {
 }
 
 work=$(mktemp -d /tmp/tavrona-win32-e2e.XXXXXX)
+. "$(dirname "$0")/lib.sh"
 xvfb_pid=
 game_pid=
 export WINEPREFIX="$work/prefix" WINEARCH=win32 WINEDEBUG=-all
@@ -68,14 +69,10 @@ wait_for() {
 }
 
 # --- display: Xvfb picks a free display number itself and reports it.
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-if ! wait_for 10 test -s "$work/display"; then
-    fail "Xvfb did not start: $(tail -n 3 "$work/xvfb.log")"
+if ! start_xvfb 640x480x24; then
+    fail "Xvfb did not start"
     finish
 fi
-DISPLAY=":$(head -n 1 "$work/display")"
-export DISPLAY
 
 # --- a fresh prefix; the first boot of a prefix is slow.
 if ! timeout 180 wineboot -i >"$work/wineboot.log" 2>&1; then

@@ -1,0 +1,37 @@
+# Sourced by the end-to-end scripts, after they have made their $work folder.
+
+# Starts Xvfb with one screen of the given WIDTHxHEIGHTxDEPTH on a free
+# display number (sets $xvfb_pid) and points DISPLAY at it. False, with
+# Xvfb's log printed, when it does not start.
+start_xvfb() {
+    : >"$work/displayfd"
+    Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp 3>"$work/displayfd" 2>"$work/xvfb.log" &
+    xvfb_pid=$!
+    for _ in $(seq 100); do
+        if [ -s "$work/displayfd" ]; then
+            DISPLAY=":$(head -n1 "$work/displayfd")"
+            export DISPLAY
+            return 0
+        fi
+        kill -0 "$xvfb_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    cat "$work/xvfb.log"
+    return 1
+}
+
+# Waits up to $2 seconds for process $1 to end; its status is left in
+# $exit_status (empty if it is still running).
+wait_exit() {
+    exit_status=
+    local tenths=$(($2 * 10))
+    for _ in $(seq "$tenths"); do
+        if ! kill -0 "$1" 2>/dev/null; then
+            wait "$1"
+            exit_status=$?
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
