@@ -351,7 +351,7 @@ int Verify(const OPTIONS& opt, const TAPE& tape) {
 // lines are left out, so stamping a stamped tape changes nothing.
 int Stamp(const OPTIONS& opt, const TAPE& tape, const std::vector<std::string>& lines) {
     CHeadlessShell shell(false);
-    std::printf("#! tavrona-tape 1\n#! game %s\n", TAVRONA_VERSION);
+    std::fputs(TapeHeader().c_str(), stdout);
     size_t step = 0;
     int held = 0;
     for (size_t i = 0; i < lines.size(); ++i) {

@@ -397,6 +397,10 @@ std::string EndLine(const CGame& game, int64_t ticks) {
            " hero=" + HeroText(game);
 }
 
+std::string TapeHeader() {
+    return "#! tavrona-tape 1\n#! game " TAVRONA_VERSION "\n";
+}
+
 std::string CheckLine(const CGame& game, int64_t ticks) {
     return "#! at tick=" + std::to_string(ticks) + " state=" + StateHex(StateChecksum(game));
 }

@@ -77,6 +77,8 @@ std::string QuoteWord(const std::string& word);
 std::string HeroText(const CGame& game);
 // "end ticks=N level=L hero=...": the trace's last line.
 std::string EndLine(const CGame& game, int64_t ticks);
+// "#! tavrona-tape 1\n#! game VERSION\n": the first two lines of a format-1 tape.
+std::string TapeHeader();
 // "#! at tick=N state=H" and "#! end ... state=H" for the game as it is now.
 std::string CheckLine(const CGame& game, int64_t ticks);
 std::string TapeEndLine(const CGame& game, int64_t ticks);

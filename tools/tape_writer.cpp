@@ -2,7 +2,7 @@
 
 #include "tools/tape.h"
 
-CTapeWriter::CTapeWriter() : text("#! tavrona-tape 1\n#! game " TAVRONA_VERSION "\n") {}
+CTapeWriter::CTapeWriter() : text(TapeHeader()) {}
 
 void CTapeWriter::Keys(const CGame& game, int mask) {
     if (pending.empty()) endBeforeKeys = TapeEndLine(game, ticks);
