@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "tools/tape.h"
-#include "tools/tape_player.h"
-#include "tools/tape_recorder.h"
+#include "tape/tape.h"
+#include "tape/tape_player.h"
+#include "tape/tape_recorder.h"
 
 class CControl;
 class CGame;

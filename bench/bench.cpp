@@ -25,7 +25,7 @@
 #include "sound/soundman.h"
 #include "tools/headless_shell.h"
 #include "tools/soak_checks.h"
-#include "tools/tape.h"
+#include "tape/tape.h"
 #include "world/game.h"
 
 namespace {

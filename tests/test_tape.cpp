@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "core/keys.h"
-#include "tools/tape.h"
+#include "tape/tape.h"
 
 namespace {
 

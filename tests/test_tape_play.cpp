@@ -14,9 +14,9 @@
 
 #include "core/keys.h"
 #include "tools/headless_shell.h"
-#include "tools/tape.h"
-#include "tools/tape_player.h"
-#include "tools/tape_recorder.h"
+#include "tape/tape.h"
+#include "tape/tape_player.h"
+#include "tape/tape_recorder.h"
 #include "world/checksum.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "tools/soak_checks.h"
-#include "tools/tape.h"
+#include "tape/tape.h"
 
 namespace {
 

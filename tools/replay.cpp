@@ -21,9 +21,9 @@
 #include "tools/contact_sheet.h"
 #include "tools/headless_shell.h"
 #include "tools/png_file.h"
-#include "tools/tape.h"
-#include "tools/tape_player.h"
-#include "tools/trace.h"
+#include "tape/tape.h"
+#include "tape/tape_player.h"
+#include "tape/trace.h"
 #include "world/checksum.h"
 #include "world/game.h"
 

@@ -1,17 +1,7 @@
-# Tapes: the reader and the player (also for the cross and browser builds),
-# and the recorder the shells write with.
-add_library(tavrona_tape STATIC tools/tape.cpp tools/tape_player.cpp tools/tape_writer.cpp)
-target_link_libraries(tavrona_tape PUBLIC tavrona_core)
-# The trace's tick lines, shared by the replay tool and the browser's tape page.
-add_library(tavrona_trace STATIC tools/trace.cpp)
-target_link_libraries(tavrona_trace PUBLIC tavrona_tape)
-# The browser build needs only these of the tools (the recorder writes files
-# through std::filesystem, which libc++ for wasm32-wasi leaves out).
+# The browser build needs none of the tools.
 if(TAVRONA_WEB)
     return()
 endif()
-add_library(tavrona_tape_recorder STATIC tools/tape_recorder.cpp)
-target_link_libraries(tavrona_tape_recorder PUBLIC tavrona_tape)
 include(tools/contact_sheet.cmake OPTIONAL)
 include(tools/synth/synth.cmake OPTIONAL)
 

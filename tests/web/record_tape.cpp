@@ -6,8 +6,8 @@
 #include <string>
 
 #include "tools/headless_shell.h"
-#include "tools/tape.h"
-#include "tools/tape_recorder.h"
+#include "tape/tape.h"
+#include "tape/tape_recorder.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {

@@ -10,8 +10,8 @@
 
 #include "sound/soundman.h"
 #include "tools/headless_shell.h"
-#include "tools/tape.h"
-#include "tools/tape_player.h"
+#include "tape/tape.h"
+#include "tape/tape_player.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The tick lines of `tavrona-replay --trace` (the end line is EndLine in
-// tools/tape.h). The browser's tape page builds the same text, so both come
+// tape/tape.h). The browser's tape page builds the same text, so both come
 // from here.
 #pragma once
 

@@ -1,6 +1,6 @@
-#include "tools/trace.h"
+#include "tape/trace.h"
 
-#include "tools/tape.h"
+#include "tape/tape.h"
 #include "world/game.h"
 
 std::string TraceLine(const CGame& game, int64_t tick) {

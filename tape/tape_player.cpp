@@ -1,4 +1,4 @@
-#include "tools/tape_player.h"
+#include "tape/tape_player.h"
 
 #include "core/control.h"
 #include "world/checksum.h"

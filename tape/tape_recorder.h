@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "tools/tape_writer.h"
+#include "tape/tape_writer.h"
 
 class CGame;
 

@@ -1,4 +1,4 @@
-#include "tools/tape.h"
+#include "tape/tape.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "tools/tape_recorder.h"
+#include "tape/tape_recorder.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "tools/tape_writer.h"
+#include "tape/tape_writer.h"
 
-#include "tools/tape.h"
+#include "tape/tape.h"
 
 CTapeWriter::CTapeWriter() : text(TapeHeader()) {}
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "tools/tape.h"
+#include "tape/tape.h"
 
 class CControl;
 class CGame;

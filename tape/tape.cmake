@@ -1,0 +1,14 @@
+# Tapes: the reader, the player and the writer (also for the cross and browser
+# builds), the trace lines, and the recorder the shells write with.
+add_library(tavrona_tape STATIC tape/tape.cpp tape/tape_player.cpp tape/tape_writer.cpp)
+target_link_libraries(tavrona_tape PUBLIC tavrona_core)
+# The trace's tick lines, shared by the replay tool and the browser's tape page.
+add_library(tavrona_trace STATIC tape/trace.cpp)
+target_link_libraries(tavrona_trace PUBLIC tavrona_tape)
+# The browser build leaves out the recorder: it writes files through
+# std::filesystem, which libc++ for wasm32-wasi leaves out.
+if(TAVRONA_WEB)
+    return()
+endif()
+add_library(tavrona_tape_recorder STATIC tape/tape_recorder.cpp)
+target_link_libraries(tavrona_tape_recorder PUBLIC tavrona_tape)
