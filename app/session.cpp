@@ -46,7 +46,12 @@ bool CSession::Load(const std::string& path, std::string* error) {
     graphMan.SetGame(tapeGame.get());
     control.SetGame(tapeGame.get());
     control.prevKeys = 0;
-    player = std::make_unique<CTapePlayer>(tape);
+    player =
+        std::make_unique<CTapeRunner>(tape, *tapeGame, CTapeRunner::ToControl(control), [this] {
+            control.OnTimer();
+            ++ticks;
+            return true;
+        });
     ticks = 0;
     desyncSeen = false;
     return true;
@@ -60,19 +65,16 @@ void CSession::PlayerKeys(int mask) {
 }
 
 void CSession::Tick(int count) {
-    for (int i = 0; i < count; ++i) {
-        if (ShowsTape()) {
-            if (player->Done()) return;
-            player->SendKeys(control);
-            control.OnTimer();
-            ++ticks;
-            if (!player->AfterTick(*tapeGame) && !desyncSeen) {
-                desyncSeen = true;
-                message = "this tape no longer plays the same from tick " +
-                          std::to_string(player->MismatchTick());
-            }
-            continue;
+    if (ShowsTape()) {
+        player->Run(count > 0 ? count : 0);
+        if (player->Mismatched() && !desyncSeen) {
+            desyncSeen = true;
+            message = "this tape no longer plays the same from tick " +
+                      std::to_string(player->MismatchTick());
         }
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
         control.OnTimer();
         ++ticks;
         if (mode == SESSION_RECORD) recorder.AfterTick(liveGame);

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "tape/tape.h"
-#include "tape/tape_player.h"
 #include "tape/tape_recorder.h"
+#include "tape/tape_runner.h"
 
 class CControl;
 class CGame;
@@ -67,7 +67,7 @@ private:
     int sentKeys = 0;
     int64_t ticks = 0;
     CTapeRecorder recorder;
-    std::unique_ptr<CTapePlayer> player;
+    std::unique_ptr<CTapeRunner> player;
     std::unique_ptr<CGame> tapeGame;  // the world a shown tape plays in
     bool desyncSeen = false;
     std::string message;

@@ -13,10 +13,11 @@
 #include <sstream>
 
 #include "core/keys.h"
-#include "tools/headless_shell.h"
 #include "tape/tape.h"
-#include "tape/tape_player.h"
 #include "tape/tape_recorder.h"
+#include "tape/tape_runner.h"
+#include "tape/tape_stamp.h"
+#include "tools/headless_shell.h"
 #include "world/checksum.h"
 
 namespace {
@@ -83,20 +84,19 @@ struct PLAYED {
 // Plays a tape into a fresh game as the replay tool's --verify does.
 PLAYED Play(const TAPE& tape) {
     CHeadlessShell shell(false);
-    CTapePlayer player(tape);
-    PLAYED p;
-    while (!player.Done()) {
-        player.SendKeys(shell.control);
+    CTapeRunner runner(tape, shell.game, CTapeRunner::ToControl(shell.control), [&] {
         shell.Tick(true);
-        if (!player.AfterTick(shell.game)) {
-            p.same = false;
-            p.mismatchTick = player.MismatchTick();
-            EXPECT_NE(player.Want(), player.Got());
-            break;
-        }
+        return true;
+    });
+    PLAYED p;
+    runner.Run(-1, true);
+    if (runner.Mismatched()) {
+        p.same = false;
+        p.mismatchTick = runner.MismatchTick();
+        EXPECT_NE(runner.Want(), runner.Got());
     }
-    p.ticks = player.Ticks();
-    p.checked = player.Checked();
+    p.ticks = runner.Ticks();
+    p.checked = runner.Checked();
     p.end = TapeEndLine(shell.game, shell.ticks);
     return p;
 }

@@ -144,7 +144,7 @@ cases=(
     "--volume 101|x|2|err|tavrona: bad value '101' for --volume: 0..100 (see --help)|no"
     "--config $work/missing.cfg|x|2|err|tavrona: cannot read $work/missing.cfg: No such file or directory|no"
     "--record $work/none/x.tape|x|2|err|tavrona: cannot write $work/none/x.tape.part: No such file or directory|no"
-    "--timedemo $work/malformed.tape|x|2|err|tavrona: tape:3: expected|no"
+    "--timedemo $work/malformed.tape|x|2|err|tavrona: $work/malformed.tape:3: expected|no"
     "--play $work/none.tape|x|2|err|tavrona: cannot read tape $work/none.tape: No such file or directory|no"
     "--scale 1 --mute|x|0|err|tavrona: no sound device, playing silent|yes"
 )

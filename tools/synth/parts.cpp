@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "sound/soundman.h"
-#include "tools/headless_shell.h"
 #include "tape/tape.h"
-#include "tape/tape_player.h"
+#include "tape/tape_runner.h"
+#include "tools/headless_shell.h"
 
 namespace {
 
@@ -30,11 +30,10 @@ std::vector<uint8_t> Play(const TAPE& tape, KEEP keep) {
     for (int i = 0; i < EFFECT_COUNT; ++i)
         if (!keep(MUSIC_COUNT + i)) quieten(effectTable[i]);
     std::vector<uint8_t> heard;
-    for (CTapePlayer player(tape); !player.Done();) {
-        player.SendKeys(shell.control);
+    CTapeRunner(tape, shell.game, CTapeRunner::ToControl(shell.control), [&] {
         shell.Tick(false, &heard);
-        player.AfterTick(shell.game);
-    }
+        return true;
+    }).Run();
     return heard;
 }
 
@@ -52,11 +51,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: tavrona-sound-parts TAPE OUTDIR\n");
         return 2;
     }
-    std::ifstream in(argv[1], std::ios::binary);
     TAPE tape;
     std::string error;
-    if (!in || !ReadTape(in, &tape, &error)) {
-        std::fprintf(stderr, "tavrona-sound-parts: cannot read %s %s\n", argv[1], error.c_str());
+    if (!ReadTapeFile(argv[1], &tape, nullptr, &error)) {
+        std::fprintf(stderr, "tavrona-sound-parts: %s\n", error.c_str());
         return 2;
     }
     const std::string dir = argv[2];
