@@ -221,7 +221,7 @@ TEST(TapeRecorder, KeysAfterTheLastTickLeaveTheEndLineVerifying) {
     }
 }
 
-TEST(TapePlayer, CutAndChangedTapes) {
+TEST(TapeRunner, CutAndChangedTapes) {
     TempDir dir;
     const std::string path = dir / "long.tape";
     {
@@ -267,7 +267,7 @@ TEST(TapePlayer, CutAndChangedTapes) {
     EXPECT_EQ(p.checked, 4);
 }
 
-TEST(TapePlayer, EndLineAloneIsChecked) {
+TEST(TapeRunner, EndLineAloneIsChecked) {
     CHeadlessShell shell(false);
     shell.control.OnKeys(KEY_START);
     shell.Tick(true);
@@ -283,7 +283,7 @@ TEST(TapePlayer, EndLineAloneIsChecked) {
 
 // A checkpoint may name a tick inside the next step; when that step is cut
 // off the checkpoint is never reached.
-TEST(TapePlayer, CheckpointInsideAStep) {
+TEST(TapeRunner, CheckpointInsideAStep) {
     CHeadlessShell shell(false);
     shell.control.OnKeys(KEY_START);
     shell.Tick(true);
