@@ -72,9 +72,7 @@ const OPTION OPTION_TABLE[] = {
      &OPTIONS::verify, nullptr},
     {"--stamp", nullptr, "print the tape with version, checkpoints and end line written in",
      &OPTIONS::stamp, nullptr},
-    {"--draw", nullptr,
-     "with --verify or --stamp: draw every frame too (the states never depend on it)",
-     &OPTIONS::draw, nullptr},
+    {"--draw", nullptr, "with --verify or --stamp: draw every frame too", &OPTIONS::draw, nullptr},
     {"--help", nullptr, "show this help", &OPTIONS::help, nullptr},
     {"--version", nullptr, "show the version", &OPTIONS::version, nullptr},
 };
