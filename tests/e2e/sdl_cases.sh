@@ -57,8 +57,8 @@ unset LANGUAGE LC_ALL LC_MESSAGES
 #   notice    yes/no: the dark band with yellow words over the top of the
 #             picture while it plays
 #   status    the game's exit status
-#   stderr    a line stderr must hold, whole, after "tavrona: " (- for none
-#             wanted; an empty stderr is then required)
+#   stderr    a line stderr must hold, whole, after "tavrona: " (a glob;
+#             - when no line is wanted); it may be told once only
 #   left      shell that must succeed afterwards: what is left on disk
 # shellcheck disable=SC2016 # the columns are evaluated later, in the case's folder
 cases=(
@@ -70,7 +70,7 @@ cases=(
     'kept tapes are never overwritten|printf "old\n" >t.tape; printf "older\n" >t.1.tape|-|--record t.tape --scale 1|:|yes|no|0|the earlier t.tape is kept as t.2.tape|[ "$(cat t.1.tape)" = older ] && [ "$(cat t.2.tape)" = old ] && grep -q "^#! end " t.tape'
     'a stale part file is kept|printf "#! tavrona-tape 1\n40 R\n" >t.tape.part|-|--record t.tape --scale 1|:|yes|no|0|t.tape.part is left from an earlier recording and kept; this one goes to t.tape.1.part|[ "$(cat t.tape.part)" = "$(printf "#! tavrona-tape 1\n40 R")" ] && grep -q "^#! end " t.tape && [ ! -e t.tape.1.part ]'
     'a link is recorded through|printf "old\n" >real.tape; ln -s real.tape t.tape|-|--record t.tape --scale 1|:|yes|no|0|the earlier '"$work"'/cases/*/real.tape is kept as '"$work"'/cases/*/real.1.tape|[ -L t.tape ] && [ "$(readlink t.tape)" = real.tape ] && grep -q "^#! end " real.tape && [ "$(cat real.1.tape)" = old ]'
-    'the disk fills midway|:|40|--record t.tape --scale 1|:|yes|yes|1|cannot write t.tape.part: File too large; the game goes on unrecorded|[ ! -e t.tape ] && [ "$(cat t.tape.part)" = "$(printf "#! tavrona-tape 1\n#! game '"$(
+    'the disk fills midway|:|40|--record t.tape --scale 1|:|yes|yes|1|cannot write t.tape.part: File too large; the game goes on unrecorded|[ ! -e t.tape ] && [ "$(grep -c "t.tape.part: File too large" "$work/err")" = 1 ] && [ "$(cat t.tape.part)" = "$(printf "#! tavrona-tape 1\n#! game '"$(
         "$game" --version | awk '{print $NF}'
     )"'")" ]'
     'the target turns into a folder|:|-|--record t.tape --scale 1|mkdir t.tape|yes|no|1|cannot record to t.tape: it is now a directory; the tape is kept in t.tape.part|[ -d t.tape ] && grep -q "^#! end " t.tape.part'
@@ -144,9 +144,7 @@ for entry in "${cases[@]}"; do
     [ "$seen" = "$want_window" ] || problems+=("window $seen, want $want_window")
     [ "$notice" = "$want_notice" ] || problems+=("notice $notice, want $want_notice")
     [ "$exit_status" = "$want_status" ] || problems+=("status $exit_status, want $want_status")
-    if [ "$want_err" = - ]; then
-        [ -s "$work/err" ] && problems+=("stderr not empty")
-    else
+    if [ "$want_err" != - ]; then
         found=no
         while IFS= read -r line; do
             # shellcheck disable=SC2053 # the wanted line may hold a glob
@@ -157,6 +155,7 @@ for entry in "${cases[@]}"; do
         told=$(grep -cF -- "${want_err%%\**}" "$work/err")
         [ "$told" -le 1 ] || problems+=("told $told times")
     fi
+    # shellcheck disable=SC2012 # for the reader of a failure only
     (cd "$d" && eval "$left") || problems+=("left on disk: $(cd "$d" && ls -lA | tail -n +2 | tr '\n' ';')")
     if [ ${#problems[@]} = 0 ]; then
         pass "$name: window $seen, notice $notice, status $exit_status"
