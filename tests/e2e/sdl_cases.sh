@@ -60,6 +60,10 @@ unset LANGUAGE LC_ALL LC_MESSAGES
 #   stderr    a line stderr must hold, whole, after "tavrona: " (a glob;
 #             - when no line is wanted); it may be told once only
 #   left      shell that must succeed afterwards: what is left on disk
+# A tape's first lines: a file size limit one byte above them lets the
+# recording start and fails its first flush, whatever keys came first.
+header=$(printf '#! tavrona-tape 1\n#! game %s\n_' "$("$game" --version | awk '{print $NF}')")
+header=${header%_}
 # shellcheck disable=SC2016 # the columns are evaluated later, in the case's folder
 cases=(
     'record to a folder|mkdir t.tape|-|--record t.tape|:|no|no|2|cannot record to t.tape: it is a directory|[ -d t.tape ] && [ -z "$(ls -A t.tape)" ] && [ ! -e t.tape.part ]'
@@ -70,9 +74,7 @@ cases=(
     'kept tapes are never overwritten|printf "old\n" >t.tape; printf "older\n" >t.1.tape|-|--record t.tape --scale 1|:|yes|no|0|the earlier t.tape is kept as t.2.tape|[ "$(cat t.1.tape)" = older ] && [ "$(cat t.2.tape)" = old ] && grep -q "^#! end " t.tape'
     'a stale part file is kept|printf "#! tavrona-tape 1\n40 R\n" >t.tape.part|-|--record t.tape --scale 1|:|yes|no|0|t.tape.part is left from an earlier recording and kept; this one goes to t.tape.1.part|[ "$(cat t.tape.part)" = "$(printf "#! tavrona-tape 1\n40 R")" ] && grep -q "^#! end " t.tape && [ ! -e t.tape.1.part ]'
     'a link is recorded through|printf "old\n" >real.tape; ln -s real.tape t.tape|-|--record t.tape --scale 1|:|yes|no|0|the earlier '"$work"'/cases/*/real.tape is kept as '"$work"'/cases/*/real.1.tape|[ -L t.tape ] && [ "$(readlink t.tape)" = real.tape ] && grep -q "^#! end " real.tape && [ "$(cat real.1.tape)" = old ]'
-    'the disk fills midway|:|40|--record t.tape --scale 1|:|yes|yes|1|cannot write t.tape.part: File too large; the game goes on unrecorded|[ ! -e t.tape ] && [ "$(grep -c "t.tape.part: File too large" "$work/err")" = 1 ] && [ "$(cat t.tape.part)" = "$(printf "#! tavrona-tape 1\n#! game '"$(
-        "$game" --version | awk '{print $NF}'
-    )"'")" ]'
+    'the disk fills midway|:|'"$((${#header} + 1))"'|--record t.tape --scale 1|:|yes|yes|1|cannot write t.tape.part: File too large; the game goes on unrecorded|[ ! -e t.tape ] && [ "$(grep -c "t.tape.part: File too large" "$work/err")" = 1 ] && [ "$(cat t.tape.part; echo _)" = "${header}_" ]'
     'the target turns into a folder|:|-|--record t.tape --scale 1|mkdir t.tape|yes|no|1|cannot record to t.tape: it is now a directory; the tape is kept in t.tape.part|[ -d t.tape ] && grep -q "^#! end " t.tape.part'
 )
 
