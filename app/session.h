@@ -58,8 +58,8 @@ public:
 
     // At the end: the recording's end line and its rename. False when the
     // tape could not be written whole or renamed (the shell's status is then
-    // 1); `messages` gets the lines still to be told, even on success
-    // (where an earlier tape was kept).
+    // 1); `messages` gets what is still to be told, on one line, even on
+    // success (where an earlier tape was kept).
     bool Finish(std::string* messages);
 
 private:
