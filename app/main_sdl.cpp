@@ -411,7 +411,8 @@ int main(int argc, char** argv) {
             SDL_Delay(static_cast<Uint32>(shell.due - now));
         }
     }
-    if (!session.Finish(&error)) Warn(error);
+    const bool recorded = session.Finish(&error);
+    if (!error.empty()) Warn(error);
 
     // The window as it was left, for the next start.
     const bool full = IsFullscreen(window);
@@ -432,5 +433,5 @@ int main(int argc, char** argv) {
     SDL_DestroyWindow(window);
     // Not SDL_Quit: the sound device is closed later, by its own destructor.
     SDL_QuitSubSystem(SHELL_SUBSYSTEMS);
-    return 0;
+    return recorded ? 0 : 1;
 }

@@ -336,8 +336,9 @@ int main(int argc, char** argv) {
         while (GetMessageA(&msg, nullptr, 0, 0) > 0)
             DispatchMessageA(&msg);
     }
-    if (!session.Finish(&error)) Warn(error);
+    const bool recorded = session.Finish(&error);
+    if (!error.empty()) Warn(error);
 
     graph.Release();
-    return 0;
+    return recorded ? 0 : 1;
 }

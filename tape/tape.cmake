@@ -11,5 +11,12 @@ target_link_libraries(tavrona_trace PUBLIC tavrona_tape)
 if(TAVRONA_WEB)
     return()
 endif()
-add_library(tavrona_tape_recorder STATIC tape/tape_recorder.cpp)
+# The part file is created exclusively, which
+# each system spells its own way.
+if(WIN32)
+    set(TAVRONA_NEW_FILE tape/new_file_win32.cpp)
+else()
+    set(TAVRONA_NEW_FILE tape/new_file_posix.cpp)
+endif()
+add_library(tavrona_tape_recorder STATIC tape/tape_recorder.cpp ${TAVRONA_NEW_FILE})
 target_link_libraries(tavrona_tape_recorder PUBLIC tavrona_tape)

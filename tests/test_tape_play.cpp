@@ -315,12 +315,13 @@ TEST(TapeRecorder, PathThatCannotBeWritten) {
     EXPECT_FALSE(recorder.Open(file + "/run.tape", &error));
     EXPECT_EQ(error, "cannot write " + file + "/run.tape.part: Not a directory");
 
-    // A part file that is the full device: the header cannot be flushed.
+    // A part file's name taken by a link to the full device: nothing is
+    // written through it; the recording takes a name of its own.
     std::filesystem::create_symlink("/dev/full", dir / "full.tape.part");
     CTapeRecorder full;
-    EXPECT_FALSE(full.Open(dir / "full.tape", &error));
-    EXPECT_TRUE(full.Failed());
-    EXPECT_EQ(error, "cannot write " + (dir / "full.tape.part") + ": No space left on device");
+    ASSERT_TRUE(full.Open(dir / "full.tape", &error)) << error;
+    EXPECT_EQ(full.PartPath(), dir / "full.tape.1.part");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "full.tape.part"));
 }
 
 // The file size limit stands in for a full disk: writes beyond it fail part
