@@ -246,6 +246,14 @@ std::vector<uint8_t> Effect(const std::string& name, int samples, int peak) {
     }
     Smooth(mix);
     HighPass(mix);
+    if (!StemDir().empty()) {
+        // The sound as it would end without the last fade: the report checks that the fade
+        // only catches a faint tail, never the sound itself.
+        int64_t loudest = 1;
+        for (int32_t x : mix)
+            loudest = std::max<int64_t>(loudest, std::abs(int64_t(x)));
+        WriteStem(name, "unfaded", mix, peak * found->second.peakPercent / 100, loudest, {});
+    }
     // The high-pass leaves a faint tail; bring it home so the sound ends on the zero level.
     const int tail = std::min(samples, 64);
     for (int i = 0; i < tail; ++i) {

@@ -2,16 +2,19 @@
 // player hears, raw (OUTDIR/mix.u8), then the same run again with only the music
 // (OUTDIR/music.u8) and with only one effect at a time (OUTDIR/effect-<Name>.u8), so that the
 // sound report can weigh each effect against the music under it. The sounds do not steer the
-// game, so every run plays the same.
+// game, so every run plays the same. OUTDIR/requests.txt lists when each effect was asked for
+// (the sample time of the tick, and the effect's name), so the report can time its onset.
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "sound/sound_headless.h"
 #include "sound/soundman.h"
-#include "tools/headless_shell.h"
 #include "tape/tape.h"
 #include "tape/tape_player.h"
+#include "tools/headless_shell.h"
 
 namespace {
 
@@ -36,6 +39,33 @@ std::vector<uint8_t> Play(const TAPE& tape, KEEP keep) {
         player.AfterTick(shell.game);
     }
     return heard;
+}
+
+// When the tape asks for each effect: the sample time of the tick whose keys or world step
+// asked, and the effect's name. The tick is taken apart from the sound clock here: no block is
+// mixed during the keys and the world step, so every channel they add is a new request.
+std::string Requests(const TAPE& tape) {
+    CHeadlessShell shell(true);
+    std::string lines;
+    for (CTapePlayer player(tape); !player.Done();) {
+        // A jump or a shot is asked for by the keys, the rest by the world step.
+        const int64_t at = shell.Now();
+        const size_t before = shell.sound.channels.size();
+        player.SendKeys(shell.control);
+        shell.game.Tick();
+        auto added = shell.sound.channels.begin();
+        std::advance(added, before);
+        for (; added != shell.sound.channels.end(); ++added) {
+            for (int i = 0; i < EFFECT_COUNT; ++i) {
+                if (!added->loop && int(added->samples.size()) == effectTable[i].size)
+                    lines += std::to_string(at) + " " + soundNames[MUSIC_COUNT + i] + "\n";
+            }
+        }
+        ++shell.ticks;
+        HeadlessSoundAdvance(shell.Now(), nullptr);
+        player.AfterTick(shell.game);
+    }
+    return lines;
 }
 
 bool Write(const std::string& path, const std::vector<uint8_t>& bytes) {
@@ -76,6 +106,12 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "tavrona-sound-parts: cannot write %s\n", path.c_str());
             return 1;
         }
+    }
+    const std::string requests = Requests(tape);
+    const std::string path = dir + "/requests.txt";
+    if (!Write(path, std::vector<uint8_t>(requests.begin(), requests.end()))) {
+        std::fprintf(stderr, "tavrona-sound-parts: cannot write %s\n", path.c_str());
+        return 1;
     }
     return 0;
 }
