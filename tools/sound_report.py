@@ -262,13 +262,14 @@ def read_requests(parts):
     return requests
 
 
-def onset_latencies(requests, effects):
+def onset_latencies(requests, effects, quiet=256):
     """Per effect: samples from the tick that asked for it to its first sounding sample. A
-    request made while the same effect still sounds is left out: its start cannot be told."""
+    request made while the same effect still sounds (in the `quiet` samples before it) is left
+    out: its start cannot be told."""
     result = {name: [] for name in effects}
     for at, name in requests:
         x = effects[name]
-        if at < len(x) and x[at] != 0:
+        if np.any(x[max(0, at - quiet):at + 1] != 0):
             continue
         sounding = np.flatnonzero(x[at:] != 0)
         if len(sounding):

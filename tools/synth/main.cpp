@@ -26,8 +26,8 @@ const SOUNDFILE SOUNDS[] = {TAVRONA_MUSIC_LIST(TAVRONA_MUSIC_FILE)
 #undef TAVRONA_EFFECT_FILE
 
 // Music sits lower than the effects so that music and two effects rarely clip in the mixer.
-constexpr int MUSIC_PEAK = 38;
-constexpr int EFFECT_PEAK = 46;
+constexpr int MUSIC_PEAK = 25;
+constexpr int EFFECT_PEAK = 42;
 
 }  // namespace
 

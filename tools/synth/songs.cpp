@@ -379,7 +379,7 @@ const SECTION STAR = {
 const INSTRUMENT LEAD = {WAVE_PULSE25, 1024, {30, 1500, 180, 220, false}, 90, 0, 0, true, true};
 // Held from note to note, so the bed under the tune never drops out.
 const INSTRUMENT BASS = {WAVE_TRIANGLE, 1150, {40, 800, 200, 200, false}, 100, 0, 0, false,
-                         false, true};
+                         false,         true};
 const INSTRUMENT UPPER[] = {
     {WAVE_PULSE12, 430, {8, 700, 90, 120, true}, 90},                            // UPPER_ARPEGGIO16
     {WAVE_PULSE12, 460, {10, 1000, 100, 200, true}, 85},                         // UPPER_ARPEGGIO8
