@@ -29,7 +29,9 @@ constexpr const char* ART_FUNGUS_DEMON[] = {
     "....kbbccccck...",
     "...kckk...kkck..",
     "..kkk......kkk..",
-    // 1: walking, mid-step: one foot lifted and swung forward, the stalk over the other
+    // 1: walking, mid-step: both feet drawn in under the stalk and the whole demon a pixel
+    // lower. The walker is never mirrored, so this step must read the same either way.
+    "................",
     "......kkkk......",
     ".....kllmmk.....",
     "....klmdmdmk....",
@@ -40,12 +42,11 @@ constexpr const char* ART_FUNGUS_DEMON[] = {
     "..kmdmmdmmdmmk..",
     ".kmmmdmmmdmmmdk.",
     ".kkkkkkkkkkkkkk.",
-    ".....kbkkkkkck..",
-    ".....kbwwkkwck..",
-    ".....kbwwwwwck..",
-    "...kkkbbccccck..",
-    "..kcckk...kcck..",
-    "..kkk.....kkkkk.",
+    "....kbkkkkkck...",
+    "....kbwwkkwck...",
+    "....kbwwwwwck...",
+    "...kkbbccccckk..",
+    "...kcck...kcck..",
     // 2: flattened
     "................",
     "................",
