@@ -4,10 +4,11 @@
     tools/sound_report.py [--data DIR] [--wav MIX.wav] [--stems DIR] [--parts DIR] [--check]
 
 --data DIR   the sample files (default sound/data): length, peak, RMS, DC offset, clipped
-             samples, first and last sample of each
+             samples, first and last sample of each; for the music, its silent holes
 --wav FILE   a tape's mix as `tavrona-replay --wav` writes it: the same figures
 --stems DIR  the songs' voices from `tavrona-synth --stems DIR`: the alias energy of each
-             pulse voice, note by note
+             pulse voice, note by note; and each effect without its last fade: how loud it
+             still is where that fade begins
 --parts DIR  a tape's music and each effect alone from `tavrona-sound-parts`: each effect's
              A-weighted level over the music under it, in 46 ms windows and each time it is
              heard, and how long after its tick each effect starts to sound
