@@ -33,13 +33,14 @@
 
 namespace {
 
-// In the other shells' order: destruction runs backwards.
-CGraph graph;
-CGraphMan graphMan;
-CSound sound;
-CSoundMan soundMan;
-CControl control;
-CGame game;
+// The same singletons as every other shell, wired alike.
+SINGLETONS parts;
+CGraph& graph = parts.graph;
+CGraphMan& graphMan = parts.graphMan;
+CSound& sound = parts.sound;
+CSoundMan& soundMan = parts.soundMan;
+CControl& control = parts.control;
+CGame& game = parts.game;
 
 // Where the page puts a string for the module (a key code, a tape).
 std::vector<char> inbox;
@@ -148,7 +149,7 @@ void HearTicks() {
 TAVRONA_EXPORT(tav_init) void TavInit() {
     LoadBuiltInSounds();
     graph.Init(nullptr);
-    WireSingletons(&graph, &graphMan, &sound, &soundMan, &control, &game);
+    parts.Wire();
     // The help screen at once, not after the first tick.
     graphMan.Draw();
 }
