@@ -38,7 +38,6 @@ SINGLETONS parts;
 CGraph& graph = parts.graph;
 CGraphMan& graphMan = parts.graphMan;
 CSound& sound = parts.sound;
-CSoundMan& soundMan = parts.soundMan;
 CControl& control = parts.control;
 CGame& game = parts.game;
 

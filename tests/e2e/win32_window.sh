@@ -390,6 +390,15 @@ else
     fi
 fi
 
+# --- --help names the settings file where it really is.
+help_text=$(HOME="$work/home" wine "$EXE" --help 2>/dev/null | tr -d '\r')
+kept_in=$(sed -n 's/^Settings, kept in \(.*\) (made on the first run.*/\1/p' <<<"$help_text")
+if [[ "$kept_in" == [A-Z]:\\*\\Tavrona\\tavrona.cfg ]]; then
+    pass "--help names the settings file: $kept_in"
+else
+    fail "--help names the settings file as '${kept_in}'"
+fi
+
 # --- a second start at twice the size. The settings file the first one made
 # is read again; the command line's scale wins over the size kept in it.
 HOME="$work/home" wine "$EXE" --scale 2 >"$work/game2.log" 2>&1 &
@@ -481,6 +490,19 @@ if scaled_exactly back 2; then
     pass "Alt+Enter: the help screen is still shown, so the game never saw Enter"
 else
     fail "Alt+Enter: the picture is no longer the help screen"
+fi
+
+# --- resized from outside to 700 x 600: scale 2 still, centred at 62, 44.
+xdotool windowsize "$win" 700 600
+sleep 2
+read -r width height left top < <(window_geometry)
+shoot_area resized 576 512 $((left + 62)) $((top + 44))
+if [ "$width $height" = "700 600" ] && scaled_exactly resized 2 &&
+    all_black resized 700 44 "$left" "$top" && all_black resized 62 600 "$left" "$top" &&
+    all_black resized 700 44 "$left" $((top + 556)) && all_black resized 62 600 $((left + 638)) "$top"; then
+    pass "resized to 700 x 600: the picture at scale 2 in the middle, black around"
+else
+    fail "resized to ${width} x ${height}: not the help screen at scale 2 centred on black"
 fi
 
 close_window "$win"
