@@ -41,7 +41,7 @@ void CShellCore::Warn(const std::string& what) const {
 int CShellCore::Start(int argc, const char* const* argv, const std::string& usualPath) {
     std::string out, err;
     const std::string where =
-        usualPath.empty() ? "no settings file (no home folder known)" : usualPath;
+        usualPath.empty() ? "the file --config names (no home folder is known)" : usualPath;
     const int parsed = ParseCommandLine(argc, argv, where, &options, &out, &err, host.shell);
     if (parsed >= 0) {
         if (!out.empty()) host.say(false, out);

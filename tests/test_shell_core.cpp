@@ -166,7 +166,7 @@ TEST(ShellCore, HelpNamesTheSettingsFileItUses) {
     };
     for (const CASE& c : {CASE{"/home/ada/.config/tavrona/tavrona.cfg",
                                "kept in /home/ada/.config/tavrona/tavrona.cfg "},
-                          CASE{"", "kept in no settings file"}}) {
+                          CASE{"", "kept in the file --config names"}}) {
         FAKESHELL shell;
         EXPECT_EQ(shell.Start({"--help"}, c.usual), 0);
         EXPECT_NE(shell.out.find(c.named), std::string::npos) << shell.out;
