@@ -205,17 +205,24 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
         case WM_SYSKEYDOWN:
             if (ShellKey(hwnd, message, wParam, lParam)) return 0;
             if (message == WM_SYSKEYDOWN) return DefWindowProcA(hwnd, message, wParam, lParam);
+            // A key pressed anew (not a repeat) is the game's, even if the
+            // shell took it last time and it went up in another window.
+            if (wParam < 256 && (lParam & (1L << 30)) == 0) shell.taken[wParam] = false;
             core.Keys(ReadKeyMask());
             return 0;
         case WM_KEYUP:
         case WM_SYSKEYUP:
-            if (wParam < 256) shell.taken[wParam] = false;
+            if (wParam < 256 && (lParam & (1L << 30)) == 0) shell.taken[wParam] = false;
             core.Keys(ReadKeyMask());
             if (message == WM_SYSKEYUP) return DefWindowProcA(hwnd, message, wParam, lParam);
             return 0;
         // A key let go in another window never sends its WM_KEYUP here: every
         // key goes when the focus leaves, or a held arrow keeps the hero running.
-        case WM_KILLFOCUS: core.LoseFocus(0); return 0;
+        case WM_KILLFOCUS:
+            for (bool& key : shell.taken)
+                key = false;
+            core.LoseFocus(0);
+            return 0;
         case WM_ACTIVATE:
             if (LOWORD(wParam) == WA_INACTIVE) core.LoseFocus(0);
             return DefWindowProcA(hwnd, message, wParam, lParam);
