@@ -10,6 +10,8 @@
 # picture with every pixel doubled; F11 makes it a borderless window over
 # the whole screen with the picture at the largest whole scale, centred on
 # black; Alt+Enter brings the window back without the game seeing Enter.
+# The next start opens the window at the size it was left; the recording
+# with one key changed, timed, exits with status 1.
 #
 # usage: win32_window.sh path/to/tavrona.exe [dir to keep the screenshots in]
 set -u
@@ -517,6 +519,41 @@ if wait_for 5 game_gone; then
     fi
 else
     fail "the second start was still running 5 s after its window was closed"
+fi
+
+# --- a third start with nothing asked: the window as the second was left.
+HOME="$work/home" wine "$EXE" >"$work/game3.log" 2>&1 &
+game_pid=$!
+win=
+if wait_for 60 find_window; then
+    read -r width height left top < <(window_geometry)
+    if [ "$width $height" = "700 600" ]; then
+        pass "the next start opens the window at the size it was left (700 x 600)"
+    else
+        fail "the next start opens at ${width} x ${height}, the window was left at 700 x 600"
+    fi
+    close_window "$win"
+    wait_for 5 game_gone
+    wait "$game_pid" 2>/dev/null
+    game_pid=
+else
+    fail "no window at the third start within 60 s"
+fi
+
+# --- the recording with its first held Right turned into Left, timed: told
+# once, and the status is 1.
+if [ -f "$tape" ]; then
+    awk '!done && /^[0-9]+ [A-Z]*R/ {sub(/R/, "L"); done = 1} {print}' "$tape" >"$work/changed.tape"
+    HOME="$work/home" timeout 120 wine "$EXE" --timedemo "$(winepath -w "$work/changed.tape")" \
+        >"$work/td.out" 2>"$work/td.err"
+    status=$?
+    told=$(grep -c 'no longer plays the same' "$work/td.err")
+    if [ "$status" = 1 ] && [ "$told" = 1 ] && grep -q '^timedemo: [0-9]* ticks' "$work/td.out"; then
+        pass "--timedemo of a changed tape: told once, timed to the end, status 1"
+    else
+        fail "--timedemo of a changed tape: status $status, told $told times"
+        cat "$work/td.out" "$work/td.err"
+    fi
 fi
 
 finish
