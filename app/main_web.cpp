@@ -33,13 +33,13 @@
 
 namespace {
 
-// In the other shells' order: destruction runs backwards.
-CGraph graph;
-CGraphMan graphMan;
-CSound sound;
-CSoundMan soundMan;
-CControl control;
-CGame game;
+// The same singletons as every other shell, wired alike.
+SINGLETONS parts;
+CGraph& graph = parts.graph;
+CGraphMan& graphMan = parts.graphMan;
+CSound& sound = parts.sound;
+CControl& control = parts.control;
+CGame& game = parts.game;
 
 // Where the page puts bytes for the module (a key code, a tape), with a NUL
 // after them for the strings; a tape is taken by its length, NULs and all.
@@ -150,7 +150,7 @@ void HearTicks() {
 TAVRONA_EXPORT(tav_init) void TavInit() {
     LoadBuiltInSounds();
     graph.Init(nullptr);
-    WireSingletons(&graph, &graphMan, &sound, &soundMan, &control, &game);
+    parts.Wire();
     // The help screen at once, not after the first tick.
     graphMan.Draw();
 }

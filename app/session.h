@@ -55,6 +55,8 @@ public:
     // time a checkpoint differs; where a stale part file was kept; a failed
     // write of the recording, which is also shown over the picture at once.
     std::string TakeMessage();
+    // A shown tape no longer played the same at some checkpoint.
+    bool Desynced() const { return desyncSeen; }
 
     // At the end: the recording's end line and its rename. False when the
     // tape could not be written whole or renamed (the shell's status is then

@@ -419,7 +419,8 @@ else
     fi
 
     # The first held Right after the start turned into Left: told once, at
-    # the first checkpoint after it (or the end line), and played on to the end.
+    # the first checkpoint after it (or the end line), played on to the end,
+    # and the timing is no good for comparing: the status is 1.
     awk '/^[0-9]+ / {
             if (!done && started && $2 ~ /R/) { sub(/R/, "L", $2); done = 1 }
             if ($2 ~ /E/) started = 1
@@ -433,10 +434,10 @@ else
     "$game" --timedemo "$work/changed.tape" >"$work/td.out" 2>"$work/td.err"
     status=$?
     told=$(grep -c 'no longer plays' "$work/td.err")
-    if [ "$status" = 0 ] && [ "$told" = 1 ] &&
+    if [ "$status" = 1 ] && [ "$told" = 1 ] &&
         grep -q "^tavrona: this tape no longer plays the same from tick $at\$" "$work/td.err" &&
         grep -q "^timedemo: $ticks ticks" "$work/td.out"; then
-        pass "a changed tape: told once at tick $at, played to the end"
+        pass "a changed tape: told once at tick $at, played to the end, status 1"
     else
         fail "a changed tape: exit $status, told $told times:"
         cat "$work/td.err" "$work/td.out"
