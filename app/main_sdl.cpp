@@ -81,7 +81,13 @@ bool FrameKnown(SDL_Window* window) {
            (top | left | bottom | right) != 0;
 }
 
+// The size the game itself gave the window, so that only a size the
+// player gave it is kept at the end.
+int askedW = 0, askedH = 0;
+
 void ApplyScale(SDL_Window* window, int scale) {
+    askedW = VIEW_WIDTH * scale;
+    askedH = VIEW_HEIGHT * scale;
     int w = 0, h = 0;
     SDL_GetWindowSize(window, &w, &h);
     if (w == VIEW_WIDTH * scale && h == VIEW_HEIGHT * scale) return;
@@ -120,6 +126,7 @@ struct SHELLSTATE {
     int windowedW = VIEW_WIDTH;  // the window's size before it went fullscreen
     int windowedH = VIEW_HEIGHT;
     bool muted = false;
+    bool muteToggled = false;  // by the player's key: then kept in the file
     CPauseOverlay pause;
     Uint64 due = 0;  // when the next tick is due
 };
@@ -217,6 +224,7 @@ bool HandleEvent(SHELLSTATE& shell, const SDL_Event& event) {
                     break;
                 case INPUT_MUTE:
                     shell.muted = !shell.muted;
+                    shell.muteToggled = true;
                     ApplyVolume(shell);
                     break;
                 default: break;
@@ -288,8 +296,9 @@ int main(int argc, char** argv) {
     SHELLSTATE shell;
     bool keepSettings = false;
     std::vector<std::string> notes;
+    SETTINGS fromFile;
     const bool settingsRead =
-        LoadSettings(options, configPath, &shell.settings, &keepSettings, &notes);
+        LoadSettings(options, configPath, &shell.settings, &fromFile, &keepSettings, &notes);
     for (const std::string& note : notes)
         Warn(note);
     if (!settingsRead) return 2;
@@ -336,6 +345,8 @@ int main(int argc, char** argv) {
     } else if (keptSize) {
         shell.fitToDesktop = false;
         SDL_SetWindowSize(window, set.windowW, set.windowH);
+        askedW = set.windowW;
+        askedH = set.windowH;
         SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     } else {
         ApplyScale(window, FitScale(window));
@@ -413,17 +424,22 @@ int main(int argc, char** argv) {
     }
     if (!session.Finish(&error)) Warn(error);
 
-    // The window as it was left, for the next start.
-    const bool full = IsFullscreen(window);
+    // What the player changed in the game, for the next start: the window's
+    // size when they resized it (not one a scale or the desktop gave it),
+    // and the mute key's state. Fullscreen is not kept: F11 is a passing
+    // choice, and the file's fullscreen line is the lasting one.
+    int status = 0;
+    SETTINGS kept = fromFile;
     int w = shell.windowedW, h = shell.windowedH;
-    if (!full) SDL_GetWindowSize(window, &w, &h);
-    shell.settings.fullscreen = full;
-    shell.settings.windowW = std::max(w, VIEW_WIDTH);
-    shell.settings.windowH = std::max(h, VIEW_HEIGHT);
-    shell.settings.scale = ScaleOfSize(shell.settings.windowW, shell.settings.windowH);
-    if (keepSettings &&
-        !UpdateConfig(configPath, shell.settings, {"fullscreen", "scale", "window_size"}, &error)) {
-        Warn("cannot keep the window's size in " + configPath + ": " + error);
+    if (!IsFullscreen(window)) SDL_GetWindowSize(window, &w, &h);
+    if (w != askedW || h != askedH) {
+        kept.windowW = std::max(w, VIEW_WIDTH);
+        kept.windowH = std::max(h, VIEW_HEIGHT);
+    }
+    if (shell.muteToggled && !timedemo) kept.mute = shell.muted;
+    if (keepSettings && !KeepSettings(configPath, fromFile, kept, &error)) {
+        Warn("cannot keep the settings: " + error);
+        status = 1;
     }
 
     graph.Release();
@@ -432,5 +448,5 @@ int main(int argc, char** argv) {
     SDL_DestroyWindow(window);
     // Not SDL_Quit: the sound device is closed later, by its own destructor.
     SDL_QuitSubSystem(SHELL_SUBSYSTEMS);
-    return 0;
+    return status;
 }

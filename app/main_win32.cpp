@@ -49,6 +49,7 @@ const char PROGRAM[] = "tavrona";
 struct SHELLSTATE {
     SETTINGS settings;
     bool muted = false;
+    bool muteToggled = false;  // by the player's key: then kept in the file
     CPauseOverlay pause;
     CSession* session = nullptr;
 };
@@ -131,6 +132,7 @@ bool ShellKey(HWND hwnd, UINT message, WPARAM vk, LPARAM lParam) {
         }
     } else {
         shell.muted = !shell.muted;
+        shell.muteToggled = true;
         ApplyVolume();
     }
     return true;
@@ -249,8 +251,9 @@ int main(int argc, char** argv) {
                                        : std::string();
     bool keepSettings = false;
     std::vector<std::string> notes;
+    SETTINGS fromFile;
     const bool settingsRead =
-        LoadSettings(options, configPath, &shell.settings, &keepSettings, &notes);
+        LoadSettings(options, configPath, &shell.settings, &fromFile, &keepSettings, &notes);
     for (const std::string& note : notes)
         Warn(note);
     if (!settingsRead) return 2;
@@ -338,6 +341,15 @@ int main(int argc, char** argv) {
     }
     if (!session.Finish(&error)) Warn(error);
 
+    // The mute key's state, when the player pressed it, for the next start.
+    int status = 0;
+    SETTINGS kept = fromFile;
+    if (shell.muteToggled && !timedemo) kept.mute = shell.muted;
+    if (keepSettings && !KeepSettings(configPath, fromFile, kept, &error)) {
+        Warn("cannot keep the settings: " + error);
+        status = 1;
+    }
+
     graph.Release();
-    return 0;
+    return status;
 }
