@@ -196,7 +196,9 @@ void EachLine(const std::string& text, EACH each) {
                 while (v < end && Blank(text[v]))
                     ++v;
                 size_t e = v;
-                while (e < end && text[e] != '#' && text[e] != ';')
+                // A lone '\r' (an old line end) ends the value too, so that
+                // what follows it is never taken for part of the value.
+                while (e < end && text[e] != '#' && text[e] != ';' && text[e] != '\r')
                     ++e;
                 while (e > v && Blank(text[e - 1]))
                     --e;
