@@ -46,7 +46,7 @@ bool ParseFlag(const std::string& text, bool* value) {
         *value = true;
         return true;
     }
-    if (text == "false" || text == "0" || text == "-1") {
+    if (text == "false" || text == "0") {
         *value = false;
         return true;
     }
