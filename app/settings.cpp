@@ -495,7 +495,11 @@ std::string KeptConfigText(const std::string& text, const SETTINGS& before, cons
 
 bool KeepSettings(const std::string& path, const SETTINGS& before, const SETTINGS& after,
                   std::string* error) {
-    if (KeptConfigText("", before, after).empty()) return true;
+    // Nothing to keep: the file is not even read.
+    bool changed = false;
+    for (const SETTINGDEF& d : SettingDefs())
+        changed = changed || (d.kept && d.format(after, d.arg) != d.format(before, d.arg));
+    if (!changed) return true;
     fs::path target;
     if (!Target(path, &target, error)) return false;
     std::string text, why;
