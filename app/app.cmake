@@ -5,14 +5,13 @@
 # CLI11 needs exceptions, which the module is built without.
 if(NOT TAVRONA_WEB)
     # What both shells share and no platform touches: the command line, the
-    # settings file, the key bindings and the help screen's text. CLI11 and
-    # SimpleIni are header-only Debian packages; their headers are copied into
-    # the build tree so that the Windows build needs no host include folder.
+    # settings file, the key bindings and the help screen's text. CLI11 is a
+    # header-only Debian package; its headers are copied into the build tree
+    # so that the Windows build needs no host include folder. The settings
+    # file is read and edited line by line by settings.cpp itself.
     set(TAVRONA_THIRD_PARTY ${CMAKE_BINARY_DIR}/third_party)
     find_path(CLI11_INCLUDE_DIR CLI/CLI.hpp PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH REQUIRED)
-    find_path(SIMPLEINI_INCLUDE_DIR SimpleIni.h PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH REQUIRED)
     file(COPY ${CLI11_INCLUDE_DIR}/CLI DESTINATION ${TAVRONA_THIRD_PARTY})
-    configure_file(${SIMPLEINI_INCLUDE_DIR}/SimpleIni.h ${TAVRONA_THIRD_PARTY}/SimpleIni.h COPYONLY)
     add_library(tavrona_shell STATIC
         app/bindings.cpp app/helptext.cpp app/options.cpp app/settings.cpp)
     # The tick and key side of a session: live, recording or showing a tape.

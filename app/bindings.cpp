@@ -82,6 +82,22 @@ std::vector<KEYNAME> MakeKeyNames() {
     return names;
 }
 
+// Other names players write for a key, each with the key's own name.
+const struct {
+    const char* alias;
+    const char* name;
+} aliases[] = {
+    {"Return", "Enter"},
+    {"KP_Return", "KP_Enter"},
+    {"Esc", "Escape"},
+    {"Spacebar", "Space"},
+};
+
+// The shells keep Escape for pause and quit, before any binding is asked.
+bool Unbindable(const std::string& name) {
+    return name == "Escape";
+}
+
 bool SameName(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
@@ -117,6 +133,16 @@ const std::vector<KEYNAME>& KeyNames() {
     return names;
 }
 
+int KeyIndex(const std::string& name) {
+    std::string own = name;
+    for (const auto& a : aliases)
+        if (SameName(name, a.alias)) own = a.name;
+    const std::vector<KEYNAME>& names = KeyNames();
+    for (size_t i = 0; i < names.size(); ++i)
+        if (SameName(own, names[i].name)) return static_cast<int>(i);
+    return -1;
+}
+
 bool ParseKeyList(const std::string& text, std::vector<int>* keys, std::string* error) {
     std::vector<int> found;
     const std::vector<KEYNAME>& names = KeyNames();
@@ -125,11 +151,13 @@ bool ParseKeyList(const std::string& text, std::vector<int>* keys, std::string* 
         const size_t comma = text.find(',', start);
         const std::string name = Trim(
             text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-        int index = -1;
-        for (size_t i = 0; i < names.size() && index < 0; ++i)
-            if (SameName(name, names[i].name)) index = static_cast<int>(i);
+        int index = KeyIndex(name);
         if (index < 0) {
             *error = name.empty() ? "a key name is missing" : "no key is called '" + name + "'";
+            return false;
+        }
+        if (Unbindable(names[index].name)) {
+            *error = names[index].name + " cannot be bound: it pauses and quits";
             return false;
         }
         bool twice = false;

@@ -49,8 +49,11 @@ struct BINDINGS {
 std::string Trim(const std::string& s);
 // Every action bound to its default keys (ACTIONINFO::keys).
 BINDINGS DefaultBindings();
+// The index in KeyNames() of a key named in any case, or by a common other
+// name (Return, Esc, Spacebar); -1 when there is no such key.
+int KeyIndex(const std::string& name);
 // "W, Z, Space" -> key indices. False (and `error` says which name) when a
-// name is unknown or the list is empty.
+// name is unknown, names Escape (kept by the shells) or the list is empty.
 bool ParseKeyList(const std::string& text, std::vector<int>* keys, std::string* error);
 // The keys of `action` as the help screen names them: "W" or "W, Z".
 std::string KeyListText(const BINDINGS& bindings, int action);

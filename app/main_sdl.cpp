@@ -83,6 +83,7 @@ void ApplyPlan(SDL_Window* window) {
     int roomW = 0, roomH = 0;
     Room(window, &roomW, &roomH);
     const WINDOWPLAN plan = PlanWindow(core.Settings(), core.ScaleOnCommandLine(), roomW, roomH);
+    core.GaveSize(plan.w, plan.h);
     ApplySize(window, plan.w, plan.h);
 }
 
@@ -303,7 +304,7 @@ int main(int argc, char** argv) {
     const bool full = IsFullscreen(window);
     int w = shell.windowedW, h = shell.windowedH;
     if (!full) SDL_GetWindowSize(window, &w, &h);
-    const int status = core.Finish(true, full, w, h);
+    const int status = core.Finish(true, w, h);
 
     graph.Release();
     shell.input.ClosePads();

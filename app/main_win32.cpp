@@ -112,6 +112,7 @@ void PlaceWindow(HWND hwnd) {
     const WINDOWPLAN plan =
         PlanWindow(core.Settings(), core.ScaleOnCommandLine(), work.right - work.left - frameW,
                    work.bottom - work.top - frameH);
+    core.GaveSize(plan.w, plan.h);
     const int w = plan.w + frameW, h = plan.h + frameH;
     SetWindowPos(hwnd, nullptr, work.left + (work.right - work.left - w) / 2,
                  work.top + (work.bottom - work.top - h) / 2, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -324,7 +325,7 @@ int main(int argc, char** argv) {
         while (GetMessageA(&msg, nullptr, 0, 0) > 0)
             DispatchMessageA(&msg);
     }
-    const int status = core.Finish(true, shell.fullscreen, shell.clientW, shell.clientH);
+    const int status = core.Finish(true, shell.clientW, shell.clientH);
     core.parts.graph.Release();
     return status;
 }

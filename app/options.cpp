@@ -7,7 +7,7 @@
 
 const std::vector<OPTIONDEF>& OptionDefs() {
     static const std::vector<OPTIONDEF> defs = {
-        {"--help", nullptr, nullptr, nullptr, "show this help and exit"},
+        {"-h,--help", nullptr, nullptr, nullptr, "show this help and exit"},
         {"--version", nullptr, nullptr, nullptr, "show the version and exit"},
         {"--fullscreen", "fullscreen", "true", nullptr, "start on the whole screen",
          SHELLS_DESKTOP | SHELL_WEB},
@@ -26,8 +26,11 @@ const std::vector<OPTIONDEF>& OptionDefs() {
 }
 
 bool ShellHonours(unsigned shell, const std::string& name) {
-    for (const OPTIONDEF& o : OptionDefs())
-        if (name == o.name) return (o.shells & shell) != 0;
+    for (const OPTIONDEF& o : OptionDefs()) {
+        // Any of an entry's names: "-h,--help" answers for "--help" too.
+        const std::string names = std::string(",") + o.name + ",";
+        if (names.find("," + name + ",") != std::string::npos) return (o.shells & shell) != 0;
+    }
     return false;
 }
 
@@ -39,6 +42,25 @@ std::string HelpOf(const OPTIONDEF& o) {
     if (o.help != nullptr) return o.help;
     const SETTINGDEF* s = FindSetting(o.setting);
     return s->comment + " (" + s->values + ")";
+}
+
+// "--help" of "-h,--help".
+std::string LongName(const OPTIONDEF& o) {
+    const std::string name = o.name;
+    return name.substr(name.find(',') + 1);
+}
+
+// What CLI11 leaves of a flag given alone ("true") or with a value.
+bool ParseFlag(const std::string& text, bool* value) {
+    if (text == "true" || text == "1") {
+        *value = true;
+        return true;
+    }
+    if (text == "false" || text == "0") {
+        *value = false;
+        return true;
+    }
+    return false;
 }
 
 std::string Complaint(const std::string& what) {
@@ -55,11 +77,14 @@ std::string HelpText(const std::string& configWhere, unsigned shell) {
         left += left.size() < 24 ? std::string(24 - left.size(), ' ') : "  ";
         return left + right + "\n";
     };
-    for (const OPTIONDEF& o : OptionDefs())
-        if (o.shells & shell)
-            text +=
-                column(std::string(o.name) + (o.valueName ? std::string(" ") + o.valueName : ""),
-                       HelpOf(o));
+    for (const OPTIONDEF& o : OptionDefs()) {
+        if (!(o.shells & shell)) continue;
+        // "-h,--help" is shown as "-h, --help".
+        std::string names = o.name;
+        const size_t comma = names.find(',');
+        if (comma != std::string::npos) names.insert(comma + 1, " ");
+        text += column(names + (o.valueName ? std::string(" ") + o.valueName : ""), HelpOf(o));
+    }
     text += "\nSettings, kept in " + configWhere +
             " (made on the first run; the options above override it):\n";
     for (const SETTINGDEF& s : SettingDefs())
@@ -119,13 +144,34 @@ int ParseCommandLine(int argc, const char* const* argv, const std::string& confi
     }
 
     SETTINGS scratch = DefaultSettings();
+    // A flag may say true or false itself: --fullscreen=false. Its n-th
+    // result belongs to its n-th place in the parse order.
+    std::map<const CLI::Option*, size_t> seen;
     for (const CLI::Option* opt : app.parse_order()) {
         const OPTIONDEF* o = defOf[opt];
+        const size_t nth = seen[opt]++;
+        if (o->flagValue == nullptr) {
+            const std::vector<std::string>& given = opt->results();
+            if (nth < given.size() && given[nth].empty()) {
+                *err = Complaint(std::string("an empty value for ") + LongName(*o));
+                return 2;
+            }
+        }
         if (o->setting == nullptr) continue;
-        const std::string value = o->flagValue ? o->flagValue : values[o];
+        std::string value = o->flagValue ? o->flagValue : values[o];
+        if (o->flagValue != nullptr) {
+            const std::vector<std::string>& given = opt->results();
+            bool yes = true;
+            if (nth < given.size() && !ParseFlag(given[nth], &yes)) {
+                *err = Complaint("bad value '" + given[nth] + "' for " + LongName(*o) +
+                                 ": true or false");
+                return 2;
+            }
+            if (!yes) value = std::string(o->flagValue) == "true" ? "false" : "true";
+        }
         std::string why;
         if (!ApplySetting(&scratch, o->setting, value, &why)) {
-            *err = Complaint("bad value '" + value + "' for " + o->name + ": " +
+            *err = Complaint("bad value '" + value + "' for " + LongName(*o) + ": " +
                              FindSetting(o->setting)->values);
             return 2;
         }
@@ -133,7 +179,7 @@ int ParseCommandLine(int argc, const char* const* argv, const std::string& confi
     }
     for (const OPTIONDEF& o : OptionDefs()) {
         const std::string& v = values[&o];
-        const std::string name = o.name;
+        const std::string name = LongName(o);
         if (name == "--config") options->config = v;
         if (name == "--record") options->record = v;
         if (name == "--play") options->play = v;
@@ -142,26 +188,30 @@ int ParseCommandLine(int argc, const char* const* argv, const std::string& confi
     return -1;
 }
 
-bool LoadSettings(const OPTIONS& options, const std::string& path, SETTINGS* settings, bool* keep,
-                  std::vector<std::string>* notes) {
+bool LoadSettings(const OPTIONS& options, const std::string& path, SETTINGS* settings,
+                  SETTINGS* fromFile, bool* keep, std::vector<std::string>* notes) {
     *settings = DefaultSettings();
     *keep = false;
     std::string error;
     if (!path.empty()) {
         const int read = ReadConfig(path, settings, notes, &error);
-        if (read != CONFIG_READ && !options.config.empty()) {
+        if (read == CONFIG_UNREADABLE && !options.config.empty()) {
             notes->push_back("cannot read " + path + ": " + error);
             return false;
         }
         *keep = read == CONFIG_READ;
         if (read == CONFIG_MISSING) {
             *keep = CreateConfig(path, &error);
-            if (!*keep)
-                notes->push_back("cannot write " + path + ": " + error + "; settings are not kept");
+            if (!*keep) {
+                notes->push_back("cannot make " + path + ": " + error + "; settings are not kept");
+                // One named on the command line is wanted: no game without it.
+                if (!options.config.empty()) return false;
+            }
         } else if (read == CONFIG_UNREADABLE) {
             notes->push_back("cannot read " + path + ": " + error + "; using the defaults");
         }
     }
+    *fromFile = *settings;
     for (const auto& s : options.settings) {
         std::string why;
         ApplySetting(settings, s.first, s.second, &why);

@@ -12,7 +12,7 @@ enum { SHELL_SDL = 1, SHELL_WIN32 = 2, SHELL_WEB = 4 };
 constexpr unsigned SHELLS_DESKTOP = SHELL_SDL | SHELL_WIN32;
 
 struct OPTIONDEF {
-    const char* name;       // "--scale"
+    const char* name;       // "--scale", or "-h,--help" with a short name
     const char* setting;    // the setting it sets, or null
     const char* flagValue;  // a flag: the value it gives the setting; null when one follows
     const char* valueName;  // "N", "FILE"; null for a flag
@@ -49,9 +49,10 @@ std::string HelpText(const std::string& configWhere, unsigned shell = SHELL_SDL)
 
 struct SETTINGS;
 // The settings a shell runs with: the defaults, then the file at `path`
-// (made with the defaults when it is missing), then the command line's.
-// Every complaint is added to `notes`. False only when the file that
-// --config named cannot be read. `keep`: whether the file can be updated
-// at the end.
-bool LoadSettings(const OPTIONS& options, const std::string& path, SETTINGS* settings, bool* keep,
-                  std::vector<std::string>* notes);
+// (made with the defaults' text when it is missing), then the command
+// line's. `fromFile` gets them without the command line: what the game
+// compares with when it keeps settings (KeepSettings). Every complaint is
+// added to `notes`. False when the file that --config named can neither be
+// read nor made. `keep`: whether the file can be updated at the end.
+bool LoadSettings(const OPTIONS& options, const std::string& path, SETTINGS* settings,
+                  SETTINGS* fromFile, bool* keep, std::vector<std::string>* notes);

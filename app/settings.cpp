@@ -8,12 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unordered_map>
 
-// Debian's header holds the implementation behind SI_IMPLEMENTATION; plain
-// chars, so no converter (and no windows.h) is needed.
-#define SI_IMPLEMENTATION
-#define SI_NO_CONVERSION
-#include <SimpleIni.h>
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -58,14 +55,14 @@ bool* BoolField(SETTINGS* s, int arg) {
         default: return &s->pauseOnFocusLoss;
     }
 }
-bool ParseBoolSetting(const std::string& t, SETTINGS* s, int arg) {
+bool ParseBoolSetting(const std::string& t, SETTINGS* s, int arg, std::string*) {
     return ParseBool(t, BoolField(s, arg));
 }
 std::string FormatBoolSetting(const SETTINGS& s, int arg) {
     return *BoolField(const_cast<SETTINGS*>(&s), arg) ? "true" : "false";
 }
 
-bool ParseScale(const std::string& t, SETTINGS* s, int) {
+bool ParseScale(const std::string& t, SETTINGS* s, int, std::string*) {
     if (Lower(t) == "auto") {
         s->scale = 0;
         return true;
@@ -76,7 +73,7 @@ std::string FormatScale(const SETTINGS& s, int) {
     return s.scale == 0 ? "auto" : std::to_string(s.scale);
 }
 
-bool ParseWindowSize(const std::string& t, SETTINGS* s, int) {
+bool ParseWindowSize(const std::string& t, SETTINGS* s, int, std::string*) {
     if (Lower(t) == "none") {
         s->windowW = s->windowH = 0;
         return true;
@@ -95,14 +92,14 @@ std::string FormatWindowSize(const SETTINGS& s, int) {
     return std::to_string(s.windowW) + "x" + std::to_string(s.windowH);
 }
 
-bool ParseVolume(const std::string& t, SETTINGS* s, int) {
+bool ParseVolume(const std::string& t, SETTINGS* s, int, std::string*) {
     return ParseInt(t, 0, 100, &s->volume);
 }
 std::string FormatVolume(const SETTINGS& s, int) {
     return std::to_string(s.volume);
 }
 
-bool ParseLanguage(const std::string& t, SETTINGS* s, int) {
+bool ParseLanguage(const std::string& t, SETTINGS* s, int, std::string*) {
     const std::string l = Lower(t);
     if (l != "auto" && l != "en" && l != "zh") return false;
     s->language = l;
@@ -112,9 +109,8 @@ std::string FormatLanguage(const SETTINGS& s, int) {
     return s.language;
 }
 
-bool ParseKeys(const std::string& t, SETTINGS* s, int action) {
-    std::string why;
-    return ParseKeyList(t, &s->bindings.keys[action], &why);
+bool ParseKeys(const std::string& t, SETTINGS* s, int action, std::string* why) {
+    return ParseKeyList(t, &s->bindings.keys[action], why);
 }
 std::string FormatKeys(const SETTINGS& s, int action) {
     return KeyListText(s.bindings, action);
@@ -123,58 +119,209 @@ std::string FormatKeys(const SETTINGS& s, int action) {
 std::vector<SETTINGDEF> MakeDefs() {
     std::vector<SETTINGDEF> defs = {
         {"fullscreen", "false", "start on the whole screen", "true or false", ParseBoolSetting,
-         FormatBoolSetting, 0},
+         FormatBoolSetting, 0, false},
         {"scale", "auto",
          "the picture's size in whole times 288 x 256; auto: the largest that fits the desktop",
-         "1..16 or auto", ParseScale, FormatScale, 0},
-        {"window_size", "none", "the window's size when the game last ended (kept by the game)",
-         "WIDTHxHEIGHT or none", ParseWindowSize, FormatWindowSize, 0},
-        {"volume", "100", "sound volume", "0..100", ParseVolume, FormatVolume, 0},
-        {"mute", "false", "start with the sound off (the mute key toggles it)", "true or false",
-         ParseBoolSetting, FormatBoolSetting, 1},
+         "1..16 or auto", ParseScale, FormatScale, 0, false},
+        {"window_size", "none", "the window's size as the player last left it (kept by the game)",
+         "WIDTHxHEIGHT or none", ParseWindowSize, FormatWindowSize, 0, true},
+        {"volume", "100", "sound volume", "0..100", ParseVolume, FormatVolume, 0, true},
+        {"mute", "false", "start with the sound off (kept when the mute key toggles it)",
+         "true or false", ParseBoolSetting, FormatBoolSetting, 1, true},
         {"language", "auto", "language of the help screen; auto: the desktop's", "auto, en or zh",
-         ParseLanguage, FormatLanguage, 0},
+         ParseLanguage, FormatLanguage, 0, false},
         {"pause_on_focus_loss", "false", "pause when the window loses the focus", "true or false",
-         ParseBoolSetting, FormatBoolSetting, 2},
+         ParseBoolSetting, FormatBoolSetting, 2, false},
     };
     for (int a = 0; a < ACTION_COUNT; ++a) {
         defs.push_back({actions[a].name, actions[a].keys,
                         std::string("keys to ") + actions[a].comment, "key names, comma between",
-                        ParseKeys, FormatKeys, a});
+                        ParseKeys, FormatKeys, a, false});
     }
     return defs;
 }
 
-// Where each key of the file stands: SimpleIni parses the file but keeps no
-// line numbers, so this finds them for the warnings. Keys in a section are
-// listed as "[section]key".
-struct KEYLINE {
-    std::string key;
-    int line;
+bool IsBinding(const SETTINGDEF& d) {
+    return d.parse == ParseKeys;
+}
+
+// One line of a settings file, as both the reader and the writer see it:
+// positions are into the whole text, so the writer can change a value's
+// bytes and nothing else.
+enum { LINE_BLANK, LINE_COMMENT, LINE_SECTION, LINE_ENTRY, LINE_JUNK, LINE_NUL };
+struct CONFIGLINE {
+    int number;
+    int kind;
+    std::string key;  // LINE_ENTRY, or the section's name
+    size_t valueBegin, valueEnd;
 };
-std::vector<KEYLINE> KeyLines(const std::string& text, std::vector<KEYLINE>* notes) {
-    std::vector<KEYLINE> found;
-    std::istringstream in(text);
-    std::string line, section;
-    for (int n = 1; std::getline(in, line); ++n) {
-        const std::string t = Trim(line);
-        if (t.empty() || t[0] == ';' || t[0] == '#') continue;
-        if (t[0] == '[') {
-            const size_t end = t.find(']');
-            section = Trim(t.substr(1, end == std::string::npos ? std::string::npos : end - 1));
-            notes->push_back(
-                {"section [" + section + "] ignored: settings stand above any section", n});
-            continue;
+
+bool Blank(char c) {
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
+
+// Calls `each` for every line of `text` in order. A line ends at '\n'; a
+// '\r' before it is white space. A trailing comment (from '#' or ';' on)
+// is no part of a value: no value of ours holds either.
+template <class EACH>
+void EachLine(const std::string& text, EACH each) {
+    size_t begin = 0;
+    // Some Windows editors start a file with a byte-order mark.
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) begin = 3;
+    for (int number = 1; begin < text.size(); ++number) {
+        size_t end = text.find('\n', begin);
+        if (end == std::string::npos) end = text.size();
+        CONFIGLINE line{number, LINE_BLANK, "", 0, 0};
+        size_t p = begin;
+        while (p < end && Blank(text[p]))
+            ++p;
+        if (std::memchr(text.data() + begin, '\0', end - begin) != nullptr) {
+            line.kind = LINE_NUL;
+        } else if (p == end) {
+            line.kind = LINE_BLANK;
+        } else if (text[p] == '#' || text[p] == ';') {
+            line.kind = LINE_COMMENT;
+        } else if (text[p] == '[') {
+            line.kind = LINE_SECTION;
+            const size_t close = text.find(']', p);
+            line.key = Trim(text.substr(p + 1, std::min(close, end) - p - 1));
+        } else {
+            const size_t eq = text.find('=', p);
+            if (eq >= end) {
+                line.kind = LINE_JUNK;
+            } else {
+                line.kind = LINE_ENTRY;
+                line.key = Trim(text.substr(p, eq - p));
+                size_t v = eq + 1;
+                while (v < end && Blank(text[v]))
+                    ++v;
+                size_t e = v;
+                // A lone '\r' (an old line end) ends the value too, so that
+                // what follows it is never taken for part of the value.
+                while (e < end && text[e] != '#' && text[e] != ';' && text[e] != '\r')
+                    ++e;
+                while (e > v && Blank(text[e - 1]))
+                    --e;
+                line.valueBegin = v;
+                line.valueEnd = e;
+            }
         }
-        const size_t eq = t.find('=');
-        if (eq == std::string::npos) {
-            notes->push_back({"not a 'name = value' line, ignored", n});
-            continue;
-        }
-        const std::string key = Trim(t.substr(0, eq));
-        found.push_back({section.empty() ? key : "[" + section + "]" + key, n});
+        each(line);
+        begin = end + 1;
     }
-    return found;
+}
+
+// A key bound to two actions does only one of them, so the later line
+// binding it is refused and its action keeps its default. `from` holds the
+// line each binding came from, 0 for a default; defaults never share a key,
+// so every round sends one more action back to line 0 and this ends.
+void RefuseSharedKeys(SETTINGS* settings, int from[ACTION_COUNT], const std::string& name,
+                      std::vector<std::string>* warnings) {
+    const BINDINGS defaults = DefaultBindings();
+    for (;;) {
+        int loser = -1, winner = -1, key = -1;
+        for (int a = 0; a < ACTION_COUNT && loser < 0; ++a) {
+            for (int b = a + 1; b < ACTION_COUNT && loser < 0; ++b) {
+                for (int k : settings->bindings.keys[a]) {
+                    const std::vector<int>& other = settings->bindings.keys[b];
+                    if (std::find(other.begin(), other.end(), k) == other.end()) continue;
+                    loser = from[a] > from[b] ? a : b;
+                    winner = loser == a ? b : a;
+                    key = k;
+                    break;
+                }
+            }
+        }
+        if (loser < 0) return;
+        const std::string where =
+            from[winner] == 0 ? "by default" : "on line " + std::to_string(from[winner]);
+        warnings->push_back(name + ":" + std::to_string(from[loser]) + ": " + KeyNames()[key].name +
+                            " is " + actions[winner].name + "'s key " + where + "; " +
+                            actions[loser].name + " keeps its default " + actions[loser].keys);
+        settings->bindings.keys[loser] = defaults.keys[loser];
+        from[loser] = 0;
+    }
+}
+
+std::string Reason() {
+    return errno != 0 ? std::strerror(errno) : "input/output error";
+}
+
+// Reads the whole of a regular file; a folder or a device is refused rather
+// than read as empty or waited on.
+int ReadWhole(const std::string& path, std::string* text, std::string* error) {
+    std::error_code ec;
+    const fs::file_status st = fs::status(path, ec);
+    if (fs::is_directory(st)) {
+        *error = "it is a folder, not a settings file";
+        return CONFIG_UNREADABLE;
+    }
+    if (fs::exists(st) && !fs::is_regular_file(st)) {
+        *error = "it is not a regular file";
+        return CONFIG_UNREADABLE;
+    }
+    errno = 0;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        const int e = errno;
+        *error = Reason();
+        return e == ENOENT ? CONFIG_MISSING : CONFIG_UNREADABLE;
+    }
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    if (in.bad()) {
+        *error = Reason();
+        return CONFIG_UNREADABLE;
+    }
+    *text = buffer.str();
+    return CONFIG_READ;
+}
+
+// Puts `text` at `target` without ever writing the old file: a new file
+// beside it, flushed and closed, then renamed over it. Any failure leaves
+// the old file whole and the new one removed.
+bool WriteBeside(const fs::path& target, const std::string& text, std::string* error) {
+    fs::path fresh = target;
+    fresh += ".new";
+    std::error_code ec;
+    // Ours if it is there at all, left by a write that died; never followed.
+    fs::remove(fresh, ec);
+    errno = 0;
+    std::ofstream out(fresh, std::ios::binary | std::ios::trunc);
+    if (out) {
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        out.flush();
+        out.close();
+    }
+    if (!out) {
+        *error = "cannot write " + fresh.string() + ": " + Reason();
+        fs::remove(fresh, ec);
+        return false;
+    }
+    const fs::file_status old = fs::status(target, ec);
+    if (fs::is_regular_file(old)) fs::permissions(fresh, old.permissions(), ec);
+    fs::rename(fresh, target, ec);
+    if (ec) {
+        *error = "cannot rename " + fresh.string() + " to " + target.string() + ": " + ec.message();
+        fs::remove(fresh, ec);
+        return false;
+    }
+    return true;
+}
+
+// Where the bytes of `path` live: the path itself, or a link's final target.
+bool Target(const std::string& path, fs::path* target, std::string* error) {
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(path, ec))) {
+        *target = path;
+        return true;
+    }
+    *target = fs::canonical(path, ec);
+    if (ec) {
+        *error = path + " is a link to nothing; it is left as it is";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -192,8 +339,9 @@ const SETTINGDEF* FindSetting(const std::string& name) {
 
 SETTINGS DefaultSettings() {
     SETTINGS s;
+    std::string why;
     for (const SETTINGDEF& d : SettingDefs())
-        d.parse(d.value, &s, d.arg);
+        d.parse(d.value, &s, d.arg, &why);
     return s;
 }
 
@@ -202,11 +350,16 @@ bool ApplySetting(SETTINGS* settings, const std::string& name, const std::string
     const SETTINGDEF* d = FindSetting(name);
     if (d == nullptr) {
         *why = "unknown setting '" + name + "'";
+        const SETTINGDEF* lower = FindSetting(Lower(name));
+        if (lower != nullptr)
+            *why += " (setting names are lower case: " + std::string(lower->name) + ")";
         return false;
     }
     SETTINGS changed = *settings;
-    if (!d->parse(value, &changed, d->arg)) {
-        *why = "bad value '" + value + "' for " + name + " (" + d->values + ")";
+    std::string reason;
+    if (!d->parse(value, &changed, d->arg, &reason)) {
+        *why = "bad value '" + value + "' for " + name + " (" +
+               (reason.empty() ? d->values : reason) + ")";
         return false;
     }
     *settings = changed;
@@ -215,8 +368,9 @@ bool ApplySetting(SETTINGS* settings, const std::string& name, const std::string
 
 std::string DefaultConfigText() {
     std::string text =
-        "# Tavrona's settings. The game writes window_size, scale and fullscreen\n"
-        "# back when it ends; the command line overrides what is here.\n";
+        "# Tavrona's settings. The game writes back only window_size, when the\n"
+        "# window was resized, and mute, when the mute key toggled it, each on its\n"
+        "# own line; the command line overrides what is here and is never written.\n";
     for (const SETTINGDEF& d : SettingDefs())
         text += "\n# " + d.comment + ": " + d.values + "\n" + d.name + " = " + d.value + "\n";
     return text;
@@ -231,130 +385,135 @@ std::string XdgConfigPath(const char* xdgConfigHome, const char* home) {
     return "";
 }
 
+void ReadConfigText(const std::string& text, const std::string& name, SETTINGS* settings,
+                    std::vector<std::string>* warnings) {
+    std::unordered_map<std::string, int> firstLine;
+    int bindingFrom[ACTION_COUNT] = {};
+    EachLine(text, [&](const CONFIGLINE& line) {
+        const std::string where = name + ":" + std::to_string(line.number) + ": ";
+        switch (line.kind) {
+            case LINE_NUL: warnings->push_back(where + "a NUL byte in the line, ignored"); return;
+            case LINE_SECTION:
+                warnings->push_back(where + "section [" + line.key +
+                                    "] ignored: the lines after it count as if it were not there");
+                return;
+            case LINE_JUNK:
+                warnings->push_back(where + "not a 'name = value' line, ignored");
+                return;
+            case LINE_ENTRY: break;
+            default: return;
+        }
+        const std::string value = text.substr(line.valueBegin, line.valueEnd - line.valueBegin);
+        std::string why;
+        const SETTINGDEF* d = FindSetting(line.key);
+        if (!ApplySetting(settings, line.key, value, &why)) {
+            if (d == nullptr) {
+                warnings->push_back(where + why + ", ignored");
+                return;
+            }
+            // The default, not whatever an earlier line said.
+            d->parse(d->value, settings, d->arg, &why);
+            warnings->push_back(where + why + ", using " + d->value);
+        } else {
+            const auto first = firstLine.find(line.key);
+            if (first != firstLine.end())
+                warnings->push_back(where + line.key + " is set again (first on line " +
+                                    std::to_string(first->second) + "); this line counts");
+        }
+        firstLine.emplace(line.key, line.number);
+        if (IsBinding(*d)) bindingFrom[d->arg] = why.empty() ? line.number : 0;
+    });
+    RefuseSharedKeys(settings, bindingFrom, name, warnings);
+}
+
 int ReadConfig(const std::string& path, SETTINGS* settings, std::vector<std::string>* warnings,
                std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        const int e = errno;
-        *error = std::strerror(e);
-        return e == ENOENT ? CONFIG_MISSING : CONFIG_UNREADABLE;
-    }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    const std::string text = buffer.str();
-
-    CSimpleIniA ini(false, true, false);
-    if (ini.LoadData(text.data(), text.size()) < 0) {
-        *error = "not a settings file";
-        return CONFIG_UNREADABLE;
-    }
-    std::vector<KEYLINE> notes;
-    const std::vector<KEYLINE> lines = KeyLines(text, &notes);
-
-    CSimpleIniA::TNamesDepend keys;
-    ini.GetAllKeys("", keys);
-    keys.sort(CSimpleIniA::Entry::LoadOrder());
-    std::vector<std::pair<std::string, std::string>> entries;
-    for (const auto& key : keys) {
-        CSimpleIniA::TNamesDepend values;
-        ini.GetAllValues("", key.pItem, values);
-        values.sort(CSimpleIniA::Entry::LoadOrder());
-        for (const auto& v : values)
-            entries.emplace_back(key.pItem, v.pItem);
-    }
-    // Pair each value with its line: the n-th line naming a key holds its
-    // n-th value.
-    std::vector<bool> used(lines.size(), false);
-    struct VALUEAT {
-        int line;
-        std::string key, value;
-    };
-    std::vector<VALUEAT> ordered;
-    for (const auto& e : entries) {
-        int line = 0;
-        for (size_t i = 0; i < lines.size(); ++i) {
-            if (!used[i] && lines[i].key == e.first) {
-                used[i] = true;
-                line = lines[i].line;
-                break;
-            }
-        }
-        ordered.push_back({line, e.first, e.second});
-    }
-    for (const KEYLINE& n : notes)
-        ordered.push_back({n.line, "", n.key});
-    // In the file's order, so the last of two lines for a setting counts.
-    std::stable_sort(ordered.begin(), ordered.end(),
-                     [](const VALUEAT& a, const VALUEAT& b) { return a.line < b.line; });
-
-    std::vector<std::pair<std::string, int>> seen;
-    for (const VALUEAT& v : ordered) {
-        if (v.key.empty()) {
-            warnings->push_back(path + ":" + std::to_string(v.line) + ": " + v.value);
-            continue;
-        }
-        const std::string where = path + ":" + std::to_string(v.line) + ": ";
-        std::string why;
-        int first = 0;
-        for (const auto& s : seen)
-            if (s.first == v.key && first == 0) first = s.second;
-        seen.emplace_back(v.key, v.line);
-        if (!ApplySetting(settings, v.key, v.value, &why)) {
-            const SETTINGDEF* d = FindSetting(v.key);
-            if (d != nullptr) {
-                // The default, not whatever an earlier line said.
-                d->parse(d->value, settings, d->arg);
-                why += ", using " + d->value;
-            } else {
-                why += ", ignored";
-            }
-            warnings->push_back(where + why);
-        } else if (first != 0) {
-            warnings->push_back(where + v.key + " is set again (first on line " +
-                                std::to_string(first) + "); this line counts");
-        }
-    }
-    return CONFIG_READ;
+    std::string text;
+    const int read = ReadWhole(path, &text, error);
+    if (read == CONFIG_READ) ReadConfigText(text, path, settings, warnings);
+    return read;
 }
 
 bool CreateConfig(const std::string& path, std::string* error) {
     std::error_code ec;
-    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    if (!folder.empty()) std::filesystem::create_directories(folder, ec);
-    std::ofstream out(path, std::ios::binary);
-    if (!out) {
-        *error = std::strerror(errno);
+    const fs::file_status there = fs::symlink_status(path, ec);
+    if (fs::is_symlink(there)) {
+        *error = path + " is a link to nothing; it is left as it is";
         return false;
     }
-    out << DefaultConfigText();
-    out.close();
-    if (!out) {
-        *error = std::strerror(errno);
+    if (fs::exists(there)) {
+        *error = path + " is there already";
         return false;
     }
-    return true;
+    const fs::path folder = fs::path(path).parent_path();
+    if (!folder.empty()) fs::create_directories(folder, ec);
+    return WriteBeside(path, DefaultConfigText(), error);
 }
 
-bool UpdateConfig(const std::string& path, const SETTINGS& settings,
-                  const std::vector<std::string>& names, std::string* error) {
-    CSimpleIniA ini(false, true, false);
-    if (ini.LoadFile(path.c_str()) < 0) {
-        if (!CreateConfig(path, error)) return false;
-        if (ini.LoadFile(path.c_str()) < 0) {
-            *error = std::strerror(errno);
-            return false;
+std::string KeptConfigText(const std::string& text, const SETTINGS& before, const SETTINGS& after) {
+    struct CHANGE {
+        const SETTINGDEF* def;
+        std::string value;
+        bool found;
+        size_t begin, end;
+    };
+    std::vector<CHANGE> changes;
+    for (const SETTINGDEF& d : SettingDefs()) {
+        if (!d.kept) continue;
+        const std::string value = d.format(after, d.arg);
+        if (value != d.format(before, d.arg)) changes.push_back({&d, value, false, 0, 0});
+    }
+    if (changes.empty()) return text;
+    EachLine(text, [&](const CONFIGLINE& line) {
+        if (line.kind != LINE_ENTRY) return;
+        for (CHANGE& c : changes) {
+            if (line.key != c.def->name) continue;
+            c.found = true;
+            c.begin = line.valueBegin;
+            c.end = line.valueEnd;
         }
+    });
+    std::vector<const CHANGE*> inPlace;
+    for (const CHANGE& c : changes)
+        if (c.found) inPlace.push_back(&c);
+    // From the end back, so each change leaves the places before it alone.
+    std::sort(inPlace.begin(), inPlace.end(),
+              [](const CHANGE* a, const CHANGE* b) { return a->begin > b->begin; });
+    std::string out = text;
+    for (const CHANGE* c : inPlace)
+        out.replace(c->begin, c->end - c->begin, c->value);
+    const size_t firstEnd = text.find('\n');
+    const std::string eol =
+        firstEnd != std::string::npos && firstEnd > 0 && text[firstEnd - 1] == '\r' ? "\r\n" : "\n";
+    for (const CHANGE& c : changes) {
+        if (c.found) continue;
+        if (!out.empty() && out.back() != '\n') out += eol;
+        out += std::string(c.def->name) + " = " + c.value + eol;
     }
-    for (const std::string& name : names) {
-        const SETTINGDEF* d = FindSetting(name);
-        if (d == nullptr) continue;
-        ini.SetValue("", d->name, d->format(settings, d->arg).c_str(), nullptr, true);
-    }
-    if (ini.SaveFile(path.c_str()) < 0) {
-        *error = std::strerror(errno);
+    return out;
+}
+
+bool KeepSettings(const std::string& path, const SETTINGS& before, const SETTINGS& after,
+                  std::string* error) {
+    // Nothing to keep: the file is not even read.
+    bool changed = false;
+    for (const SETTINGDEF& d : SettingDefs())
+        changed = changed || (d.kept && d.format(after, d.arg) != d.format(before, d.arg));
+    if (!changed) return true;
+    fs::path target;
+    if (!Target(path, &target, error)) return false;
+    std::string text, why;
+    const int read = ReadWhole(target.string(), &text, &why);
+    if (read == CONFIG_MISSING) {
+        // Gone since the start: made again, as on a first run.
+        text = DefaultConfigText();
+    } else if (read != CONFIG_READ) {
+        *error = "cannot read " + path + ": " + why;
         return false;
     }
-    return true;
+    const std::string kept = KeptConfigText(text, before, after);
+    if (kept == text) return true;
+    return WriteBeside(target, kept, error);
 }
 
 int ScaleOfSize(int w, int h) {

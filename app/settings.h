@@ -26,13 +26,18 @@ struct SETTINGDEF {
     std::string value;    // the default, as written in the file
     std::string comment;  // one line
     std::string values;   // what may be written, for messages and the help: "0..100"
-    // Reads `text` into the settings; false when it is not one of `values`.
-    bool (*parse)(const std::string& text, SETTINGS* settings, int arg);
+    // Reads `text` into the settings; false when it is not one of `values`,
+    // and then `why` may tell more than `values` does.
+    bool (*parse)(const std::string& text, SETTINGS* settings, int arg, std::string* why);
     std::string (*format)(const SETTINGS& settings, int arg);
     int arg;  // the action of a key binding
+    // The game writes it back when the player changed it in the game; no
+    // other setting is ever written.
+    bool kept;
 };
 
 const std::vector<SETTINGDEF>& SettingDefs();
+// Names match exactly: every setting's name is lower case.
 const SETTINGDEF* FindSetting(const std::string& name);
 SETTINGS DefaultSettings();
 
@@ -49,20 +54,37 @@ std::string DefaultConfigText();
 // neither is known.
 std::string XdgConfigPath(const char* xdgConfigHome, const char* home);
 
+// Reads the text of a settings file over `settings`, in one pass. Every line
+// that cannot be used gives one warning "NAME:LINE: why" and leaves that
+// setting as it was read before, or at its default when its own line is bad.
+// A key bound to two actions is refused on the later line.
+void ReadConfigText(const std::string& text, const std::string& name, SETTINGS* settings,
+                    std::vector<std::string>* warnings);
+
 enum { CONFIG_READ, CONFIG_MISSING, CONFIG_UNREADABLE };
-// Reads `path` over `settings`. Every line that cannot be used gives one
-// warning "PATH:LINE: why" and leaves that setting as it was. Returns how it went;
-// `error` holds the system's reason when the file could not be read.
+// Reads the file at `path` (see ReadConfigText). Returns how it went; `error`
+// holds the reason when it could not be read: the system's, or that it is a
+// folder or some other thing than a regular file.
 int ReadConfig(const std::string& path, SETTINGS* settings, std::vector<std::string>* warnings,
                std::string* error);
 
-// Writes the file with every setting at its default, making its folder first.
+// Writes DefaultConfigText() at `path`, making its folder first. Refuses
+// when anything is there already, a link to nowhere included.
 bool CreateConfig(const std::string& path, std::string* error);
 
-// Puts the current values of the named settings into the file, keeping
-// everything else in it as it was (a missing file is made first).
-bool UpdateConfig(const std::string& path, const SETTINGS& settings,
-                  const std::vector<std::string>& names, std::string* error);
+// `text` with each kept setting whose value differs between `before` and
+// `after` set to after's value: on the line that counts for it (the last
+// usable one), where only the value's bytes change, or on a new line at the
+// end. Every other byte stays as it was.
+std::string KeptConfigText(const std::string& text, const SETTINGS& before, const SETTINGS& after);
+
+// Keeps in the file at `path` what the player changed in the game
+// (KeptConfigText over the file as it is now). Nothing changed: nothing is
+// written. Otherwise the new text goes to a file beside the old one, which
+// is flushed, closed and renamed over it; a link is written through to its
+// target. False and `error` when any step fails; the old file is then whole.
+bool KeepSettings(const std::string& path, const SETTINGS& before, const SETTINGS& after,
+                  std::string* error);
 
 // The window scale a kept window size stands for: the largest whole scale it holds.
 int ScaleOfSize(int w, int h);

@@ -50,7 +50,8 @@ int CShellCore::Start(int argc, const char* const* argv, const std::string& usua
     }
     configPath = !options.config.empty() ? options.config : usualPath;
     std::vector<std::string> notes;
-    const bool read = LoadSettings(options, configPath, &settings, &keepSettings, &notes);
+    const bool read =
+        LoadSettings(options, configPath, &settings, &fromFile, &keepSettings, &notes);
     for (const std::string& note : notes)
         Warn(note);
     if (!read) return 2;
@@ -118,6 +119,7 @@ int CShellCore::EscapeKey() {
 
 void CShellCore::MuteKey() {
     muted = !muted;
+    muteKeyed = true;
     ApplyVolume();
 }
 
@@ -154,7 +156,12 @@ void CShellCore::RunTimed(const std::function<bool()>& pump,
     host.say(false, line);
 }
 
-int CShellCore::Finish(bool window, bool fullscreen, int w, int h) {
+void CShellCore::GaveSize(int w, int h) {
+    gaveW = w;
+    gaveH = h;
+}
+
+int CShellCore::Finish(bool window, int w, int h) {
     int status = desynced ? 1 : 0;
     std::string error;
     // Messages even on success: where an earlier tape was kept.
@@ -162,14 +169,18 @@ int CShellCore::Finish(bool window, bool fullscreen, int w, int h) {
     if (!error.empty()) Warn(error);
     if (!recorded) status = 1;
     error.clear();
-    if (!window) return status;
-    settings.fullscreen = fullscreen;
-    settings.windowW = std::max(w, VIEW_WIDTH);
-    settings.windowH = std::max(h, VIEW_HEIGHT);
-    settings.scale = ScaleOfSize(settings.windowW, settings.windowH);
-    if (keepSettings &&
-        !UpdateConfig(configPath, settings, {"fullscreen", "scale", "window_size"}, &error)) {
-        Warn("cannot keep the window's size in " + configPath + ": " + error);
+    // What the player changed in the game, for the next start: the window's
+    // size when they resized it (not one a scale or the desktop gave it) and
+    // the mute key's state. Fullscreen is not kept: F11 is a passing choice,
+    // and the file's fullscreen line is the lasting one.
+    SETTINGS kept = fromFile;
+    if (window && (w != gaveW || h != gaveH)) {
+        kept.windowW = std::max(w, VIEW_WIDTH);
+        kept.windowH = std::max(h, VIEW_HEIGHT);
+    }
+    if (muteKeyed && !Timed()) kept.mute = muted;
+    if (keepSettings && !KeepSettings(configPath, fromFile, kept, &error)) {
+        Warn("cannot keep the settings: " + error);
         status = 1;
     }
     return status;

@@ -95,12 +95,16 @@ public:
     // A line from anywhere in the shell, as "tavrona: what".
     void Warn(const std::string& what) const;
 
-    // At the end: the window as it was left (its client size, or the size
-    // it had before it went fullscreen) kept for the next start when
-    // `window` is set, the session finished. Returns the exit status: 1
-    // after a timed tape that no longer played the same, or a recording or
-    // settings file that could not be written.
-    int Finish(bool window, bool fullscreen, int w, int h);
+    // The client size the game itself gave the window (from the settings,
+    // a scale or the desktop's room): only a size the player gave it is kept.
+    void GaveSize(int w, int h);
+    // At the end: the session finished, and what the player changed in the
+    // game kept for the next start (the window's client size, or the size it
+    // had before it went fullscreen, when `window` is set and the player
+    // resized it; the mute key's state). Returns the exit status: 1 after a
+    // timed tape that no longer played the same, or a recording or settings
+    // file that could not be written.
+    int Finish(bool window, int w, int h);
 
     SINGLETONS parts;
 
@@ -108,9 +112,12 @@ private:
     SHELLHOST host;
     OPTIONS options;
     SETTINGS settings;
+    SETTINGS fromFile;  // as the file gave them: what KeepSettings compares with
     std::string configPath;
     bool keepSettings = false;
     bool muted = false;
+    bool muteKeyed = false;  // the player pressed the mute key: then it is kept
+    int gaveW = 0, gaveH = 0;
     bool desynced = false;
     CPauseOverlay pause;
     std::unique_ptr<CSession> session;

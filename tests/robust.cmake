@@ -31,7 +31,8 @@ if(TAVRONA_SANITIZE)
     endforeach()
 endif()
 
-# libFuzzer on the tape reader and the game it drives. Configure with
+# libFuzzer on the tape reader and the game it drives, and on the settings
+# file's reading and keeping. Configure with
 # clang++ and TAVRONA_SANITIZE=ON; tools/fuzz.sh does it all.
 option(TAVRONA_FUZZ "Build the tape fuzzer tavrona-fuzz-tape (needs clang++)" OFF)
 if(TAVRONA_FUZZ)
@@ -50,7 +51,8 @@ if(TAVRONA_FUZZ)
     file(WRITE ${ignore} "src:*/graphics/graphman.cpp\nsrc:*/graphics/font.cpp\n"
         "src:*/sound/mixer.cpp\nsrc:*/tools/soak_checks.cpp\n")
     foreach(lib tavrona_core tavrona_sprites tavrona_font tavrona_tape tavrona_sound
-            tavrona_sound_headless tavrona_graph_headless tavrona_headless_shell tavrona_soak_checks)
+            tavrona_sound_headless tavrona_graph_headless tavrona_headless_shell tavrona_soak_checks
+            tavrona_shell)
         target_compile_options(${lib} PRIVATE -fsanitize=fuzzer-no-link
             -fsanitize-coverage-ignorelist=${ignore})
     endforeach()
@@ -59,4 +61,8 @@ if(TAVRONA_FUZZ)
         -fsanitize-coverage-ignorelist=${ignore})
     target_link_options(tavrona-fuzz-tape PRIVATE -fsanitize=fuzzer)
     target_link_libraries(tavrona-fuzz-tape PRIVATE tavrona_soak_checks tavrona_tape)
+    add_executable(tavrona-fuzz-settings ${CMAKE_SOURCE_DIR}/tools/fuzz_settings.cpp)
+    target_compile_options(tavrona-fuzz-settings PRIVATE -fsanitize=fuzzer)
+    target_link_options(tavrona-fuzz-settings PRIVATE -fsanitize=fuzzer)
+    target_link_libraries(tavrona-fuzz-settings PRIVATE tavrona_shell)
 endif()

@@ -82,11 +82,39 @@ INSTANTIATE_TEST_SUITE_P(
                  "tavrona: bad value 'fr' for --lang: auto, en or zh" SEE},
         ARGSCASE{
             "ValueMissing", {"--config"}, 2, "", "tavrona: an option is missing its value" SEE},
-        ARGSCASE{"TwoTapeModes",
+        ARGSCASE{"ShortHelp", {"-h"}, 0, "Usage: tavrona [OPTION]...", ""},
+        // Any two of the tape modes, in either order.
+        ARGSCASE{"PlayAndTimedemo",
                  {"--play", "a.tape", "--timedemo", "b.tape"},
                  2,
                  "",
                  "tavrona: --record, --play and --timedemo go one at a time" SEE},
+        ARGSCASE{"RecordAndPlay",
+                 {"--record", "a.tape", "--play", "b.tape"},
+                 2,
+                 "",
+                 "tavrona: --record, --play and --timedemo go one at a time" SEE},
+        ARGSCASE{"PlayAndRecord",
+                 {"--play=b.tape", "--record=a.tape"},
+                 2,
+                 "",
+                 "tavrona: --record, --play and --timedemo go one at a time" SEE},
+        ARGSCASE{"TimedemoAndRecord",
+                 {"--timedemo", "b.tape", "--record", "a.tape"},
+                 2,
+                 "",
+                 "tavrona: --record, --play and --timedemo go one at a time" SEE},
+        // An empty value is no value, never "not given".
+        ARGSCASE{
+            "EmptyRecord", {"--record", ""}, 2, "", "tavrona: an empty value for --record" SEE},
+        ARGSCASE{
+            "EmptyConfig", {"--config="}, 2, "", "tavrona: an option is missing its value" SEE},
+        ARGSCASE{"EmptyScale", {"--scale", ""}, 2, "", "tavrona: an empty value for --scale" SEE},
+        ARGSCASE{"FlagNotABool",
+                 {"--fullscreen=maybe"},
+                 2,
+                 "",
+                 "tavrona: bad value 'maybe' for --fullscreen: true or false" SEE},
         ARGSCASE{"EverythingGood",
                  {"--fullscreen", "--scale", "2", "--mute", "--volume", "0", "--lang", "zh",
                   "--config", "x.cfg", "--record", "r.tape"},
@@ -108,17 +136,48 @@ TEST(CommandLine, SettingsComeInTheirOrder) {
     EXPECT_EQ(o.record, "");
 }
 
+// A flag may say what it means: --fullscreen=false is a window.
+TEST(CommandLine, FlagsTakeTrueOrFalse) {
+    const struct {
+        std::vector<const char*> args;
+        std::vector<std::pair<std::string, std::string>> want;
+    } cases[] = {
+        {{"--fullscreen"}, {{"fullscreen", "true"}}},
+        {{"--fullscreen=true"}, {{"fullscreen", "true"}}},
+        {{"--fullscreen=false"}, {{"fullscreen", "false"}}},
+        {{"--window=false"}, {{"fullscreen", "true"}}},
+        {{"--mute=false", "--fullscreen", "--mute"},
+         {{"mute", "false"}, {"fullscreen", "true"}, {"mute", "true"}}},
+        {{"--fullscreen=false", "--fullscreen"}, {{"fullscreen", "false"}, {"fullscreen", "true"}}},
+    };
+    for (const auto& c : cases) {
+        std::vector<const char*> argv = {"tavrona"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        OPTIONS o;
+        std::string out, err;
+        ASSERT_EQ(ParseCommandLine(static_cast<int>(argv.size()), argv.data(), "", &o, &out, &err),
+                  -1)
+            << err;
+        EXPECT_EQ(o.settings, c.want) << ::testing::PrintToString(c.args);
+    }
+}
+
 // The man pages are made from --help: a usage line, then each option at the
 // start of a line after two spaces, its description two spaces or more on.
 TEST(CommandLine, HelpReadsAsAManPageSource) {
     const std::string help = HelpText("CFG");
     EXPECT_EQ(help.rfind("Usage: tavrona [OPTION]...\n", 0), 0u);
+    EXPECT_NE(help.find("\n  -h, --help  "), std::string::npos) << help;
     for (const OPTIONDEF& o : OptionDefs()) {
-        const std::string start = std::string("\n  ") + o.name;
-        const size_t at = help.find(start);
+        std::string name = o.name;
+        name = name.substr(name.find(',') + 1);
+        // "  --scale N   ..." or "  -h, --help   ...".
+        const size_t at = help.find(" " + name + " ");
         ASSERT_NE(at, std::string::npos) << o.name;
-        const std::string line = help.substr(at + 1, help.find('\n', at + 1) - at - 1);
-        EXPECT_NE(line.find("  ", 2 + std::string(o.name).size()), std::string::npos) << line;
+        const size_t begin = help.rfind('\n', at) + 1;
+        const std::string line = help.substr(begin, help.find('\n', at) - begin);
+        EXPECT_EQ(line.rfind("  -", 0), 0u) << line;
+        EXPECT_NE(line.find("  ", at - begin + name.size()), std::string::npos) << line;
     }
     EXPECT_NE(help.find("CFG"), std::string::npos);
 }

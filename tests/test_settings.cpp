@@ -1,8 +1,12 @@
 // The settings file as the shells read and update it, the key names, and the
 // help screen's lines.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -41,13 +45,17 @@ std::string Keys(const SETTINGS& s, int action) {
 
 struct CONFIGCASE {
     const char* name;
-    const char* text;                      // the file
+    std::string text;                      // the file
     std::vector<const char*> commandLine;  // argv after the program
     std::vector<std::string> warnings;     // "LINE: start of the reason"
     int volume;
     const char* jump;
     bool fullscreen;
+    const char* pause = "P, Pause";
+    const char* start = "Enter, KP_Enter";
 };
+
+#define BYTES(literal) std::string(literal, sizeof(literal) - 1)
 
 void PrintTo(const CONFIGCASE& c, std::ostream* os) {
     *os << c.name;
@@ -69,7 +77,8 @@ TEST_P(ConfigCases, ReadsWarnsAndOverrides) {
     SETTINGS s;
     bool keep = false;
     std::vector<std::string> notes;
-    ASSERT_TRUE(LoadSettings(options, path, &s, &keep, &notes));
+    SETTINGS fromFile;
+    ASSERT_TRUE(LoadSettings(options, path, &s, &fromFile, &keep, &notes));
     EXPECT_TRUE(keep);
     ASSERT_EQ(notes.size(), c.warnings.size()) << ::testing::PrintToString(notes);
     for (size_t i = 0; i < notes.size(); ++i)
@@ -77,6 +86,10 @@ TEST_P(ConfigCases, ReadsWarnsAndOverrides) {
     EXPECT_EQ(s.volume, c.volume);
     EXPECT_EQ(Keys(s, ACTION_JUMP), c.jump);
     EXPECT_EQ(s.fullscreen, c.fullscreen);
+    EXPECT_EQ(Keys(s, ACTION_PAUSE), c.pause);
+    EXPECT_EQ(Keys(s, ACTION_START), c.start);
+    // Reading changes nothing on disk.
+    EXPECT_EQ(Read(), c.text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -99,14 +112,80 @@ INSTANTIATE_TEST_SUITE_P(
                    100,
                    "W",
                    false},
+        // A section means nothing: the lines after it count.
         CONFIGCASE{"UnknownKeysAndJunk",
                    "volume = 30\ncolour = red\njust words\n[keys]\njump = Z\n",
                    {},
                    {"2: unknown setting 'colour'", "3: not a 'name = value' line",
                     "4: section [keys] ignored"},
                    30,
+                   "Z",
+                   false},
+        // Names match exactly; one in another case spoils nothing.
+        CONFIGCASE{"NamesAreLowerCase",
+                   "volume = 40\nVolume = 5\nJUMP = Z\n",
+                   {},
+                   {"2: unknown setting 'Volume' (setting names are lower case: volume), ignored",
+                    "3: unknown setting 'JUMP' (setting names are lower case: jump)"},
+                   40,
                    "W",
                    false},
+        // A NUL spoils its own line only, and is named.
+        CONFIGCASE{"NulByte",
+                   BYTES("volume = 30\njump = Z\0X\nfullscreen = true\n"),
+                   {},
+                   {"2: a NUL byte in the line, ignored"},
+                   30,
+                   "W",
+                   true},
+        CONFIGCASE{"TrailingCommentsCrLfAndAMark",
+                   "\xEF\xBB\xBFvolume = 30 # quiet\r\njump = Z ; mine\r\nfullscreen=true\r\n",
+                   {},
+                   {},
+                   30,
+                   "Z",
+                   true},
+        // The later line binding a key is refused; its action keeps its default.
+        CONFIGCASE{"KeyBoundTwice",
+                   "jump = W\npause = W\n",
+                   {},
+                   {"2: W is jump's key on line 1; pause keeps its default P, Pause"},
+                   100,
+                   "W",
+                   false},
+        CONFIGCASE{"KeyTakenFromADefault",
+                   "fire = W\n",
+                   {},
+                   {"1: W is jump's key by default; fire keeps its default Q"},
+                   100,
+                   "W",
+                   false},
+        // Sent back to its default, fire takes Q from pause's line in turn.
+        CONFIGCASE{"RefusalsCascade",
+                   "fire = W\npause = Q\n",
+                   {},
+                   {"1: W is jump's key by default", "2: Q is fire's key by default"},
+                   100,
+                   "W",
+                   false},
+        CONFIGCASE{"KeysSwapped", "jump = Q\nfire = W\n", {}, {}, 100, "Q", false},
+        CONFIGCASE{"EscapeCannotBeBound",
+                   "start = Escape\npause = esc, P\n",
+                   {},
+                   {"1: bad value 'Escape' for start (Escape cannot be bound",
+                    "2: bad value 'esc, P' for pause (Escape cannot be bound"},
+                   100,
+                   "W",
+                   false},
+        CONFIGCASE{"Aliases",
+                   "jump = spacebar\nstart = Return, KP_Return\npause = Space\n",
+                   {},
+                   {"3: Space is jump's key on line 1; pause keeps its default"},
+                   100,
+                   "Space",
+                   false,
+                   "P, Pause",
+                   "Enter, KP_Enter"},
         CONFIGCASE{"TheLastOfTwoLinesCounts",
                    "volume = 30\njump = Z\nvolume = 60\n",
                    {},
@@ -138,7 +217,8 @@ TEST_F(ConfigFile, MadeOnTheFirstRunWithEveryDefault) {
     SETTINGS s;
     bool keep = false;
     std::vector<std::string> notes;
-    ASSERT_TRUE(LoadSettings(options, path, &s, &keep, &notes));
+    SETTINGS fromFile;
+    ASSERT_TRUE(LoadSettings(options, path, &s, &fromFile, &keep, &notes));
     EXPECT_TRUE(keep);
     EXPECT_TRUE(notes.empty());
     const std::string text = Read();
@@ -169,7 +249,8 @@ TEST_F(ConfigFile, UnwritableFolderStillRuns) {
     SETTINGS s;
     bool keep = true;
     std::vector<std::string> notes;
-    EXPECT_TRUE(LoadSettings(options, blocked, &s, &keep, &notes));
+    SETTINGS fromFile;
+    EXPECT_TRUE(LoadSettings(options, blocked, &s, &fromFile, &keep, &notes));
     EXPECT_FALSE(keep);
     ASSERT_EQ(notes.size(), 1u);
     EXPECT_EQ(notes[0].rfind("cannot ", 0), 0u) << notes[0];
@@ -177,33 +258,218 @@ TEST_F(ConfigFile, UnwritableFolderStillRuns) {
     // Named on the command line, a file that cannot be read is an error.
     options.config = blocked;
     notes.clear();
-    EXPECT_FALSE(LoadSettings(options, blocked, &s, &keep, &notes));
+    EXPECT_FALSE(LoadSettings(options, blocked, &s, &fromFile, &keep, &notes));
     ASSERT_EQ(notes.size(), 1u);
     EXPECT_EQ(notes[0].rfind("cannot read " + blocked + ": ", 0), 0u) << notes[0];
 }
 
-TEST_F(ConfigFile, UpdateChangesOnlyTheNamedSettings) {
-    Write("# mine\nvolume = 40\n\n# where the window was\nwindow_size = none\nweird = kept\n");
-    SETTINGS s = DefaultSettings();
-    s.volume = 90;  // not named: the file keeps 40
-    s.windowW = 1000;
-    s.windowH = 800;
-    s.fullscreen = true;
-    std::string error;
-    ASSERT_TRUE(UpdateConfig(path, s, {"window_size", "fullscreen"}, &error)) << error;
-    const std::string text = Read();
-    EXPECT_EQ(text.rfind("# mine\n", 0), 0u) << text;
-    EXPECT_NE(text.find("\nvolume = 40\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("# where the window was\nwindow_size = 1000x800\n"), std::string::npos)
-        << text;
-    EXPECT_NE(text.find("weird = kept"), std::string::npos) << text;
-    EXPECT_NE(text.find("fullscreen = true"), std::string::npos) << text;
-    SETTINGS back = DefaultSettings();
+// ---- What the game keeps ------------------------------------------------------
+
+// What the player changed in the game, over the settings read from the file.
+struct KEEPCASE {
+    const char* name;
+    std::string text;  // the file before
+    int windowW;       // 0: the size not changed
+    int windowH;
+    int mute;          // -1: not toggled
+    std::string want;  // the file after, byte for byte
+};
+
+void PrintTo(const KEEPCASE& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class KeepCases : public ConfigFile, public ::testing::WithParamInterface<KEEPCASE> {};
+
+TEST_P(KeepCases, ChangesOnlyTheKeptValues) {
+    const KEEPCASE& c = GetParam();
+    Write(c.text);
+    SETTINGS before = DefaultSettings();
     std::vector<std::string> notes;
-    ReadConfig(path, &back, &notes, &error);
-    EXPECT_EQ(back.windowW, 1000);
-    EXPECT_EQ(back.windowH, 800);
-    EXPECT_TRUE(back.fullscreen);
+    std::string error;
+    ASSERT_EQ(ReadConfig(path, &before, &notes, &error), CONFIG_READ) << error;
+    SETTINGS after = before;
+    if (c.windowW != 0) {
+        after.windowW = c.windowW;
+        after.windowH = c.windowH;
+    }
+    if (c.mute >= 0) after.mute = c.mute != 0;
+    ASSERT_TRUE(KeepSettings(path, before, after, &error)) << error;
+    EXPECT_EQ(::testing::PrintToString(Read()), ::testing::PrintToString(c.want));
+    // Read again, the file gives what the game kept.
+    SETTINGS again = DefaultSettings();
+    ReadConfig(path, &again, &notes, &error);
+    EXPECT_EQ(again.windowW, after.windowW);
+    EXPECT_EQ(again.windowH, after.windowH);
+    EXPECT_EQ(again.mute, after.mute);
+    EXPECT_EQ(again.scale, before.scale);
+    EXPECT_FALSE(std::filesystem::exists(path + ".new"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, KeepCases,
+    ::testing::Values(
+        KEEPCASE{"NothingChangedNothingWritten", "mute = maybe\nweird\n", 0, 0, -1,
+                 "mute = maybe\nweird\n"},
+        // scale = auto stays auto whatever size the window was left at.
+        KEEPCASE{
+            "SizeOnItsOwnLine",
+            "scale = auto\n# kept by the game\nwindow_size = none   # last\nvolume = 30\n", 1000,
+            800, -1,
+            "scale = auto\n# kept by the game\nwindow_size = 1000x800   # last\nvolume = 30\n"},
+        KEEPCASE{"CommentsUnknownsAndBlanksStay",
+                 "# mine\n\ncolour = red\n  mute=false;off\n[old]\n\n", 0, 0, 1,
+                 "# mine\n\ncolour = red\n  mute=true;off\n[old]\n\n"},
+        KEEPCASE{"LineEndsStay", "mute = false\r\nvolume = 30\r\n", 0, 0, 1,
+                 "mute = true\r\nvolume = 30\r\n"},
+        KEEPCASE{"MissingValueAddedAtTheEnd", "volume = 30", 640, 512, 1,
+                 "volume = 30\nwindow_size = 640x512\nmute = true\n"},
+        KEEPCASE{"AddedWithTheFilesLineEnds", "volume = 30\r\n", 0, 0, 1,
+                 "volume = 30\r\nmute = true\r\n"},
+        KEEPCASE{"NulLineStays", BYTES("mute = false\x00junk\nvolume = 3\n"), 0, 0, 1,
+                 BYTES("mute = false\x00junk\nvolume = 3\nmute = true\n")},
+        // The line that counts is the last; the earlier one is left alone.
+        KEEPCASE{"TheLineThatCounts", "mute = true\nmute = false\n", 0, 0, 1,
+                 "mute = true\nmute = true\n"},
+        KEEPCASE{"OtherCaseLeftAlone", "Mute = false\nmute = false\n", 0, 0, 1,
+                 "Mute = false\nmute = true\n"},
+        KEEPCASE{"EmptyValue", "mute =\n", 0, 0, 1, "mute =true\n"},
+        KEEPCASE{"EmptyFile", "", 0, 0, 1, "mute = true\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ConfigFile, KeepingMakesAFileThatWentAway) {
+    SETTINGS before = DefaultSettings(), after = before;
+    after.mute = true;
+    std::string error;
+    ASSERT_TRUE(KeepSettings(path, before, after, &error)) << error;
+    std::string want = DefaultConfigText();
+    const size_t at = want.find("\nmute = false\n");
+    ASSERT_NE(at, std::string::npos);
+    want.replace(at, 14, "\nmute = true\n");
+    EXPECT_EQ(Read(), want);
+}
+
+// Reading the bytes back after a failed write shows the old file whole.
+TEST_F(ConfigFile, AFailedWriteLeavesTheFileWhole) {
+    // A file bigger than the room left, as on a full disk: past the limit a
+    // write fails with EFBIG instead of the signal.
+    const std::string old = "mute = false\n# " + std::string(10000, 'x') + "\n";
+    Write(old);
+    SETTINGS before = DefaultSettings(), after = before;
+    after.mute = true;
+    rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    void (*oldHandler)(int) = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string error;
+    const bool kept = KeepSettings(path, before, after, &error);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(kept);
+    EXPECT_EQ(error, "cannot write " + path + ".new: File too large");
+    EXPECT_EQ(Read(), old);
+    EXPECT_FALSE(std::filesystem::exists(path + ".new"));
+}
+
+TEST_F(ConfigFile, WhatIsNotARegularFileIsRefused) {
+    SETTINGS s = DefaultSettings(), after = s;
+    after.mute = true;
+    std::vector<std::string> notes;
+    std::string error;
+    // A folder reads as an error, not as an empty file.
+    std::filesystem::create_directory(path);
+    EXPECT_EQ(ReadConfig(path, &s, &notes, &error), CONFIG_UNREADABLE);
+    EXPECT_EQ(error, "it is a folder, not a settings file");
+    EXPECT_FALSE(KeepSettings(path, s, after, &error));
+    EXPECT_TRUE(std::filesystem::is_directory(path));
+    OPTIONS options;
+    options.config = path;
+    SETTINGS fromFile;
+    bool keep = true;
+    notes.clear();
+    EXPECT_FALSE(LoadSettings(options, path, &s, &fromFile, &keep, &notes));
+    EXPECT_EQ(notes, std::vector<std::string>{"cannot read " + path +
+                                              ": it is a folder, not a settings file"});
+    // A device is never read nor replaced.
+    EXPECT_EQ(ReadConfig("/dev/full", &s, &notes, &error), CONFIG_UNREADABLE);
+    EXPECT_EQ(error, "it is not a regular file");
+    EXPECT_FALSE(KeepSettings("/dev/full", s, after, &error));
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+}
+
+TEST_F(ConfigFile, ALinkIsWrittenThrough) {
+    const std::string target = dir + "/real.cfg";
+    std::ofstream(target) << "# real\nmute = false\n";
+    std::filesystem::create_symlink("real.cfg", path);
+    SETTINGS before = DefaultSettings(), after = before;
+    after.mute = true;
+    std::string error;
+    ASSERT_TRUE(KeepSettings(path, before, after, &error)) << error;
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
+    EXPECT_EQ(Read(), "# real\nmute = true\n");
+    // A link to nothing is neither replaced nor made a file.
+    std::filesystem::remove(target);
+    EXPECT_FALSE(KeepSettings(path, before, after, &error));
+    EXPECT_EQ(error, path + " is a link to nothing; it is left as it is");
+    EXPECT_FALSE(CreateConfig(path, &error));
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
+    EXPECT_FALSE(std::filesystem::exists(target));
+}
+
+TEST_F(ConfigFile, AMissingConfigIsMadeWithTheDefaultText) {
+    OPTIONS options;
+    options.config = path;
+    SETTINGS s, fromFile;
+    bool keep = false;
+    std::vector<std::string> notes;
+    ASSERT_TRUE(LoadSettings(options, path, &s, &fromFile, &keep, &notes));
+    EXPECT_TRUE(keep);
+    EXPECT_TRUE(notes.empty()) << ::testing::PrintToString(notes);
+    EXPECT_EQ(Read(), DefaultConfigText());
+}
+
+// The command line is what the shell runs with, never what it keeps.
+TEST_F(ConfigFile, TheCommandLineIsNotKept) {
+    Write("scale = auto\nmute = false\n");
+    const char* argv[] = {"tavrona", "--scale", "2", "--mute", "--fullscreen"};
+    OPTIONS options;
+    std::string out, err;
+    ASSERT_EQ(ParseCommandLine(5, argv, "", &options, &out, &err), -1) << err;
+    SETTINGS s, fromFile;
+    bool keep = false;
+    std::vector<std::string> notes;
+    ASSERT_TRUE(LoadSettings(options, path, &s, &fromFile, &keep, &notes));
+    EXPECT_EQ(s.scale, 2);
+    EXPECT_TRUE(s.mute);
+    EXPECT_EQ(fromFile.scale, 0);
+    EXPECT_FALSE(fromFile.mute);
+    std::string error;
+    // Nothing changed in the game: the running values are not the file's.
+    ASSERT_TRUE(KeepSettings(path, fromFile, fromFile, &error)) << error;
+    EXPECT_EQ(Read(), "scale = auto\nmute = false\n");
+    // Even handed the running values, only kept settings are written.
+    ASSERT_TRUE(KeepSettings(path, fromFile, s, &error)) << error;
+    EXPECT_EQ(Read(), "scale = auto\nmute = true\n");
+}
+
+// 40,000 lines for one setting took seconds when each line was looked up
+// again among all the others.
+TEST(ConfigText, ReadingIsLinear) {
+    std::string text;
+    for (int i = 0; i < 100000; ++i)
+        text += "volume = " + std::to_string(i % 100) + "\n";
+    SETTINGS s = DefaultSettings();
+    std::vector<std::string> warnings;
+    const auto start = std::chrono::steady_clock::now();
+    ReadConfigText(text, "f", &s, &warnings);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(s.volume, 99);
+    EXPECT_EQ(warnings.size(), 99999u);
+    EXPECT_EQ(warnings.back(), "f:100000: volume is set again (first on line 1); this line counts");
+    EXPECT_LT(seconds, 3.0);
 }
 
 TEST(ConfigPath, FollowsXdg) {
@@ -244,6 +510,15 @@ TEST(KeyNames, ListsParse) {
     EXPECT_EQ(error, "no key is called 'Jupm'");
     EXPECT_FALSE(ParseKeyList("W,,Z", &keys, &error));
     EXPECT_FALSE(ParseKeyList("", &keys, &error));
+    // Other names for the same keys.
+    ASSERT_TRUE(ParseKeyList("return, SpaceBar, KP_Return", &keys, &error)) << error;
+    b.keys[ACTION_JUMP] = keys;
+    EXPECT_EQ(KeyListText(b, ACTION_JUMP), "Enter, Space, KP_Enter");
+    // The shells keep Escape for pause and quit, by any name.
+    for (const char* escape : {"Escape", "W, esc"}) {
+        EXPECT_FALSE(ParseKeyList(escape, &keys, &error)) << escape;
+        EXPECT_EQ(error, "Escape cannot be bound: it pauses and quits");
+    }
 }
 
 TEST(KeyNames, DefaultsAreTheGamesKeys) {

@@ -79,7 +79,7 @@ TEST(ShellCore, PauseMuteAndQuitKeys) {
     EXPECT_TRUE(shell.core.Paused());
     EXPECT_EQ(shell.core.EscapeKey(), SHELL_QUIT);
     EXPECT_EQ(shell.pauses, std::vector<bool>({true, false, true}));
-    EXPECT_EQ(shell.core.Finish(false, false, 0, 0), 0) << shell.err;
+    EXPECT_EQ(shell.core.Finish(false, 0, 0), 0) << shell.err;
 }
 
 TEST(ShellCore, FocusLossLetsKeysGoOrPauses) {
@@ -118,7 +118,7 @@ TEST(ShellCore, TimedTapeThatNoLongerPlaysTheSameExitsWithOne) {
             for (int i = 0; i < k.second; ++i)
                 shell.core.Tick(false);
         }
-        ASSERT_EQ(shell.core.Finish(false, false, 0, 0), 0) << shell.err;
+        ASSERT_EQ(shell.core.Finish(false, 0, 0), 0) << shell.err;
     }
     std::stringstream text;
     text << std::ifstream(tape).rdbuf();
@@ -155,7 +155,7 @@ TEST(ShellCore, TimedTapeThatNoLongerPlaysTheSameExitsWithOne) {
              (at = shell.err.find("no longer plays the same", at)) != std::string::npos; ++at)
             ++told;
         EXPECT_EQ(told, c.told) << shell.err;
-        EXPECT_EQ(shell.core.Finish(false, false, 0, 0), c.status);
+        EXPECT_EQ(shell.core.Finish(false, 0, 0), c.status);
     }
 }
 
@@ -176,7 +176,11 @@ TEST(ShellCore, HelpNamesTheSettingsFileItUses) {
 
 TEST(ShellCore, HelpListsOnlyWhatTheShellHonours) {
     for (const OPTIONDEF& o : OptionDefs()) {
-        const std::string line = std::string("\n  ") + o.name;
+        // "-h,--help" is listed as "-h, --help".
+        std::string names = o.name;
+        const size_t comma = names.find(',');
+        if (comma != std::string::npos) names.insert(comma + 1, " ");
+        const std::string line = "\n  " + names;
         for (unsigned shell : {SHELL_SDL, SHELL_WIN32, SHELL_WEB}) {
             SCOPED_TRACE(std::string(o.name) + " in shell " + std::to_string(shell));
             const std::string help = HelpText("CFG", shell);
@@ -245,20 +249,41 @@ TEST(ShellCore, FitViewCentresTheLargestWholeScale) {
     }
 }
 
-TEST(ShellCore, KeepsTheWindowAsItWasLeft) {
-    const std::string config = TempPath("cfg");
-    FAKESHELL shell;
-    ASSERT_EQ(shell.Start({}, config), -1) << shell.err;
-    shell.core.Open("en");
-    EXPECT_EQ(shell.core.Finish(true, true, 700, 600), 0) << shell.err;
-    SETTINGS read = DefaultSettings();
-    std::vector<std::string> warnings;
-    std::string error;
-    ASSERT_EQ(ReadConfig(config, &read, &warnings, &error), CONFIG_READ) << error;
-    EXPECT_TRUE(read.fullscreen);
-    EXPECT_EQ(read.windowW, 700);
-    EXPECT_EQ(read.windowH, 600);
-    EXPECT_EQ(read.scale, 2);
+// Only what the player changed in the game is kept: a size they dragged the
+// window to and the mute key, never the size the game gave the window, and
+// `scale = auto` stays auto.
+TEST(ShellCore, KeepsOnlyWhatThePlayerChanged) {
+    struct CASE {
+        const char* name;
+        int leftW, leftH;  // the window as it was left (the game gave 576 x 512)
+        bool muteKey;
+        int keptW, keptH;  // window_size in the file afterwards; 0: none
+        bool mute;
+    };
+    const CASE cases[] = {
+        {"as the game sized it", 576, 512, false, 0, 0, false},
+        {"resized by the player", 700, 600, false, 700, 600, false},
+        {"the mute key pressed", 576, 512, true, 0, 0, true},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string config = TempPath("cfg");
+        FAKESHELL shell;
+        ASSERT_EQ(shell.Start({}, config), -1) << shell.err;
+        shell.core.Open("en");
+        shell.core.GaveSize(576, 512);
+        if (c.muteKey) shell.core.MuteKey();
+        EXPECT_EQ(shell.core.Finish(true, c.leftW, c.leftH), 0) << shell.err;
+        SETTINGS read = DefaultSettings();
+        std::vector<std::string> warnings;
+        std::string error;
+        ASSERT_EQ(ReadConfig(config, &read, &warnings, &error), CONFIG_READ) << error;
+        EXPECT_FALSE(read.fullscreen);
+        EXPECT_EQ(read.scale, 0);
+        EXPECT_EQ(read.windowW, c.keptW);
+        EXPECT_EQ(read.windowH, c.keptH);
+        EXPECT_EQ(read.mute, c.mute);
+    }
 }
 
 }  // namespace

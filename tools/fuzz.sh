@@ -1,6 +1,7 @@
 #!/bin/bash
-# Builds the tape fuzzer with clang (libFuzzer + ASan + UBSan) and runs it.
-#   tools/fuzz.sh [SECONDS]       default 60
+# Builds the tape fuzzer with clang (libFuzzer + ASan + UBSan) and runs it,
+# then the settings fuzzer for as long.
+#   tools/fuzz.sh [SECONDS]       default 60, for each
 # TAVRONA_FUZZ_BUILD names another build folder; TAVRONA_FUZZ_JOBS=N runs N
 # fuzzing processes side by side (libFuzzer's fork mode).
 # The corpus grows in BUILD/corpus from run to run; the committed tapes and a
@@ -20,7 +21,7 @@ ensure_packages $NATIVE_PACKAGES clang libclang-rt-14-dev
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTAVRONA_SANITIZE=ON -DTAVRONA_FUZZ=ON >/dev/null
-cmake --build "$build" -j"$(nproc)" --target tavrona-fuzz-tape
+cmake --build "$build" -j"$(nproc)" --target tavrona-fuzz-tape tavrona-fuzz-settings
 
 seeds="$build/seeds"
 rm -rf "$seeds"
@@ -72,4 +73,17 @@ fork=()
 echo "fuzzing for ${seconds}s"
 ASAN_OPTIONS=detect_leaks=1 "$build/tests/tavrona-fuzz-tape" "${fork[@]}" "$build/corpus" "$seeds" \
     -dict="$dict" -max_total_time="$seconds" -max_len="$max_len" -timeout=120 \
+    -artifact_prefix="$build/artifacts/" -print_final_stats=1
+
+# The settings file: six bytes of changes, then the file's text.
+settings_seeds="$build/settings-seeds"
+rm -rf "$settings_seeds"
+mkdir -p "$settings_seeds" "$build/settings-corpus"
+printf '\007\000\001\000\001\062# mine\nmute = false # off\r\nwindow_size = none\nVolume = 5\n' \
+    >"$settings_seeds/kept.cfg"
+printf '\001\000\000\000\000\000\357\273\277[x]\nmute\000 = 1\njump = W\npause = W\nmute =' \
+    >"$settings_seeds/odd.cfg"
+echo "fuzzing the settings for ${seconds}s"
+ASAN_OPTIONS=detect_leaks=1 "$build/tests/tavrona-fuzz-settings" "${fork[@]}" "$build/settings-corpus" \
+    "$settings_seeds" -max_total_time="$seconds" -max_len=4096 -timeout=30 \
     -artifact_prefix="$build/artifacts/" -print_final_stats=1

@@ -142,7 +142,8 @@ cases=(
     "--bogus|x|2|err|tavrona: unknown option '--bogus' (see --help)|no"
     "--scale 0|x|2|err|tavrona: bad value '0' for --scale: 1..16 or auto (see --help)|no"
     "--volume 101|x|2|err|tavrona: bad value '101' for --volume: 0..100 (see --help)|no"
-    "--config $work/missing.cfg|x|2|err|tavrona: cannot read $work/missing.cfg: No such file or directory|no"
+    "--config $work/missing.cfg|x|0|err|tavrona: no sound device, playing silent|yes"
+    "--config $work|x|2|err|tavrona: cannot read $work: it is a folder, not a settings file|no"
     "--record $work/none/x.tape|x|2|err|tavrona: cannot write $work/none/x.tape.part: No such file or directory|no"
     "--timedemo $work/malformed.tape|x|2|err|tavrona: $work/malformed.tape:3: expected|no"
     "--play $work/none.tape|x|2|err|tavrona: cannot read tape $work/none.tape: No such file or directory|no"
@@ -251,10 +252,10 @@ else
         xdotool key --window "$window" Escape 2>/dev/null
         if wait_exit "$game_pid" 5; then
             game_pid=
+            # Not resized, not muted: nothing to keep, not a byte changed.
             if [ "$exit_status" = 0 ] &&
-                grep -q '^window_size = 576x512$' "$work/config/tavrona/tavrona.cfg" &&
-                grep -q '^jump = Z$' "$work/config/tavrona/tavrona.cfg"; then
-                pass "Escape twice: exit 0, the window's size kept, the binding untouched"
+                [ "$(cat "$work/config/tavrona/tavrona.cfg")" = "$(printf 'jump = Z\nscale = 2\n')" ]; then
+                pass "Escape twice: exit 0, the settings file as it was"
             else
                 fail "Escape twice: exit $exit_status; settings file:"
                 cat "$work/config/tavrona/tavrona.cfg"
