@@ -1,0 +1,53 @@
+// The world's part of a snapshot: the game's fields, the blink phase, the
+// hero's picture phases and every object with its pool slot and its class's
+// own fields (the list the checksum walks too). Written value by value,
+// little-endian, so that a snapshot means the same on every build.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "objects/object.h"
+
+class CGame;
+
+// Appends values: an int32 as four bytes, a bool as one.
+class CSnapWriter final : public CFieldWalk {
+public:
+    explicit CSnapWriter(std::vector<uint8_t>& out) : out(out) {}
+    void Int32(int32_t& v) override { Put(v); }
+    void Bool(bool& v) override { out.push_back(v ? 1 : 0); }
+    void Put(int32_t v);
+
+private:
+    std::vector<uint8_t>& out;
+};
+
+// Reads them back. Past the end, or a bool that is neither 0 nor 1, it
+// fails from then on and reads zeros, so a caller checks Ok() once at the end.
+class CSnapReader final : public CFieldWalk {
+public:
+    CSnapReader(const uint8_t* data, size_t size) : data(data), size(size) {}
+    void Int32(int32_t& v) override { v = Get(); }
+    void Bool(bool& v) override;
+    int32_t Get();
+    bool Ok() const { return ok; }
+    bool AtEnd() const { return at == size; }
+    size_t Offset() const { return at; }
+
+private:
+    const uint8_t* data;
+    size_t size;
+    size_t at = 0;
+    bool ok = true;
+};
+
+void SaveWorld(const CGame& game, CSnapWriter& w);
+// Reads the world's part and checks it: false with *error set when it is
+// damaged, names a class or slot that cannot be, or, with wantState, does not
+// give that checksum. Nothing changes then. On success, with apply, the
+// game's objects are deleted and the saved ones put back into their own pool
+// slots (which must be free or the game's own) and the globals set.
+bool LoadWorld(CSnapReader& r, CGame* apply, const uint64_t* wantState, std::string* error);
