@@ -56,14 +56,21 @@ namespace {
 // A blank object of a class, from the pool slot given or (slot < 0) from the
 // heap, for checking a snapshot before anything changes; null for a class
 // that is not in the list or a slot that is taken.
-CObject* MakeBlank(int32_t number, CGame* g, int slot) {
+CObject* MakeBlank(int32_t number, CGame* world, int slot) {
+    // Some constructors start a sound (a rising item); a restored one must not, so they are
+    // made in a world without a catalogue and moved into theirs.
+    CGame silent;
+    CGame* g = &silent;
+    CObject* o = nullptr;
     switch (number) {
 #define TAVRONA_CLASS_MAKE(name, num, type, args) \
-    case num: return slot < 0 ? ::new type args : new (POOLSLOT{slot}) type args;
+    case num: o = slot < 0 ? ::new type args : new (POOLSLOT{slot}) type args; break;
         TAVRONA_CLASS_LIST(TAVRONA_CLASS_MAKE)
 #undef TAVRONA_CLASS_MAKE
-        default: return nullptr;
+        default: break;
     }
+    if (o != nullptr) o->game = world;
+    return o;
 }
 
 // The heap objects of a check; deleted through CObject's own operator, which
@@ -152,7 +159,7 @@ bool LoadWorld(CSnapReader& r, CGame* apply, const uint64_t* wantState, std::str
         count = in.Get();
     };
     header(r);
-    if (!r.Ok()) return Fail(error, "the world's part is cut short");
+    if (!r.Ok()) return Fail(error, "the world's part is damaged or cut short");
     if (world.levelIndex < 0 || world.levelIndex > levelCount || levelSlot < -1 ||
         levelSlot >= levelCount)
         return Fail(error, "the level is not one of the game's");
