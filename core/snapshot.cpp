@@ -43,7 +43,6 @@ bool ReadRest(CSnapReader& r, REST* rest, std::string* error) {
 
 bool Load(const std::vector<uint8_t>& bytes, const GAMEPARTS* apply, const uint64_t* wantState,
           std::string* error) {
-    std::string why;
     CSnapReader r(bytes.data(), bytes.size());
     if (r.Get() != SNAPSHOT_FORMAT || !r.Ok()) {
         *error = "not a snapshot of format " + std::to_string(SNAPSHOT_FORMAT);
@@ -52,16 +51,11 @@ bool Load(const std::vector<uint8_t>& bytes, const GAMEPARTS* apply, const uint6
     // Checked whole first, applied only then.
     CSnapReader check = r;
     REST rest;
-    if (!LoadWorld(check, nullptr, wantState, &why) || !ReadRest(check, &rest, &why)) {
-        *error = why;
+    if (!CheckWorld(check, wantState, apply != nullptr ? apply->game : nullptr, error) ||
+        !ReadRest(check, &rest, error))
         return false;
-    }
     if (apply == nullptr) return true;
-    if (!LoadWorld(r, apply->game, nullptr, &why)) {
-        // Only a pool slot another game holds gets here, before the world changes.
-        *error = why;
-        return false;
-    }
+    LoadWorld(r, *apply->game);
     apply->control->prevKeys = rest.keys;
     if (apply->soundMan != nullptr) apply->soundMan->Restore(rest.channels);
     if (apply->graphMan != nullptr) apply->graphMan->DrawInFull();
@@ -72,6 +66,8 @@ bool Load(const std::vector<uint8_t>& bytes, const GAMEPARTS* apply, const uint6
 
 std::vector<uint8_t> TakeSnapshot(const GAMEPARTS& parts) {
     std::vector<uint8_t> bytes;
+    // About what an object takes, so that the bytes are not moved while written.
+    bytes.reserve(256 + 96 * parts.game->objects.size());
     CSnapWriter w(bytes);
     w.Put(SNAPSHOT_FORMAT);
     SaveWorld(*parts.game, w);

@@ -83,8 +83,11 @@ std::string SaveStateText(const SAVESTATE& s) {
     size_t lines = 0;
     for (char c : s.tape)
         lines += c == '\n' ? 1 : 0;
+    // A last line without its end is ended here.
+    if (!s.tape.empty() && s.tape.back() != '\n') ++lines;
     text += "#! tape lines=" + std::to_string(lines) + "\n";
     text += s.tape;
+    if (!s.tape.empty() && s.tape.back() != '\n') text += '\n';
     text += "#! digest xxh64=" + StateHex(XXH64(text.data(), text.size(), 0)) + "\n";
     return text;
 }

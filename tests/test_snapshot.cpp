@@ -7,13 +7,16 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <regex>
 
 #define XXH_INLINE_ALL
 #include <xxhash.h>
 
 #include "core/keys.h"
+#include "core/rewind.h"
 #include "core/snapshot.h"
 #include "sound/sound_headless.h"
+#include "tape/savestate.h"
 #include "tape/tape.h"
 #include "tape/tape_runner.h"
 #include "tape/trace.h"
@@ -214,6 +217,143 @@ TEST_F(Damaged, ASlotAnotherGameHoldsIsRefused) {
     EXPECT_EQ(other.game.objects.size(), 0u);
     // Its own slots are the game's to reuse.
     EXPECT_TRUE(shell.Restore(good, 600, &state, &error)) << error;
+}
+
+}  // namespace
+
+namespace {
+
+// Savestate texts that are whole to the digest but wrong inside: the reader
+// must tell what, as a hand-made or mis-written file would show it.
+TEST_F(Damaged, SaveStateTextsRefusedWithTheirReason) {
+    SAVESTATE good_state;
+    good_state.game = "1.0.0";
+    good_state.tick = 600;
+    good_state.state = state;
+    good_state.snapshot = good;
+    good_state.tape = "#! tavrona-tape 1\n600 -\n";
+    SAVESTATE back;
+    std::string error;
+    ASSERT_TRUE(ReadSaveState(SaveStateText(good_state), &back, &error)) << error;
+    EXPECT_EQ(back.snapshot, good);
+    EXPECT_EQ(back.tape, good_state.tape);
+
+    struct CASE {
+        const char* name;
+        std::function<void(SAVESTATE&)> spoil;
+        const char* says;
+    };
+    const CASE cases[] = {
+        {"a snapshot byte changed", [](SAVESTATE& s) { s.snapshot[61] ^= 1; },
+         "does not give the state's checksum"},
+        {"another state", [](SAVESTATE& s) { s.state ^= 1; }, "checksum"},
+        {"a tape too short", [](SAVESTATE& s) { s.tape = "599 -\n"; }, "plays 599 ticks, not 600"},
+        {"a tape that does not read", [](SAVESTATE& s) { s.tape = "600 X\n"; }, ":1:"},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        SAVESTATE bad = good_state;
+        c.spoil(bad);
+        EXPECT_FALSE(ReadSaveState(SaveStateText(bad), &back, &error));
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
+
+    // Changed after writing: the digest says so, whatever the change.
+    const std::string text = SaveStateText(good_state);
+    const struct {
+        const char* name;
+        std::string text;
+        const char* says;
+    } texts[] = {
+        {"one byte",
+         [&] {
+             std::string t = text;
+             t[t.size() / 2] ^= 0x20;
+             return t;
+         }(),
+         "digest does not fit"},
+        {"cut", text.substr(0, text.size() - 30), "cut short"},
+        {"CR LF", std::regex_replace(text, std::regex("\n"), "\r\n"), "digest"},
+        {"a newer format", std::regex_replace(text, std::regex("state 1"), "state 2"), "digest"},
+        {"not a state", "#! tavrona-tape 1\n5 -\n", "not a savestate"},
+        {"empty", "", "not a savestate"},
+    };
+    for (const auto& t : texts) {
+        SCOPED_TRACE(t.name);
+        EXPECT_FALSE(ReadSaveState(t.text, &back, &error));
+        EXPECT_NE(error.find(t.says), std::string::npos) << error;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The ring goes back into the very game it follows, which has moved on: every
+// object restored in place or made again must give the tick as it was.
+TEST(Rewind, EveryTickKeptComesBackAsItWas) {
+    const TAPE tape = ReadTapeOrFail(TAVRONA_SOURCE_DIR "/tests/tapes/playthrough_power.tape");
+    CHeadlessShell shell(true);
+    const GAMEPARTS parts{&shell.game, &shell.control, &shell.soundMan, &shell.graphMan};
+    constexpr int64_t KEEP = 300;
+    CRewind ring(KEEP, 10);
+    std::vector<std::vector<uint8_t>> snapshots;
+    std::vector<uint64_t> frames;
+    CTapeRunner runner(
+        tape, shell.game,
+        [&](int mask) {
+            ring.Keys(mask);
+            shell.control.OnKeys(mask);
+        },
+        [&] {
+            shell.Tick(true);
+            ring.Push(shell.ticks, parts);
+            snapshots.push_back(shell.Snapshot());
+            frames.push_back(FrameHash(shell));
+            return true;
+        });
+    runner.Run(1500);
+    EXPECT_LE(ring.Oldest(), ring.Newest() - KEEP);
+    EXPECT_GT(ring.Oldest(), 1000);
+    std::string error;
+    EXPECT_FALSE(ring.Seek(
+        ring.Oldest() - 1, parts, [] {}, &error));
+    // Backwards, then forwards again, then backwards across a snapshot's gap.
+    std::vector<int64_t> order;
+    for (int64_t at = ring.Newest(); at >= ring.Oldest(); at -= 13)
+        order.push_back(at);
+    order.push_back(ring.Newest());
+    order.push_back(ring.Oldest());
+    for (int64_t at : order) {
+        SCOPED_TRACE("tick " + std::to_string(at));
+        ASSERT_TRUE(ring.Seek(
+            at, parts, [&] { shell.control.OnTimer(); }, &error))
+            << error;
+        EXPECT_EQ(shell.Snapshot(), snapshots[at - 1]);
+        shell.control.OnTimer();  // the next frame, drawn from the restored game
+        std::string e2;
+        ASSERT_TRUE(ring.Seek(
+            at, parts, [&] { shell.control.OnTimer(); }, &e2))
+            << e2;
+    }
+    // Cut there and play on: the same as the first time.
+    const int64_t from = ring.Oldest() + 55;
+    ASSERT_TRUE(ring.Seek(
+        from, parts, [&] { shell.control.OnTimer(); }, &error))
+        << error;
+    ring.Cut(from);
+    EXPECT_EQ(ring.Newest(), from);
+    // The tape clock and the device go back with the game.
+    shell.ticks = from;
+    HeadlessSoundResume(shell.Now());
+    CTapeRunner again(tape, shell.game, CTapeRunner::ToControl(shell.control), [&] {
+        shell.Tick(true);
+        EXPECT_EQ(FrameHash(shell), frames[shell.ticks - 1]) << "tick " << shell.ticks;
+        EXPECT_EQ(shell.Snapshot(), snapshots[shell.ticks - 1]) << "tick " << shell.ticks;
+        return shell.ticks < 1500;
+    });
+    ASSERT_EQ(again.StartAt(from), shell.control.prevKeys);
+    again.Run(1500 - from);
 }
 
 }  // namespace

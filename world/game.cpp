@@ -174,6 +174,14 @@ void CGame::AddObject(CObject* obj) {
     Insert(obj);
 }
 
+void CGame::RemoveObject(CObject* obj) {
+    const auto it = objects.find(obj);
+    if (it == objects.end()) return;
+    if (obj == hero) hero = nullptr;
+    Erase(it);
+    delete obj;
+}
+
 void CGame::PlayEffect(int id) {
     if (soundMan != nullptr) soundMan->PlayEffect(id);
 }

@@ -38,6 +38,9 @@ public:
     void NewGame();
     void Tick();
     void AddObject(CObject* obj);
+    // Takes one object out of the set and deletes it (a restored snapshot
+    // that no longer holds it).
+    void RemoveObject(CObject* obj);
     void PlayEffect(int id);
     void PlayMusic(int id);
     std::multiset<CObject*>* GetObjects();

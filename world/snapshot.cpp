@@ -30,6 +30,12 @@ void CSnapWriter::Put(int32_t v) {
         out.push_back(static_cast<uint8_t>(u >> (8 * i)));
 }
 
+void CSnapWriter::PutAt(size_t at, int32_t v) {
+    const uint32_t u = static_cast<uint32_t>(v);
+    for (int i = 0; i < 4; ++i)
+        out[at + i] = static_cast<uint8_t>(u >> (8 * i));
+}
+
 int32_t CSnapReader::Get() {
     if (!ok || size - at < 4) {
         ok = false;
@@ -53,10 +59,10 @@ void CSnapReader::Bool(bool& v) {
 
 namespace {
 
-// A blank object of a class, from the pool slot given or (slot < 0) from the
-// heap, for checking a snapshot before anything changes; null for a class
-// that is not in the list or a slot that is taken.
-CObject* MakeBlank(int32_t number, CGame* world, int slot) {
+// A blank object of a class, in the pool slot given or (slot < 0) at `at`,
+// for checking a snapshot before anything changes; null for a class that is
+// not in the list or a slot that is taken.
+CObject* MakeBlank(int32_t number, CGame* world, int slot, void* at = nullptr) {
     // Some constructors start a sound (a rising item); a restored one must not, so they are
     // made in a world without a catalogue and moved into theirs.
     CGame silent;
@@ -64,7 +70,7 @@ CObject* MakeBlank(int32_t number, CGame* world, int slot) {
     CObject* o = nullptr;
     switch (number) {
 #define TAVRONA_CLASS_MAKE(name, num, type, args) \
-    case num: o = slot < 0 ? ::new type args : new (POOLSLOT{slot}) type args; break;
+    case num: o = slot < 0 ? ::new (at) type args : new (POOLSLOT{slot}) type args; break;
         TAVRONA_CLASS_LIST(TAVRONA_CLASS_MAKE)
 #undef TAVRONA_CLASS_MAKE
         default: break;
@@ -73,14 +79,25 @@ CObject* MakeBlank(int32_t number, CGame* world, int slot) {
     return o;
 }
 
-// The heap objects of a check; deleted through CObject's own operator, which
-// hands what is not in the pool back to the heap.
-struct SCRATCH {
-    std::vector<CObject*> order;
-    ~SCRATCH() {
+// Objects made for a check, side by side in one block so that their
+// addresses rise in the snapshot's order, as the checksum walks them.
+class CScratch {
+public:
+    explicit CScratch(int32_t count)
+        : block(static_cast<size_t>(count) * OBJECT_SLOT_SIZE / sizeof(std::max_align_t) + 1) {}
+    ~CScratch() {
         for (CObject* o : order)
-            delete o;
+            o->~CObject();
     }
+    CScratch(const CScratch&) = delete;
+    CScratch& operator=(const CScratch&) = delete;
+    void* Next() {
+        return reinterpret_cast<unsigned char*>(block.data()) + order.size() * OBJECT_SLOT_SIZE;
+    }
+    std::vector<CObject*> order;
+
+private:
+    std::vector<std::max_align_t> block;
 };
 
 void WalkBase(CFieldWalk& w, CObject& o) {
@@ -118,47 +135,39 @@ void SaveWorld(const CGame& game, CSnapWriter& w) {
     w.Put(blinkCounter);
     w.Put(blinkStep);
     CBimlo::WalkPicture(w);
-    int32_t hero = -1, index = 0;
-    for (const CObject* o : game.objects) {
-        if (o == game.hero) hero = index;
-        ++index;
-    }
+    const std::vector<CObject*>& order = game.InOrder();
+    int32_t hero = -1;
+    for (size_t i = 0; i < order.size(); ++i)
+        if (order[i] == game.hero) hero = static_cast<int32_t>(i);
     w.Put(hero);
-    w.Put(static_cast<int32_t>(game.objects.size()));
-    for (CObject* o : game.objects) {
+    w.Put(static_cast<int32_t>(order.size()));
+    for (CObject* o : order) {
         w.Put(CObject::PoolSlot(o));
-        // The class's number goes first, so that a reader knows what to make.
-        CSkipWalk skip;
-        w.Put(o->WalkFields(skip));
+        // The class's number goes first, so that a reader knows what to make;
+        // the walk that writes the fields tells it, so it is filled in after.
+        const size_t number = w.Size();
+        w.Put(0);
         WalkBase(w, *o);
-        o->WalkFields(w);
+        w.PutAt(number, o->WalkFields(w));
     }
 }
 
-bool LoadWorld(CSnapReader& r, CGame* apply, const uint64_t* wantState, std::string* error) {
-    // Twice over the same bytes: first into heap objects, which shows the
-    // part whole and gives its checksum while the game is untouched; then,
-    // if asked, into the game.
-    const CSnapReader start = r;
+bool CheckWorld(CSnapReader& r, const uint64_t* wantState, const CGame* into, std::string* error) {
     WORLDSTATE world{};
-    int32_t levelSlot = 0, heroIndex = 0, count = 0;
-    SCRATCH scratch;
+    const int32_t levelSlot = [&] {
+        world.levelIndex = r.Get();
+        return r.Get();
+    }();
+    world.scrollX = r.Get();
+    world.nextColumn = r.Get();
+    world.blinkPhase = r.Get();
+    world.blinkCounter = r.Get();
+    world.blinkStep = r.Get();
     bool picture = false;
-    int32_t colour = 0;
-    const auto header = [&](CSnapReader& in) {
-        world.levelIndex = in.Get();
-        levelSlot = in.Get();
-        world.scrollX = in.Get();
-        world.nextColumn = in.Get();
-        world.blinkPhase = in.Get();
-        world.blinkCounter = in.Get();
-        world.blinkStep = in.Get();
-        in.Bool(picture);
-        colour = in.Get();
-        heroIndex = in.Get();
-        count = in.Get();
-    };
-    header(r);
+    r.Bool(picture);
+    r.Get();
+    const int32_t heroIndex = r.Get();
+    const int32_t count = r.Get();
     if (!r.Ok()) return Fail(error, "the world's part is damaged or cut short");
     if (world.levelIndex < 0 || world.levelIndex > levelCount || levelSlot < -1 ||
         levelSlot >= levelCount)
@@ -166,6 +175,15 @@ bool LoadWorld(CSnapReader& r, CGame* apply, const uint64_t* wantState, std::str
     if (count < 0 || count > OBJECT_SLOT_COUNT)
         return Fail(error, "the number of objects is out of range");
     if (heroIndex < -1 || heroIndex >= count) return Fail(error, "the hero is not an object");
+    // The game's own slots are free once it is replaced.
+    std::vector<bool> own;
+    if (into != nullptr) {
+        own.assign(OBJECT_SLOT_COUNT, false);
+        for (const CObject* o : into->InOrder())
+            if (CObject::PoolSlot(o) >= 0) own[CObject::PoolSlot(o)] = true;
+    }
+    // All at once only for the checksum; otherwise one at a time in the same place.
+    CScratch scratch(wantState != nullptr ? count : 1);
     int32_t lastSlot = -1;
     for (int32_t i = 0; i < count; ++i) {
         const int32_t slot = r.Get();
@@ -175,7 +193,11 @@ bool LoadWorld(CSnapReader& r, CGame* apply, const uint64_t* wantState, std::str
         if (slot <= lastSlot || slot >= OBJECT_SLOT_COUNT)
             return Fail(error, "object " + std::to_string(i) + " has a slot out of order");
         lastSlot = slot;
-        CObject* o = MakeBlank(number, apply, -1);
+        if (wantState == nullptr && !scratch.order.empty()) {
+            scratch.order.back()->~CObject();
+            scratch.order.clear();
+        }
+        CObject* o = MakeBlank(number, nullptr, -1, scratch.Next());
         if (o == nullptr)
             return Fail(error, "object " + std::to_string(i) + " is of no known class");
         scratch.order.push_back(o);
@@ -184,45 +206,59 @@ bool LoadWorld(CSnapReader& r, CGame* apply, const uint64_t* wantState, std::str
         if (!r.Ok()) return Fail(error, "the objects are cut short");
         if ((i == heroIndex) != (number == CLASS_BIMLO))
             return Fail(error, "the hero is not the one hero");
-        const bool ours = apply != nullptr && [&] {
-            for (const CObject* each : apply->objects)
-                if (CObject::PoolSlot(each) == slot) return true;
-            return false;
-        }();
-        if (apply != nullptr && !ours && !CObject::PoolSlotFree(slot))
+        if (into != nullptr && !own[slot] && !CObject::PoolSlotFree(slot))
             return Fail(error, "pool slot " + std::to_string(slot) + " is taken");
     }
-    world.hero = heroIndex < 0 ? nullptr : scratch.order[heroIndex];
-    world.order = &scratch.order;
-    if (wantState != nullptr && StateChecksum(world) != *wantState)
-        return Fail(error, "the world does not give the state's checksum");
-    if (apply == nullptr) return true;
-
-    CGame& game = *apply;
-    game.DeleteAll();
-    CSnapReader again = start;
-    header(again);
-    for (int32_t i = 0; i < count; ++i) {
-        const int32_t slot = again.Get();
-        CObject* o = MakeBlank(again.Get(), &game, slot);
-        WalkBase(again, *o);
-        o->WalkFields(again);
-        game.AddObject(o);
-        if (i == heroIndex) game.hero = static_cast<CBimlo*>(o);
+    if (wantState != nullptr) {
+        world.hero = heroIndex < 0 ? nullptr : scratch.order[heroIndex];
+        world.order = &scratch.order;
+        if (StateChecksum(world) != *wantState)
+            return Fail(error, "the world does not give the state's checksum");
     }
-    game.levelIndex = world.levelIndex;
-    game.level = levelSlot < 0 ? nullptr : &levelMaps[levelSlot];
-    game.scrollX = world.scrollX;
-    game.nextColumn = world.nextColumn;
-    blinkPhase = world.blinkPhase;
-    blinkCounter = world.blinkCounter;
-    blinkStep = world.blinkStep;
-    std::vector<uint8_t> phases;
-    CSnapWriter put(phases);
-    put.Bool(picture);
-    put.Put(colour);
-    CSnapReader phasesBack(phases.data(), phases.size());
-    CBimlo::WalkPicture(phasesBack);
-    r = again;
     return true;
+}
+
+void LoadWorld(CSnapReader& r, CGame& game) {
+    game.levelIndex = r.Get();
+    const int32_t levelSlot = r.Get();
+    game.level = levelSlot < 0 ? nullptr : &levelMaps[levelSlot];
+    game.scrollX = r.Get();
+    game.nextColumn = r.Get();
+    blinkPhase = r.Get();
+    blinkCounter = r.Get();
+    blinkStep = r.Get();
+    CBimlo::WalkPicture(r);
+    const int32_t heroIndex = r.Get();
+    const int32_t count = r.Get();
+    game.hero = nullptr;
+    // Objects already in their slot and of their class are filled in where
+    // they are: going back a few ticks changes few of them.
+    const std::vector<CObject*> old = game.InOrder();
+    size_t next = 0;
+    CSkipWalk skip;
+    CObject* hero = nullptr;
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t slot = r.Get();
+        const int32_t number = r.Get();
+        CObject* o = nullptr;
+        while (next < old.size() && CObject::PoolSlot(old[next]) < slot)
+            game.RemoveObject(old[next++]);
+        if (next < old.size() && CObject::PoolSlot(old[next]) == slot) {
+            if (old[next]->WalkFields(skip) == number) {
+                o = old[next++];
+            } else {
+                game.RemoveObject(old[next++]);
+            }
+        }
+        if (o == nullptr) {
+            o = MakeBlank(number, &game, slot);
+            game.AddObject(o);
+        }
+        WalkBase(r, *o);
+        o->WalkFields(r);
+        if (i == heroIndex) hero = o;
+    }
+    while (next < old.size())
+        game.RemoveObject(old[next++]);
+    game.hero = static_cast<CBimlo*>(hero);
 }

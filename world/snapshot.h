@@ -20,6 +20,9 @@ public:
     void Int32(int32_t& v) override { Put(v); }
     void Bool(bool& v) override { out.push_back(v ? 1 : 0); }
     void Put(int32_t v);
+    size_t Size() const { return out.size(); }
+    // Writes over four bytes put earlier.
+    void PutAt(size_t at, int32_t v);
 
 private:
     std::vector<uint8_t>& out;
@@ -45,9 +48,12 @@ private:
 };
 
 void SaveWorld(const CGame& game, CSnapWriter& w);
-// Reads the world's part and checks it: false with *error set when it is
-// damaged, names a class or slot that cannot be, or, with wantState, does not
-// give that checksum. Nothing changes then. On success, with apply, the
-// game's objects are deleted and the saved ones put back into their own pool
-// slots (which must be free or the game's own) and the globals set.
-bool LoadWorld(CSnapReader& r, CGame* apply, const uint64_t* wantState, std::string* error);
+// Reads the world's part and checks it, changing nothing: false with *error
+// set when it is damaged, names a class or slot that cannot be, with
+// wantState does not give that checksum, or with into needs a pool slot that
+// another world holds.
+bool CheckWorld(CSnapReader& r, const uint64_t* wantState, const CGame* into, std::string* error);
+// Puts a checked world's part into the game: its objects back in their own
+// pool slots (those already there in their slot and of their class are
+// filled in where they are), and the globals set.
+void LoadWorld(CSnapReader& r, CGame& game);
