@@ -68,18 +68,21 @@ std::vector<uint8_t> TakeSnapshot(const GAMEPARTS& parts) {
     std::vector<uint8_t> bytes;
     // About what an object takes, so that the bytes are not moved while written.
     bytes.reserve(256 + 96 * parts.game->objects.size());
-    CSnapWriter w(bytes);
-    w.Put(SNAPSHOT_FORMAT);
-    SaveWorld(*parts.game, w);
-    w.Put(parts.control->prevKeys);
     const std::vector<CHANNELSTATE> channels =
         parts.soundMan != nullptr ? parts.soundMan->Channels() : std::vector<CHANNELSTATE>();
-    w.Put(static_cast<int32_t>(channels.size()));
-    for (CHANNELSTATE c : channels) {
-        w.Put(c.sound);
-        w.Put(c.position);
-        w.Bool(c.loop);
-        w.Bool(c.music);
+    {
+        // Cuts the bytes to what it wrote when it goes.
+        CSnapWriter w(bytes);
+        w.Put(SNAPSHOT_FORMAT);
+        SaveWorld(*parts.game, w);
+        w.Put(parts.control->prevKeys);
+        w.Put(static_cast<int32_t>(channels.size()));
+        for (CHANNELSTATE c : channels) {
+            w.Put(c.sound);
+            w.Put(c.position);
+            w.Bool(c.loop);
+            w.Bool(c.music);
+        }
     }
     return bytes;
 }

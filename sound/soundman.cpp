@@ -2,6 +2,7 @@
 #include "sound/soundman.h"
 
 #include <algorithm>
+#include <list>
 
 #include "sound/device.h"
 #include "sound/sound.h"
@@ -72,17 +73,27 @@ void CSoundMan::Restore(const std::vector<CHANNELSTATE>& channels) {
     music = nullptr;
     if (sound == nullptr || !SoundDeviceIsOpen()) return;
     CSoundListGuard guard;
-    sound->channels.clear();
+    // A channel already playing the same sound keeps its samples: going back a
+    // few ticks then costs no copy of a whole music track.
+    std::list<SOUNDCHANNEL> old;
+    old.swap(sound->channels);
     for (const CHANNELSTATE& c : channels) {
-        const SOUNDENTRY& entry = Entry(c.sound);
-        SOUNDCHANNEL& channel = sound->channels.emplace_back();
-        if (entry.data != nullptr && entry.size > 0)
-            channel.samples.assign(entry.data, entry.data + entry.size);
+        auto same = std::find_if(old.begin(), old.end(),
+                                 [&](const SOUNDCHANNEL& each) { return each.sound == c.sound; });
+        if (same != old.end()) {
+            sound->channels.splice(sound->channels.end(), old, same);
+        } else {
+            SOUNDCHANNEL& fresh = sound->channels.emplace_back();
+            const SOUNDENTRY& entry = Entry(c.sound);
+            if (entry.data != nullptr && entry.size > 0)
+                fresh.samples.assign(entry.data, entry.data + entry.size);
+            fresh.sound = c.sound;
+        }
+        SOUNDCHANNEL& channel = sound->channels.back();
         // A shorter file than the list says: where the mixer would have ended it.
         channel.position =
             std::min<int32_t>(c.position, static_cast<int32_t>(channel.samples.size()));
         channel.loop = c.loop;
-        channel.sound = c.sound;
         if (c.music) music = &channel;
     }
 }

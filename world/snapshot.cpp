@@ -24,18 +24,6 @@
 #include "world/game.h"
 #include "world/levels.h"
 
-void CSnapWriter::Put(int32_t v) {
-    const uint32_t u = static_cast<uint32_t>(v);
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<uint8_t>(u >> (8 * i)));
-}
-
-void CSnapWriter::PutAt(size_t at, int32_t v) {
-    const uint32_t u = static_cast<uint32_t>(v);
-    for (int i = 0; i < 4; ++i)
-        out[at + i] = static_cast<uint8_t>(u >> (8 * i));
-}
-
 int32_t CSnapReader::Get() {
     if (!ok || size - at < 4) {
         ok = false;
@@ -65,7 +53,7 @@ namespace {
 CObject* MakeBlank(int32_t number, CGame* world, int slot, void* at = nullptr) {
     // Some constructors start a sound (a rising item); a restored one must not, so they are
     // made in a world without a catalogue and moved into theirs.
-    CGame silent;
+    static CGame silent;
     CGame* g = &silent;
     CObject* o = nullptr;
     switch (number) {
@@ -100,7 +88,10 @@ private:
     std::vector<std::max_align_t> block;
 };
 
-void WalkBase(CFieldWalk& w, CObject& o) {
+// A template, so that the writer's and the reader's own calls are made
+// without the virtual ones.
+template <class WALK>
+void WalkBase(WALK& w, CObject& o) {
     w.Int32(o.kind);
     w.Int32(o.state);
     w.Int32(o.x);

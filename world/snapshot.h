@@ -4,6 +4,7 @@
 // little-endian, so that a snapshot means the same on every build.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -13,19 +14,41 @@
 
 class CGame;
 
-// Appends values: an int32 as four bytes, a bool as one.
+// Appends values: an int32 as four bytes, a bool as one. The bytes are
+// grown ahead and cut to what was written when the writer goes.
 class CSnapWriter final : public CFieldWalk {
 public:
-    explicit CSnapWriter(std::vector<uint8_t>& out) : out(out) {}
+    explicit CSnapWriter(std::vector<uint8_t>& out) : out(out), n(out.size()) {}
+    ~CSnapWriter() { out.resize(n); }
+    CSnapWriter(const CSnapWriter&) = delete;
+    CSnapWriter& operator=(const CSnapWriter&) = delete;
     void Int32(int32_t& v) override { Put(v); }
-    void Bool(bool& v) override { out.push_back(v ? 1 : 0); }
-    void Put(int32_t v);
-    size_t Size() const { return out.size(); }
+    void Bool(bool& v) override {
+        Room(1);
+        out[n++] = v ? 1 : 0;
+    }
+    void Put(int32_t v) {
+        Room(4);
+        PutAt(n, v);
+        n += 4;
+    }
+    size_t Size() const { return n; }
     // Writes over four bytes put earlier.
-    void PutAt(size_t at, int32_t v);
+    void PutAt(size_t at, int32_t v) {
+        const uint32_t u = static_cast<uint32_t>(v);
+        out[at] = static_cast<uint8_t>(u);
+        out[at + 1] = static_cast<uint8_t>(u >> 8);
+        out[at + 2] = static_cast<uint8_t>(u >> 16);
+        out[at + 3] = static_cast<uint8_t>(u >> 24);
+    }
 
 private:
     std::vector<uint8_t>& out;
+    size_t n;
+    void Room(size_t more) {
+        if (out.size() < n + more)
+            out.resize(std::max(out.capacity(), 2 * out.size() + more + 256));
+    }
 };
 
 // Reads them back. Past the end, or a bool that is neither 0 nor 1, it
