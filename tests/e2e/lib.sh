@@ -11,7 +11,14 @@ start_xvfb() {
         if [ -s "$work/displayfd" ]; then
             DISPLAY=":$(head -n1 "$work/displayfd")"
             export DISPLAY
-            return 0
+            # The number comes before the server takes clients on a loaded
+            # machine; a game started then finds no display.
+            for _ in $(seq 50); do
+                xwininfo -root >/dev/null 2>&1 && return 0
+                sleep 0.1
+            done
+            cat "$work/xvfb.log"
+            return 1
         fi
         kill -0 "$xvfb_pid" 2>/dev/null || break
         sleep 0.1
