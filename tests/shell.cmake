@@ -2,7 +2,7 @@
 # line, the key bindings and the help screen's text.
 add_executable(test_shell test_settings.cpp test_options.cpp)
 target_link_libraries(test_shell PRIVATE tavrona_shell GTest::gtest_main)
-gtest_discover_tests(test_shell)
+gtest_discover_tests(test_shell NO_PRETTY_VALUES)
 
 add_executable(test_pause test_pause.cpp ${CMAKE_SOURCE_DIR}/app/pause.cpp)
 target_link_libraries(test_pause PRIVATE tavrona_core tavrona_graph_headless GTest::gtest_main)
