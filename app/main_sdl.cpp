@@ -47,6 +47,11 @@ const char PROGRAM[] = "tavrona";
 constexpr Uint32 SHELL_SUBSYSTEMS = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
 // Apart from the others: a system without gamepad support still plays.
 constexpr Uint32 PAD_SUBSYSTEMS = SDL_INIT_GAMECONTROLLER;
+// What this shell's help names: every control.
+constexpr unsigned SDL_HELP =
+    HELP_MUTE_KEYS | HELP_FULLSCREEN_KEYS | HELP_ALT_ENTER | HELP_QUIT | HELP_GAMEPAD;
+
+std::string DesktopLanguage();
 
 // Given a tick due at `due` and handled at `now`, returns when the next one is
 // due: on the same 50 ms grid, strictly after now. A late tick is one tick and
@@ -127,8 +132,8 @@ struct SHELLSTATE {
 void Pause(SHELLSTATE& shell) {
     if (shell.pause.Shown()) return;
     SoundSetPaused(true);
-    const std::vector<int>& keys = shell.settings.bindings.keys[ACTION_PAUSE];
-    shell.pause.Show(graph, PauseText(keys.empty() ? "" : KeyNames()[keys[0]].name));
+    shell.pause.Show(graph, PauseText(HelpInChinese(shell.settings.language, DesktopLanguage()),
+                                      shell.settings.bindings, SDL_HELP));
 }
 
 // Keys pressed or let go while paused reached no one; the controller now
@@ -351,7 +356,8 @@ int main(int argc, char** argv) {
     if (set.fullscreen) ToggleFullscreen(shell);
 
     WireSingletons(&graph, &graphMan, &sound, &soundMan, &control, &session.World());
-    graphMan.SetHelpText(HelpScreen(HelpInChinese(set.language, DesktopLanguage()), set.bindings));
+    graphMan.SetHelpText(
+        HelpScreen(HelpInChinese(set.language, DesktopLanguage()), set.bindings, SDL_HELP));
     if (!sound.Open()) Warn("no sound device, playing silent");
     // A timed tape is heard not at all.
     shell.muted = set.mute || timedemo;

@@ -39,6 +39,11 @@ CSoundMan soundMan;
 CControl control;
 CGame game;
 
+// What this shell's help names: no gamepad here.
+constexpr unsigned WIN32_HELP = HELP_MUTE_KEYS | HELP_FULLSCREEN_KEYS | HELP_ALT_ENTER | HELP_QUIT;
+
+std::string DesktopLanguage();
+
 const char WINDOW_CLASS[] = "BimloWnd";
 const char WINDOW_TITLE[] = "Tavrona";
 constexpr UINT_PTR TICK_TIMER = 1;
@@ -82,8 +87,8 @@ void ApplyVolume() {
 void Pause() {
     if (shell.pause.Shown()) return;
     SoundSetPaused(true);
-    const std::vector<int>& keys = shell.settings.bindings.keys[ACTION_PAUSE];
-    shell.pause.Show(graph, PauseText(keys.empty() ? "" : KeyNames()[keys[0]].name));
+    shell.pause.Show(graph, PauseText(HelpInChinese(shell.settings.language, DesktopLanguage()),
+                                      shell.settings.bindings, WIN32_HELP));
 }
 
 // Keys pressed or let go while paused reached no one; the controller now
@@ -294,7 +299,7 @@ int main(int argc, char** argv) {
 
     WireSingletons(&graph, &graphMan, &sound, &soundMan, &control, &session.World());
     graphMan.SetHelpText(HelpScreen(HelpInChinese(shell.settings.language, DesktopLanguage()),
-                                    shell.settings.bindings));
+                                    shell.settings.bindings, WIN32_HELP));
     if (!sound.Open()) Warn("no sound device, playing silent");
     // A timed tape is heard not at all.
     shell.muted = shell.settings.mute || timedemo;

@@ -1,6 +1,6 @@
 # The shells' shared parts without a window: the settings file, the command
 # line, the key bindings and the help screen's text.
-add_executable(test_shell test_settings.cpp test_options.cpp)
+add_executable(test_shell test_settings.cpp test_options.cpp test_helptext.cpp)
 target_link_libraries(test_shell PRIVATE tavrona_shell GTest::gtest_main)
 gtest_discover_tests(test_shell NO_PRETTY_VALUES)
 
