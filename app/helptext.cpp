@@ -211,13 +211,13 @@ std::vector<HELPTEXT> HelpScreen(bool chinese, const BINDINGS& b, unsigned offer
             w.walk + (",  " + Join(upDown, upDown.size()) + ": " + w.upDown));
     }
     Add(&entries, Keys(chinese, b, ACTION_PAUSE), w.pause);
-    Add(&entries, {"Esc"}, (offers & HELP_QUIT) ? w.escape : w.escapeOnly);
-    if (offers & HELP_MUTE_KEYS) Add(&entries, Keys(chinese, b, ACTION_MUTE), w.mute);
+    Add(&entries, {"Esc"}, (offers & OFFER_QUIT) ? w.escape : w.escapeOnly);
+    if (offers & OFFER_MUTE_KEYS) Add(&entries, Keys(chinese, b, ACTION_MUTE), w.mute);
     std::vector<std::string> full;
-    if (offers & HELP_FULLSCREEN_KEYS) full = Keys(chinese, b, ACTION_FULLSCREEN);
-    if (offers & HELP_ALT_ENTER) full.push_back("Alt+Enter");
+    if (offers & OFFER_FULLSCREEN_KEYS) full = Keys(chinese, b, ACTION_FULLSCREEN);
+    if (offers & OFFER_ALT_ENTER) full.push_back("Alt+Enter");
     if (!full.empty()) Add(&entries, full, w.fullscreen);
-    if (offers & HELP_GAMEPAD) Add(&entries, {}, w.pad);
+    if (offers & OFFER_GAMEPAD) Add(&entries, {}, w.pad);
     // An action bound to nothing has nothing to show.
     entries.erase(std::remove_if(entries.begin(), entries.end(),
                                  [](const ENTRY& e) { return e.keys.empty() && e.what.empty(); }),
@@ -277,7 +277,7 @@ std::string PauseText(bool chinese, const BINDINGS& b, unsigned offers) {
         text += ":" + std::string(1, KEEP) + w.goOn;
     }
     // Escape quits from here, so it cannot also go on.
-    if (offers & HELP_QUIT)
+    if (offers & OFFER_QUIT)
         text += (keys.empty() ? " " : "  ") + ("Esc:" + (KEEP + std::string(w.quit)));
     std::string joined;
     for (const std::string& line : Wrap(text, 0, 0))

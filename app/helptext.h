@@ -16,11 +16,11 @@ constexpr int HELP_RIGHT_EDGE = 280;
 // What a shell honours besides the game's keys and pause, so that its help
 // names nothing it would ignore.
 enum : unsigned {
-    HELP_MUTE_KEYS = 1u << 0,        // the toggle_mute binding
-    HELP_FULLSCREEN_KEYS = 1u << 1,  // the toggle_fullscreen binding (F11)
-    HELP_ALT_ENTER = 1u << 2,        // Alt+Enter toggles full screen
-    HELP_QUIT = 1u << 3,             // Escape quits while paused
-    HELP_GAMEPAD = 1u << 4,
+    OFFER_MUTE_KEYS = 1u << 0,        // the toggle_mute binding
+    OFFER_FULLSCREEN_KEYS = 1u << 1,  // the toggle_fullscreen binding (F11)
+    OFFER_ALT_ENTER = 1u << 2,        // Alt+Enter toggles full screen
+    OFFER_QUIT = 1u << 3,             // Escape quits while paused
+    OFFER_GAMEPAD = 1u << 4,
 };
 
 std::vector<HELPTEXT> HelpScreen(bool chinese, const BINDINGS& bindings, unsigned offers);

@@ -92,7 +92,7 @@ void PlayTick() {
 
 // The page's keys as its help names them: P and Escape pause (a page cannot
 // be quit), Alt+Enter is the page's full screen, and mute is a button.
-constexpr unsigned WEB_HELP = HELP_ALT_ENTER | HELP_GAMEPAD;
+constexpr unsigned WEB_HELP = OFFER_ALT_ENTER | OFFER_GAMEPAD;
 BINDINGS PageBindings() {
     BINDINGS b = DefaultBindings();
     std::string error;

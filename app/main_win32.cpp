@@ -40,7 +40,8 @@ CControl control;
 CGame game;
 
 // What this shell's help names: no gamepad here.
-constexpr unsigned WIN32_HELP = HELP_MUTE_KEYS | HELP_FULLSCREEN_KEYS | HELP_ALT_ENTER | HELP_QUIT;
+constexpr unsigned WIN32_HELP =
+    OFFER_MUTE_KEYS | OFFER_FULLSCREEN_KEYS | OFFER_ALT_ENTER | OFFER_QUIT;
 
 std::string DesktopLanguage();
 

@@ -13,10 +13,10 @@
 namespace {
 
 constexpr unsigned SDL_OFFERS =
-    HELP_MUTE_KEYS | HELP_FULLSCREEN_KEYS | HELP_ALT_ENTER | HELP_QUIT | HELP_GAMEPAD;
+    OFFER_MUTE_KEYS | OFFER_FULLSCREEN_KEYS | OFFER_ALT_ENTER | OFFER_QUIT | OFFER_GAMEPAD;
 constexpr unsigned WIN32_OFFERS =
-    HELP_MUTE_KEYS | HELP_FULLSCREEN_KEYS | HELP_ALT_ENTER | HELP_QUIT;
-constexpr unsigned WEB_OFFERS = HELP_ALT_ENTER | HELP_GAMEPAD;
+    OFFER_MUTE_KEYS | OFFER_FULLSCREEN_KEYS | OFFER_ALT_ENTER | OFFER_QUIT;
+constexpr unsigned WEB_OFFERS = OFFER_ALT_ENTER | OFFER_GAMEPAD;
 constexpr int CELL_HEIGHT = 16;  // the font's line
 
 // The GBK words the Chinese screen must use instead of the English ones.
