@@ -5,7 +5,7 @@ find_package(SDL2 REQUIRED)
 add_library(tavrona_padmask STATIC app/padmask.cpp)
 add_library(tavrona_input_sdl STATIC app/input_sdl.cpp)
 target_link_libraries(tavrona_input_sdl PUBLIC tavrona_padmask tavrona_shell SDL2::SDL2)
-add_executable(tavrona app/main_sdl.cpp app/pause.cpp graphics/graph_sdl.cpp)
+add_executable(tavrona app/main_sdl.cpp graphics/graph_sdl.cpp)
 target_link_libraries(tavrona PRIVATE
-    tavrona_core tavrona_shell tavrona_session tavrona_sound tavrona_sound_sdl tavrona_sound_data tavrona_input_sdl
+    tavrona_core tavrona_shell tavrona_session tavrona_shell_core tavrona_sound tavrona_sound_sdl tavrona_sound_data tavrona_input_sdl
     SDL2::SDL2)

@@ -11,14 +11,13 @@ set_source_files_properties(${TAVRONA_RC} PROPERTIES OBJECT_DEPENDS ${TAVRONA_IC
 
 add_executable(tavrona WIN32
     app/main_win32.cpp
-    app/pause.cpp
     graphics/graph_win32.cpp
     ${TAVRONA_SOUND_RC}
     ${TAVRONA_RC})
 target_link_libraries(tavrona PRIVATE
     tavrona_core
     tavrona_shell
-    tavrona_session
+    tavrona_session tavrona_shell_core
     tavrona_sound
     tavrona_sound_win32
     gdi32 user32 winmm)

@@ -15,44 +15,29 @@
 
 #include "app/helptext.h"
 #include "app/input_sdl.h"
-#include "app/options.h"
-#include "app/pause.h"
-#include "app/session.h"
-#include "app/settings.h"
-#include "core/control.h"
-#include "core/wire.h"
-#include "graphics/graph.h"
-#include "graphics/graphman.h"
+#include "app/shell_core.h"
 #include "graphics/sprites.h"
 #include "sound/device.h"
 #include "sound/resources.h"
-#include "sound/sound.h"
-#include "sound/soundman.h"
-#include "world/game.h"
 
 namespace {
 
-// Defined in this order on purpose: destruction runs backwards, so the world
-// and the catalogue go first, and ~CSound closes the device before its channel
-// list goes.
-CGraph graph;
-CGraphMan graphMan;
-CSound sound;
-CSoundMan soundMan;
-CControl control;
-CGame game;
+void Say(bool error, const std::string& text) {
+    std::fputs(text.c_str(), error ? stderr : stdout);
+}
+
+// What this shell's help names: every control.
+constexpr unsigned SDL_HELP =
+    OFFER_MUTE_KEYS | OFFER_FULLSCREEN_KEYS | OFFER_ALT_ENTER | OFFER_QUIT | OFFER_GAMEPAD;
+
+CShellCore core({SHELL_SDL, Say, SoundSetVolume, SoundSetPaused, SDL_HELP});
+CGraph& graph = core.parts.graph;
 
 const char WINDOW_TITLE[] = "Tavrona";
 const char PROGRAM[] = "tavrona";
 constexpr Uint32 SHELL_SUBSYSTEMS = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
 // Apart from the others: a system without gamepad support still plays.
 constexpr Uint32 PAD_SUBSYSTEMS = SDL_INIT_GAMECONTROLLER;
-// What this shell's help names: every control.
-constexpr unsigned SDL_HELP =
-    OFFER_MUTE_KEYS | OFFER_FULLSCREEN_KEYS | OFFER_ALT_ENTER | OFFER_QUIT | OFFER_GAMEPAD;
-
-std::string DesktopLanguage();
-
 // Given a tick due at `due` and handled at `now`, returns when the next one is
 // due: on the same 50 ms grid, strictly after now. A late tick is one tick and
 // those it missed are dropped, so a slow frame slows the game down instead of
@@ -61,23 +46,23 @@ Uint64 NextTick(Uint64 due, Uint64 now) {
     return due + ((now - due) / TICK_MS + 1) * TICK_MS;
 }
 
-// The largest whole scale at which the view and the window frame fit the
-// desktop's usable area; never below 1, even on a screen too small for it.
-int FitScale(SDL_Window* window) {
+// The room the desktop's usable area leaves for the client area, once the
+// window's frame is taken off; 0 x 0 when the desktop is not known.
+void Room(SDL_Window* window, int* w, int* h) {
+    *w = *h = 0;
     int display = SDL_GetWindowDisplayIndex(window);
     if (display < 0) display = 0;
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(display, &usable) != 0 &&
         SDL_GetDisplayBounds(display, &usable) != 0) {
-        return 1;
+        return;
     }
     int top = 0, left = 0, bottom = 0, right = 0;
     if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) {
         top = left = bottom = right = 0;
     }
-    const int scale =
-        std::min((usable.w - left - right) / VIEW_WIDTH, (usable.h - top - bottom) / VIEW_HEIGHT);
-    return std::max(scale, 1);
+    *w = usable.w - left - right;
+    *h = usable.h - top - bottom;
 }
 
 bool FrameKnown(SDL_Window* window) {
@@ -86,15 +71,23 @@ bool FrameKnown(SDL_Window* window) {
            (top | left | bottom | right) != 0;
 }
 
-void ApplyScale(SDL_Window* window, int scale) {
-    int w = 0, h = 0;
-    SDL_GetWindowSize(window, &w, &h);
-    if (w == VIEW_WIDTH * scale && h == VIEW_HEIGHT * scale) return;
+void ApplySize(SDL_Window* window, int w, int h) {
+    int now_w = 0, now_h = 0;
+    SDL_GetWindowSize(window, &now_w, &now_h);
+    if (now_w == w && now_h == h) return;
     int display = SDL_GetWindowDisplayIndex(window);
     if (display < 0) display = 0;
-    SDL_SetWindowSize(window, VIEW_WIDTH * scale, VIEW_HEIGHT * scale);
+    SDL_SetWindowSize(window, w, h);
     SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
                           SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+}
+
+// The window's size as the settings and the desktop have it.
+void ApplyPlan(SDL_Window* window) {
+    int roomW = 0, roomH = 0;
+    Room(window, &roomW, &roomH);
+    const WINDOWPLAN plan = PlanWindow(core.Settings(), core.ScaleOnCommandLine(), roomW, roomH);
+    ApplySize(window, plan.w, plan.h);
 }
 
 // With no display at all SDL falls back to a driver that shows nothing, and
@@ -110,56 +103,26 @@ bool IsFullscreen(SDL_Window* window) {
     return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
-void Warn(const std::string& what) {
-    std::fprintf(stderr, "%s: %s\n", PROGRAM, what.c_str());
-}
-
 // What the event handling keeps between events.
 struct SHELLSTATE {
-    CSession* session = nullptr;
     SDL_Window* window = nullptr;
     CInputSdl input;
-    SETTINGS settings;
-    bool fitToDesktop = true;  // no size asked for: fit the desktop once its frame is known
-    bool frameChecked = false;
+    bool frameChecked = false;   // the size was planned with the window's frame known
     int windowedW = VIEW_WIDTH;  // the window's size before it went fullscreen
     int windowedH = VIEW_HEIGHT;
-    bool muted = false;
-    CPauseOverlay pause;
     Uint64 due = 0;  // when the next tick is due
 };
-
-void Pause(SHELLSTATE& shell) {
-    if (shell.pause.Shown()) return;
-    SoundSetPaused(true);
-    shell.pause.Show(graph, PauseText(HelpInChinese(shell.settings.language, DesktopLanguage()),
-                                      shell.settings.bindings, SDL_HELP));
-}
-
-// Keys pressed or let go while paused reached no one; the controller now
-// gets the keys as they are, once, so none is lost and none invented.
-void GoOn(SHELLSTATE& shell) {
-    if (!shell.pause.Shown()) return;
-    shell.pause.Hide(graph);
-    SoundSetPaused(false);
-    shell.due = SDL_GetTicks64() + TICK_MS;
-    if (shell.input.Mask() != shell.session->SentKeys())
-        shell.session->PlayerKeys(shell.input.Mask());
-}
-
-void ApplyVolume(const SHELLSTATE& shell) {
-    SoundSetVolume(shell.muted ? 0 : shell.settings.volume);
-}
+SHELLSTATE shell;
 
 // The whole screen at the desktop's own mode, so nothing flickers through a
 // mode change; the back buffer's present centres the largest whole scale
 // and blacks the rest.
-void ToggleFullscreen(SHELLSTATE& shell) {
+void ToggleFullscreen() {
     SDL_Window* window = shell.window;
     const bool leaving = IsFullscreen(window);
     if (!leaving) SDL_GetWindowSize(window, &shell.windowedW, &shell.windowedH);
     if (SDL_SetWindowFullscreen(window, leaving ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
-        std::fprintf(stderr, "tavrona: cannot switch fullscreen: %s\n", SDL_GetError());
+        core.Warn(std::string("cannot switch fullscreen: ") + SDL_GetError());
         return;
     }
     if (!leaving) return;
@@ -173,29 +136,29 @@ void ToggleFullscreen(SHELLSTATE& shell) {
 }
 
 // Handles one event; returns false when the game is to end.
-bool HandleEvent(SHELLSTATE& shell, const SDL_Event& event) {
+bool HandleEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT: return false;
         case SDL_DROPFILE: {
             // A tape dropped on the window of a tape being shown is shown next.
             std::string error;
-            if (shell.session->Mode() == SESSION_PLAY &&
-                !shell.session->Load(event.drop.file, &error))
-                Warn(error);
+            if (core.Session().Mode() == SESSION_PLAY &&
+                !core.Session().Load(event.drop.file, &error))
+                core.Warn(error);
             SDL_free(event.drop.file);
             return true;
         }
         case SDL_WINDOWEVENT:
             // A fullscreen window has no frame to fit; its windowed size is
             // kept for the way back.
-            if (shell.fitToDesktop && !shell.frameChecked && !IsFullscreen(shell.window) &&
-                FrameKnown(shell.window)) {
+            if (!shell.frameChecked && !IsFullscreen(shell.window) && FrameKnown(shell.window)) {
                 shell.frameChecked = true;
-                ApplyScale(shell.window, FitScale(shell.window));
+                ApplyPlan(shell.window);
             }
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) return false;
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && shell.settings.pauseOnFocusLoss)
-                Pause(shell);
+            // SDL tells the releases of keys let go in another window itself.
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                core.LoseFocus(shell.input.Mask());
             // A new size means a new window surface: fill it now rather than
             // show garbage until the next tick.
             if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
@@ -205,33 +168,23 @@ bool HandleEvent(SHELLSTATE& shell, const SDL_Event& event) {
             return true;
         default:
             switch (shell.input.HandleEvent(event)) {
-                case INPUT_KEYS:
-                    if (!shell.pause.Shown()) shell.session->PlayerKeys(shell.input.Mask());
-                    break;
-                case INPUT_FULLSCREEN: ToggleFullscreen(shell); break;
+                case INPUT_KEYS: core.Keys(shell.input.Mask()); break;
+                case INPUT_FULLSCREEN: ToggleFullscreen(); break;
                 case INPUT_PAUSE:
-                    if (shell.pause.Shown()) {
-                        GoOn(shell);
-                    } else {
-                        Pause(shell);
-                    }
+                    core.PauseKey(shell.input.Mask());
+                    // A whole tick from now, not at once after the pause.
+                    shell.due = SDL_GetTicks64() + TICK_MS;
                     break;
-                case INPUT_ESCAPE:
-                    if (shell.pause.Shown()) return false;
-                    Pause(shell);
-                    break;
-                case INPUT_MUTE:
-                    shell.muted = !shell.muted;
-                    ApplyVolume(shell);
-                    break;
+                case INPUT_ESCAPE: return core.EscapeKey() != SHELL_QUIT;
+                case INPUT_MUTE: core.MuteKey(); break;
                 default: break;
             }
             return true;
     }
 }
 
-int Fail(const char* what, const char* why) {
-    std::fprintf(stderr, "tavrona: %s: %s\n", what, why);
+int Fail(const char* what) {
+    core.Warn(std::string(what) + ": " + SDL_GetError());
     return 1;
 }
 
@@ -264,57 +217,22 @@ std::string DesktopLanguage() {
     return language;
 }
 
-bool CommandLineSets(const OPTIONS& options, const char* setting) {
-    for (const auto& s : options.settings)
-        if (s.first == setting) return true;
-    return false;
-}
-
-int Fail(const char* what) {
-    return Fail(what, SDL_GetError());
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    OPTIONS options;
-    std::string out, err;
-    const int parsed =
-        ParseCommandLine(argc, argv, "$XDG_CONFIG_HOME/tavrona/tavrona.cfg", &options, &out, &err);
-    if (parsed >= 0) {
-        std::fputs(out.c_str(), stdout);
-        std::fputs(err.c_str(), stderr);
-        return parsed;
-    }
-    const std::string configPath =
-        !options.config.empty()
-            ? options.config
-            : XdgConfigPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
-    SHELLSTATE shell;
-    bool keepSettings = false;
-    std::vector<std::string> notes;
-    const bool settingsRead =
-        LoadSettings(options, configPath, &shell.settings, &keepSettings, &notes);
-    for (const std::string& note : notes)
-        Warn(note);
-    if (!settingsRead) return 2;
-    shell.input.SetBindings(shell.settings.bindings);
-    CSession session(control, graphMan, soundMan, game);
-    shell.session = &session;
-    std::string error;
-    if (!session.Start(options, &error)) {
-        Warn(error);
-        return 2;
-    }
-    const bool timedemo = session.Mode() == SESSION_TIMEDEMO;
-
+    const int started =
+        core.Start(argc, argv, XdgConfigPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")));
+    if (started >= 0) return started;
     LoadBuiltInSounds();
 
     // The window's own surface, not a GL renderer: without a GPU the
     // software GL path costs many times the CPU for the same picture.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SHELL_SUBSYSTEMS) != 0) return Fail("cannot open a display for the game window");
-    if (!HasDisplay()) return Fail("cannot open a display for the game window", "none found");
+    if (!HasDisplay()) {
+        core.Warn("cannot open a display for the game window: none found");
+        return 1;
+    }
     // Desktop fullscreen changes no video mode, so there is nothing to undo by
     // minimising when another window takes the focus; the game keeps ticking
     // in view, as it does in a window.
@@ -329,39 +247,18 @@ int main(int argc, char** argv) {
     if (window == nullptr) return Fail("cannot create the game window");
     SDL_SetWindowMinimumSize(window, VIEW_WIDTH, VIEW_HEIGHT);
     SetIcon(window);
-    // A scale on the command line wins; then the size the window was left
-    // at, unless the file's scale was changed since; then the file's scale;
-    // else the largest that fits.
-    const SETTINGS& set = shell.settings;
-    const bool keptSize =
-        set.windowW > 0 && (set.scale == 0 || ScaleOfSize(set.windowW, set.windowH) == set.scale);
-    if (set.scale > 0 && (CommandLineSets(options, "scale") || !keptSize)) {
-        shell.fitToDesktop = false;
-        ApplyScale(window, set.scale);
-    } else if (keptSize) {
-        shell.fitToDesktop = false;
-        SDL_SetWindowSize(window, set.windowW, set.windowH);
-        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-    } else {
-        ApplyScale(window, FitScale(window));
-    }
+    shell.input.SetBindings(core.Settings().bindings);
+    ApplyPlan(window);
     SDL_ShowWindow(window);
     // Most window managers tell the size of their frame only once the window
-    // is up; until then the scale was chosen as if there were none.
+    // is up; until then the size was chosen as if there were none.
     shell.window = window;
     shell.frameChecked = FrameKnown(window);
-    if (shell.fitToDesktop && shell.frameChecked) ApplyScale(window, FitScale(window));
+    if (shell.frameChecked) ApplyPlan(window);
 
     if (!graph.Init(window)) return Fail("cannot create the back buffer");
-    if (set.fullscreen) ToggleFullscreen(shell);
-
-    WireSingletons(&graph, &graphMan, &sound, &soundMan, &control, &session.World());
-    graphMan.SetHelpText(
-        HelpScreen(HelpInChinese(set.language, DesktopLanguage()), set.bindings, SDL_HELP));
-    if (!sound.Open()) Warn("no sound device, playing silent");
-    // A timed tape is heard not at all.
-    shell.muted = set.mute || timedemo;
-    ApplyVolume(shell);
+    if (core.Settings().fullscreen) ToggleFullscreen();
+    core.Open(DesktopLanguage());
 
     // The game reads keys, never characters.
     SDL_StopTextInput();
@@ -372,65 +269,45 @@ int main(int argc, char** argv) {
     // is destroyed at exit kills the process with an X error. Nothing changes
     // the world between ticks, so events handled just before the next tick
     // instead of at once lose nothing.
-    if (timedemo) {
+    if (core.Timed()) {
         // As fast as it goes, through the same frames and presentation.
-        const Uint64 frequency = SDL_GetPerformanceFrequency();
-        const Uint64 start = SDL_GetPerformanceCounter();
-        Uint64 slowest = 0;
-        bool running = true;
-        while (running && !session.Done()) {
-            const Uint64 before = SDL_GetPerformanceCounter();
-            SDL_Event event;
-            while (running && SDL_PollEvent(&event))
-                running = HandleEvent(shell, event);
-            if (!shell.pause.Shown()) session.Tick(1);
-            const std::string message = session.TakeMessage();
-            if (!message.empty()) Warn(message);
-            slowest = std::max(slowest, SDL_GetPerformanceCounter() - before);
-        }
-        const double seconds = static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency;
-        std::printf("timedemo: %lld ticks in %.2f s, %.1f ticks/s, slowest frame %.1f ms\n",
-                    static_cast<long long>(session.Ticks()), seconds,
-                    seconds > 0 ? session.Ticks() / seconds : 0.0,
-                    1000.0 * static_cast<double>(slowest) / frequency);
+        const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+        core.RunTimed(
+            [] {
+                SDL_Event event;
+                bool running = true;
+                while (running && SDL_PollEvent(&event))
+                    running = HandleEvent(event);
+                return running;
+            },
+            [frequency] { return static_cast<double>(SDL_GetPerformanceCounter()) / frequency; });
+    } else {
+        // The help screen at once, rather than a blank window until the first tick.
+        core.parts.graphMan.Draw();
     }
-    // The help screen at once, rather than a blank window until the first tick.
-    if (!timedemo) graphMan.Draw();
     shell.due = SDL_GetTicks64() + TICK_MS;
-    for (bool running = !timedemo; running;) {
+    for (bool running = !core.Timed(); running;) {
         SDL_Event event;
         while (running && SDL_PollEvent(&event))
-            running = HandleEvent(shell, event);
+            running = HandleEvent(event);
         if (!running) break;
         const Uint64 now = SDL_GetTicks64();
-        if (shell.pause.Shown() || session.Done()) {
+        if (core.Idle()) {
             SDL_Delay(static_cast<Uint32>(TICK_MS / 5));
         } else if (now >= shell.due) {
             shell.due = NextTick(shell.due, now);
             // Tab held plays a tape at four times its speed.
-            const bool fast = session.Mode() == SESSION_PLAY &&
-                              SDL_GetKeyboardState(nullptr)[SDL_SCANCODE_TAB] != 0;
-            session.Tick(fast ? 4 : 1);
-            const std::string message = session.TakeMessage();
-            if (!message.empty()) Warn(message);
+            core.Tick(SDL_GetKeyboardState(nullptr)[SDL_SCANCODE_TAB] != 0);
         } else {
             SDL_Delay(static_cast<Uint32>(shell.due - now));
         }
     }
-    if (!session.Finish(&error)) Warn(error);
 
     // The window as it was left, for the next start.
     const bool full = IsFullscreen(window);
     int w = shell.windowedW, h = shell.windowedH;
     if (!full) SDL_GetWindowSize(window, &w, &h);
-    shell.settings.fullscreen = full;
-    shell.settings.windowW = std::max(w, VIEW_WIDTH);
-    shell.settings.windowH = std::max(h, VIEW_HEIGHT);
-    shell.settings.scale = ScaleOfSize(shell.settings.windowW, shell.settings.windowH);
-    if (keepSettings &&
-        !UpdateConfig(configPath, shell.settings, {"fullscreen", "scale", "window_size"}, &error)) {
-        Warn("cannot keep the window's size in " + configPath + ": " + error);
-    }
+    const int status = core.Finish(true, full, w, h);
 
     graph.Release();
     shell.input.ClosePads();
@@ -438,5 +315,5 @@ int main(int argc, char** argv) {
     SDL_DestroyWindow(window);
     // Not SDL_Quit: the sound device is closed later, by its own destructor.
     SDL_QuitSubSystem(SHELL_SUBSYSTEMS);
-    return 0;
+    return status;
 }

@@ -23,7 +23,7 @@
 #include "sound/sound.h"
 #include "sound/soundman.h"
 #include "tape/tape.h"
-#include "tape/tape_player.h"
+#include "tape/tape_runner.h"
 #include "tape/tape_writer.h"
 #include "tape/trace.h"
 #include "world/checksum.h"
@@ -33,16 +33,18 @@
 
 namespace {
 
-// In the other shells' order: destruction runs backwards.
-CGraph graph;
-CGraphMan graphMan;
-CSound sound;
-CSoundMan soundMan;
-CControl control;
-CGame game;
+// The same singletons as every other shell, wired alike.
+SINGLETONS parts;
+CGraph& graph = parts.graph;
+CGraphMan& graphMan = parts.graphMan;
+CSound& sound = parts.sound;
+CControl& control = parts.control;
+CGame& game = parts.game;
 
-// Where the page puts a string for the module (a key code, a tape).
+// Where the page puts bytes for the module (a key code, a tape), with a NUL
+// after them for the strings; a tape is taken by its length, NULs and all.
 std::vector<char> inbox;
+size_t inboxSize = 0;
 // What the module hands back: the trace, the end line or an error.
 std::string trace, endLine, tapeError;
 
@@ -126,10 +128,10 @@ void SendKeys() {
 
 // The tape being played by the tape page and the bench.
 struct TAPEPLAY {
-    std::unique_ptr<CTapePlayer> player;
+    std::unique_ptr<CTapeRunner> runner;
+    std::string name = "tape";  // for its messages: the page gives its address
     bool trace = false;
     bool sound = false;
-    bool ended = false;    // the keys after the last tick have been sent
     std::string mismatch;  // the first checkpoint the game disagreed with
 } tape;
 
@@ -157,7 +159,7 @@ void HearTicks() {
 TAVRONA_EXPORT(tav_init) void TavInit() {
     LoadBuiltInSounds();
     graph.Init(nullptr);
-    WireSingletons(&graph, &graphMan, &sound, &soundMan, &control, &game);
+    parts.Wire();
     pauseText = PauseText(false, PageBindings(), WEB_HELP);
     // The help screen at once, not after the first tick.
     graphMan.Draw();
@@ -173,7 +175,8 @@ TAVRONA_EXPORT(tav_help) void TavHelp(int chinese) {
 }
 
 TAVRONA_EXPORT(tav_inbox) char* TavInbox(int size) {
-    inbox.assign(static_cast<size_t>(size) + 1, '\0');
+    inboxSize = size > 0 ? static_cast<size_t>(size) : 0;
+    inbox.assign(inboxSize + 1, '\0');
     return inbox.data();
 }
 
@@ -306,11 +309,19 @@ TAVRONA_EXPORT(tav_floor) void TavFloor(int n) {
     graph.Refresh();
 }
 
-// Reads the tape in the inbox for tav_tape_run. Returns 1, or 0 with the
-// reader's "tape:LINE: reason" in tav_text(2). With withTrace the trace's
-// lines are kept for tav_text(0), with withSound what is heard for tav_heard.
+// The name the next tape's messages give, from the inbox: its address.
+TAVRONA_EXPORT(tav_tape_name) void TavTapeName() {
+    tape.name = inbox.empty() ? "tape" : inbox.data();
+}
+
+// Reads the tape in the inbox (all its bytes, as a file is read) for
+// tav_tape_run. Returns 1, or 0 with the reader's "NAME:LINE: reason" in
+// tav_text(2). With withTrace the trace's lines are kept for tav_text(0),
+// with withSound what is heard for tav_heard.
 TAVRONA_EXPORT(tav_tape_load) int TavTapeLoad(int withTrace, int withSound) {
+    const std::string name = tape.name;
     tape = TAPEPLAY();
+    tape.name = name;
     tape.trace = withTrace != 0;
     tape.sound = withSound != 0 && sound.Open();
     std::memset(tapeSound.blocks, 0x80, sizeof tapeSound.blocks);
@@ -318,10 +329,18 @@ TAVRONA_EXPORT(tav_tape_load) int TavTapeLoad(int withTrace, int withSound) {
     tapeSound.heard.clear();
     trace.clear();
     tapeError.clear();
-    std::istringstream in(std::string(inbox.empty() ? "" : inbox.data()));
+    std::istringstream in(std::string(inbox.data(), inbox.empty() ? 0 : inboxSize));
     TAPE read;
-    if (!ReadTape(in, &read, &tapeError)) return 0;
-    tape.player = std::make_unique<CTapePlayer>(read);
+    if (!ReadTape(in, &read, &tapeError, tape.name)) return 0;
+    tape.runner = std::make_unique<CTapeRunner>(read, game, CTapeRunner::ToControl(control), [] {
+        PlayTick();
+        if (tape.trace) {
+            trace += TraceLine(game, ticks);
+            trace += '\n';
+        }
+        if (tape.sound) HearTicks();
+        return true;
+    });
     return 1;
 }
 
@@ -329,25 +348,12 @@ TAVRONA_EXPORT(tav_tape_load) int TavTapeLoad(int withTrace, int withSound) {
 // until is negative. Returns the ticks run so far; the end line is then in
 // tav_text(1).
 TAVRONA_EXPORT(tav_tape_run) long TavTapeRun(long until) {
-    if (!tape.player) return ticks;
-    CTapePlayer& player = *tape.player;
-    while (!player.Done() && (until < 0 || ticks < until)) {
-        player.SendKeys(control);
-        PlayTick();
-        if (!player.AfterTick(game) && tape.mismatch.empty()) {
-            tape.mismatch = "mismatch tick=" + std::to_string(player.MismatchTick()) +
-                            " want=" + StateHex(player.Want()) + " got=" + StateHex(player.Got());
-        }
-        if (tape.trace) {
-            trace += TraceLine(game, ticks);
-            trace += '\n';
-        }
-        if (tape.sound) HearTicks();
-    }
-    // Key lines after the last tick still reach the game, as in the replay.
-    if (player.Done() && !tape.ended) {
-        player.SendKeys(control);
-        tape.ended = true;
+    if (!tape.runner) return ticks;
+    CTapeRunner& runner = *tape.runner;
+    runner.Run(until < 0 ? -1 : until > ticks ? until - ticks : 0);
+    if (runner.Mismatched() && tape.mismatch.empty()) {
+        tape.mismatch = "mismatch tick=" + std::to_string(runner.MismatchTick()) +
+                        " want=" + StateHex(runner.Want()) + " got=" + StateHex(runner.Got());
     }
     endLine = EndLine(game, ticks);
     return ticks;
@@ -362,7 +368,7 @@ TAVRONA_EXPORT(tav_heard_size) int TavHeardSize() {
 }
 
 TAVRONA_EXPORT(tav_tape_done) int TavTapeDone() {
-    return tape.player && tape.player->Done() ? 1 : 0;
+    return tape.runner && tape.runner->Done() ? 1 : 0;
 }
 
 // 0: the trace so far, as `tavrona-replay --trace` prints it (with the end

@@ -1,8 +1,10 @@
-// The Win32 shell: reads the command line and the settings file, loads the
-// WAVE resources, opens the 288 x 256 window, wires the singletons and runs
-// the 50 ms tick from the message loop. P pauses, M mutes, Escape pauses and,
-// paused, quits. Messages go to the console the game was started from, if
-// any; errors without one to a message box.
+// The Win32 shell: its window, its timer and its keys. The window opens at
+// the scale the settings ask for (shrunk to the desktop), as it was left, or
+// at the largest whole scale that fits; it can be resized and shows the
+// largest whole scale of the picture that fits, centred on black. F11 and
+// Alt+Enter switch to a borderless window over the whole monitor and back.
+// Messages go to the console the game was started from, if any; errors
+// without one to a message box.
 #include <windows.h>
 
 #include <cstdio>
@@ -11,133 +13,163 @@
 #include <vector>
 
 #include "app/helptext.h"
-#include "app/options.h"
-#include "app/pause.h"
-#include "app/session.h"
-#include "app/settings.h"
-#include "core/control.h"
+#include "app/shell_core.h"
 #include "core/keys.h"
-#include "core/wire.h"
-#include "graphics/graph.h"
-#include "graphics/graphman.h"
+#include "graphics/present_win32.h"
 #include "sound/device.h"
-#include "sound/sound.h"
-#include "sound/soundman.h"
-#include "world/game.h"
+#include "sound/resources.h"
 
 namespace {
-
-// Defined in this order on purpose: destruction runs backwards, so the world
-// goes first and the sound device is closed before anything it mixes from.
-// The mixer's own buffer lives in the sound library, which is linked after
-// this file; the mingw start-up code runs the constructors of later objects
-// first, so that buffer is built before these and freed after them.
-CGraph graph;
-CGraphMan graphMan;
-CSound sound;
-CSoundMan soundMan;
-CControl control;
-CGame game;
-
-// What this shell's help names: no gamepad here.
-constexpr unsigned WIN32_HELP =
-    OFFER_MUTE_KEYS | OFFER_FULLSCREEN_KEYS | OFFER_ALT_ENTER | OFFER_QUIT;
-
-std::string DesktopLanguage();
 
 const char WINDOW_CLASS[] = "BimloWnd";
 const char WINDOW_TITLE[] = "Tavrona";
 constexpr UINT_PTR TICK_TIMER = 1;
+constexpr DWORD WINDOWED_STYLE = WS_OVERLAPPEDWINDOW;
+constexpr DWORD FULLSCREEN_STYLE = WS_POPUP;
 
-const char PROGRAM[] = "tavrona";
+bool hasConsole = false;
+
+// A GUI program has no console of its own. Output already sent somewhere
+// (a pipe, a file) stays there; else the console of whoever started it.
+void FindConsole() {
+    const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    const HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
+    const bool redirected = out != nullptr && out != INVALID_HANDLE_VALUE && err != nullptr &&
+                            err != INVALID_HANDLE_VALUE;
+    if (redirected) {
+        hasConsole = true;
+        return;
+    }
+    if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;
+    hasConsole = true;
+    std::freopen("CONOUT$", "w", stdout);
+    std::freopen("CONOUT$", "w", stderr);
+}
+
+void Say(bool error, const std::string& text) {
+    FILE* to = error ? stderr : stdout;
+    if (hasConsole) {
+        std::fputs(text.c_str(), to);
+        std::fflush(to);
+    } else if (error) {
+        MessageBoxA(nullptr, text.c_str(), WINDOW_TITLE, MB_OK | MB_ICONERROR);
+    }
+}
+
+// The singletons live in the core. The mixer's own buffer lives in the sound
+// library, which is linked after this file; the mingw start-up code runs the
+// constructors of later objects first, so that buffer is built before the
+// core and freed after it.
+// What this shell's help names: no gamepad here.
+constexpr unsigned WIN32_HELP =
+    OFFER_MUTE_KEYS | OFFER_FULLSCREEN_KEYS | OFFER_ALT_ENTER | OFFER_QUIT;
+
+CShellCore core({SHELL_WIN32, Say, SoundSetVolume, SoundSetPaused, WIN32_HELP});
 
 // What the window procedure keeps between messages.
 struct SHELLSTATE {
-    SETTINGS settings;
-    bool muted = false;
-    CPauseOverlay pause;
-    CSession* session = nullptr;
+    HWND hwnd = nullptr;
+    bool fullscreen = false;
+    WINDOWPLACEMENT windowed = {};  // where the window was before it went fullscreen
+    int clientW = VIEW_WIDTH;       // the last windowed client size, for the next start
+    int clientH = VIEW_HEIGHT;
+    // Keys the shell took (Enter of Alt+Enter, F11, P ...): the game does not
+    // see them held until they go up.
+    bool taken[256] = {};
 };
 SHELLSTATE shell;
 
 bool IsDown(const KEYNAME& key, void*) {
-    return GetKeyState(key.vk) < 0;
+    return key.vk >= 0 && key.vk < 256 && !shell.taken[key.vk] && GetKeyState(key.vk) < 0;
 }
 
 // GetKeyState, not the raw keyboard, so the mask matches the message being
 // handled.
 int ReadKeyMask() {
-    return MaskFromHeld(shell.settings.bindings, IsDown, nullptr);
+    return MaskFromHeld(core.Settings().bindings, IsDown, nullptr);
 }
 
 bool Bound(int action, WPARAM vk) {
-    for (int k : shell.settings.bindings.keys[action])
+    for (int k : core.Settings().bindings.keys[action])
         if (KeyNames()[k].vk == static_cast<int>(vk)) return true;
     return false;
 }
 
-// Every key mask the controller gets goes through here.
-void SendKeys(int mask) {
-    shell.session->PlayerKeys(mask);
+// The frame a client area of w x h needs in `style`.
+RECT FrameFor(DWORD style, int w, int h) {
+    RECT r = {0, 0, w, h};
+    AdjustWindowRectEx(&r, style, FALSE, 0);
+    return r;
 }
 
-void ApplyVolume() {
-    SoundSetVolume(shell.muted ? 0 : shell.settings.volume);
+MONITORINFO MonitorOf(HWND hwnd) {
+    MONITORINFO info = {};
+    info.cbSize = sizeof info;
+    GetMonitorInfoA(MonitorFromWindow(hwnd, MONITOR_DEFAULTTOPRIMARY), &info);
+    return info;
 }
 
-void Pause() {
-    if (shell.pause.Shown()) return;
-    SoundSetPaused(true);
-    shell.pause.Show(graph, PauseText(HelpInChinese(shell.settings.language, DesktopLanguage()),
-                                      shell.settings.bindings, WIN32_HELP));
+// The window's size from the settings, centred in the monitor's work area.
+void PlaceWindow(HWND hwnd) {
+    const RECT work = MonitorOf(hwnd).rcWork;
+    const RECT none = FrameFor(WINDOWED_STYLE, 0, 0);
+    const int frameW = none.right - none.left, frameH = none.bottom - none.top;
+    const WINDOWPLAN plan =
+        PlanWindow(core.Settings(), core.ScaleOnCommandLine(), work.right - work.left - frameW,
+                   work.bottom - work.top - frameH);
+    const int w = plan.w + frameW, h = plan.h + frameH;
+    SetWindowPos(hwnd, nullptr, work.left + (work.right - work.left - w) / 2,
+                 work.top + (work.bottom - work.top - h) / 2, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// Keys pressed or let go while paused reached no one; the controller now
-// gets the keys as they are, once.
-void GoOn() {
-    if (!shell.pause.Shown()) return;
-    shell.pause.Hide(graph);
-    SoundSetPaused(false);
-    const int mask = ReadKeyMask();
-    if (mask != shell.session->SentKeys()) SendKeys(mask);
+// A borderless window over the whole monitor, and back to the window as it was.
+void ToggleFullscreen() {
+    HWND hwnd = shell.hwnd;
+    if (!shell.fullscreen) {
+        shell.windowed.length = sizeof shell.windowed;
+        GetWindowPlacement(hwnd, &shell.windowed);
+        const RECT screen = MonitorOf(hwnd).rcMonitor;
+        // Before the move, whose WM_SIZE must not be kept as the window's size.
+        shell.fullscreen = true;
+        SetWindowLongPtrA(hwnd, GWL_STYLE, FULLSCREEN_STYLE | WS_VISIBLE);
+        SetWindowPos(hwnd, HWND_TOP, screen.left, screen.top, screen.right - screen.left,
+                     screen.bottom - screen.top, SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
+    } else {
+        shell.fullscreen = false;
+        SetWindowLongPtrA(hwnd, GWL_STYLE, WINDOWED_STYLE | WS_VISIBLE);
+        SetWindowPlacement(hwnd, &shell.windowed);
+        SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
+    }
+    InvalidateRect(hwnd, nullptr, FALSE);
 }
-
-// A key let go in another window never sends its WM_KEYUP here: let every
-// key go when the focus leaves, or a held arrow keeps the hero running.
-void LoseFocus() {
-    if (shell.settings.pauseOnFocusLoss) Pause();
-    if (!shell.pause.Shown() && shell.session->SentKeys() != 0) SendKeys(0);
-}
-
-void Warn(const std::string& what);
 
 // One tick of the clock; Tab held plays a tape at four times its speed.
 void Tick() {
-    const bool fast = shell.session->Mode() == SESSION_PLAY && GetKeyState(VK_TAB) < 0;
-    shell.session->Tick(fast ? 4 : 1);
-    const std::string message = shell.session->TakeMessage();
-    if (!message.empty()) Warn(message);
+    core.Tick(GetKeyState(VK_TAB) < 0);
+    const std::string failure = SoundTakeFailure();
+    if (!failure.empty()) core.Warn(failure);
 }
 
-// The shell's own keys; false for a key the game is to see.
+// The shell's own keys; false for a key the game is to see. A key the shell
+// takes stays out of the game's mask until it goes up.
 bool ShellKey(HWND hwnd, UINT message, WPARAM vk, LPARAM lParam) {
-    const bool first = message == WM_KEYDOWN && (lParam & (1L << 30)) == 0;
+    const bool first = (lParam & (1L << 30)) == 0;
+    const bool alt = (lParam & (1L << 29)) != 0;
+    if (message == WM_SYSKEYDOWN && !(vk == VK_RETURN && alt)) return false;
     const bool pauseKey = Bound(ACTION_PAUSE, vk), muteKey = Bound(ACTION_MUTE, vk);
-    if (vk != VK_ESCAPE && !pauseKey && !muteKey) return false;
+    const bool fullKey = Bound(ACTION_FULLSCREEN, vk) || (vk == VK_RETURN && alt);
+    if (vk != VK_ESCAPE && !pauseKey && !muteKey && !fullKey) return false;
+    if (vk < 256) shell.taken[vk] = true;
     if (!first) return true;
-    if (vk == VK_ESCAPE && shell.pause.Shown()) {
-        PostMessageA(hwnd, WM_CLOSE, 0, 0);
+    if (fullKey) {
+        ToggleFullscreen();
     } else if (vk == VK_ESCAPE) {
-        Pause();
+        if (core.EscapeKey() == SHELL_QUIT) PostMessageA(hwnd, WM_CLOSE, 0, 0);
     } else if (pauseKey) {
-        if (shell.pause.Shown()) {
-            GoOn();
-        } else {
-            Pause();
-        }
+        core.PauseKey(ReadKeyMask());
     } else {
-        shell.muted = !shell.muted;
-        ApplyVolume();
+        core.MuteKey();
     }
     return true;
 }
@@ -151,23 +183,53 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
         case WM_PAINT: {
             PAINTSTRUCT ps;
             HDC dc = BeginPaint(hwnd, &ps);
+            RECT client;
+            GetClientRect(hwnd, &client);
             // Always the whole buffer, whatever was invalidated.
-            BitBlt(dc, 0, 0, VIEW_WIDTH, VIEW_HEIGHT, static_cast<HDC>(graph.GetMemDC()), 0, 0,
-                   SRCCOPY);
+            PresentView(core.parts.graph, dc, client.right, client.bottom);
             EndPaint(hwnd, &ps);
             return 0;
         }
-        case WM_TIMER:
-            if (!shell.pause.Shown()) Tick();
+        case WM_SIZE:
+            if (wParam != SIZE_MINIMIZED && !shell.fullscreen) {
+                shell.clientW = LOWORD(lParam);
+                shell.clientH = HIWORD(lParam);
+            }
+            InvalidateRect(hwnd, nullptr, FALSE);
             return 0;
+        case WM_GETMINMAXINFO: {
+            // Never smaller than the picture at scale 1.
+            const RECT r = FrameFor(WINDOWED_STYLE, VIEW_WIDTH, VIEW_HEIGHT);
+            auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+            info->ptMinTrackSize.x = r.right - r.left;
+            info->ptMinTrackSize.y = r.bottom - r.top;
+            return 0;
+        }
+        case WM_TIMER: Tick(); return 0;
         case WM_KEYDOWN:
-        case WM_KEYUP:
-            if (ShellKey(hwnd, message, wParam, lParam) || shell.pause.Shown()) return 0;
-            SendKeys(ReadKeyMask());
+        case WM_SYSKEYDOWN:
+            if (ShellKey(hwnd, message, wParam, lParam)) return 0;
+            if (message == WM_SYSKEYDOWN) return DefWindowProcA(hwnd, message, wParam, lParam);
+            // A key pressed anew (not a repeat) is the game's, even if the
+            // shell took it last time and it went up in another window.
+            if (wParam < 256 && (lParam & (1L << 30)) == 0) shell.taken[wParam] = false;
+            core.Keys(ReadKeyMask());
             return 0;
-        case WM_KILLFOCUS: LoseFocus(); return 0;
+        case WM_KEYUP:
+        case WM_SYSKEYUP:
+            if (wParam < 256 && (lParam & (1L << 30)) == 0) shell.taken[wParam] = false;
+            core.Keys(ReadKeyMask());
+            if (message == WM_SYSKEYUP) return DefWindowProcA(hwnd, message, wParam, lParam);
+            return 0;
+        // A key let go in another window never sends its WM_KEYUP here: every
+        // key goes when the focus leaves, or a held arrow keeps the hero running.
+        case WM_KILLFOCUS:
+            for (bool& key : shell.taken)
+                key = false;
+            core.LoseFocus(0);
+            return 0;
         case WM_ACTIVATE:
-            if (LOWORD(wParam) == WA_INACTIVE) LoseFocus();
+            if (LOWORD(wParam) == WA_INACTIVE) core.LoseFocus(0);
             return DefWindowProcA(hwnd, message, wParam, lParam);
         default: return DefWindowProcA(hwnd, message, wParam, lParam);
     }
@@ -194,80 +256,27 @@ void LoadSounds(HINSTANCE instance) {
     }
 }
 
-bool hasConsole = false;
-
-// A GUI program has no console of its own. Output already sent somewhere
-// (a pipe, a file) stays there; else the console of whoever started it.
-void FindConsole() {
-    const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
-    const HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
-    const bool redirected = out != nullptr && out != INVALID_HANDLE_VALUE && err != nullptr &&
-                            err != INVALID_HANDLE_VALUE;
-    if (redirected) {
-        hasConsole = true;
-        return;
-    }
-    if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;
-    hasConsole = true;
-    std::freopen("CONOUT$", "w", stdout);
-    std::freopen("CONOUT$", "w", stderr);
+std::string DesktopLanguage() {
+    return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_CHINESE ? "zh" : "en";
 }
 
-void Say(FILE* to, const std::string& text) {
-    if (hasConsole) {
-        std::fputs(text.c_str(), to);
-        std::fflush(to);
-    } else if (to == stderr) {
-        MessageBoxA(nullptr, text.c_str(), WINDOW_TITLE, MB_OK | MB_ICONERROR);
-    }
-}
-
-void Warn(const std::string& what) {
-    Say(stderr, std::string(PROGRAM) + ": " + what + "\n");
+std::string SettingsPath() {
+    const char* appData = std::getenv("APPDATA");
+    if (appData == nullptr || appData[0] == '\0') return std::string();
+    return std::string(appData) + "\\Tavrona\\tavrona.cfg";
 }
 
 int Fail(const char* reason) {
-    Say(stderr, std::string("tavrona: ") + reason + "\n");
+    core.Warn(reason);
     return 1;
-}
-
-std::string DesktopLanguage() {
-    return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_CHINESE ? "zh" : "en";
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     FindConsole();
-    OPTIONS options;
-    std::string out, err;
-    const int parsed =
-        ParseCommandLine(argc, argv, "%APPDATA%\\Tavrona\\tavrona.cfg", &options, &out, &err);
-    if (parsed >= 0) {
-        Say(stdout, out);
-        Say(stderr, err);
-        return parsed;
-    }
-    const char* appData = std::getenv("APPDATA");
-    const std::string configPath = !options.config.empty() ? options.config
-                                   : appData != nullptr && appData[0] != '\0'
-                                       ? std::string(appData) + "\\Tavrona\\tavrona.cfg"
-                                       : std::string();
-    bool keepSettings = false;
-    std::vector<std::string> notes;
-    const bool settingsRead =
-        LoadSettings(options, configPath, &shell.settings, &keepSettings, &notes);
-    for (const std::string& note : notes)
-        Warn(note);
-    if (!settingsRead) return 2;
-    CSession session(control, graphMan, soundMan, game);
-    shell.session = &session;
-    std::string error;
-    if (!session.Start(options, &error)) {
-        Warn(error);
-        return 2;
-    }
-    const bool timedemo = session.Mode() == SESSION_TIMEDEMO;
+    const int started = core.Start(argc, argv, SettingsPath());
+    if (started >= 0) return started;
 
     HINSTANCE instance = GetModuleHandleA(nullptr);
     LoadSounds(instance);
@@ -284,57 +293,35 @@ int main(int argc, char** argv) {
     RegisterClassA(&wc);
 
     HWND hwnd =
-        CreateWindowExA(0, WINDOW_CLASS, WINDOW_TITLE, WS_SYSMENU, CW_USEDEFAULT, CW_USEDEFAULT,
+        CreateWindowExA(0, WINDOW_CLASS, WINDOW_TITLE, WINDOWED_STYLE, CW_USEDEFAULT, CW_USEDEFAULT,
                         VIEW_WIDTH, VIEW_HEIGHT, nullptr, nullptr, instance, nullptr);
-    if (hwnd == nullptr) return Fail("The game window could not be created.");
-
-    // The size passed above is the outer frame; grow it by whatever the
-    // caption and borders took so that the client area is exactly the view.
-    RECT client;
-    GetClientRect(hwnd, &client);
-    SetWindowPos(hwnd, nullptr, 0, 0, VIEW_WIDTH + (VIEW_WIDTH - client.right),
-                 VIEW_HEIGHT + (VIEW_HEIGHT - client.bottom), SWP_NOMOVE | SWP_NOZORDER);
+    if (hwnd == nullptr) return Fail("the game window could not be created");
+    shell.hwnd = hwnd;
+    PlaceWindow(hwnd);
+    if (!core.parts.graph.Init(hwnd)) return Fail("the back buffer could not be created");
+    if (core.Settings().fullscreen) ToggleFullscreen();
     ShowWindow(hwnd, SW_SHOW);
+    core.Open(DesktopLanguage());
 
-    if (!graph.Init(hwnd)) return Fail("The back buffer could not be created.");
-
-    WireSingletons(&graph, &graphMan, &sound, &soundMan, &control, &session.World());
-    graphMan.SetHelpText(HelpScreen(HelpInChinese(shell.settings.language, DesktopLanguage()),
-                                    shell.settings.bindings, WIN32_HELP));
-    if (!sound.Open()) Warn("no sound device, playing silent");
-    // A timed tape is heard not at all.
-    shell.muted = shell.settings.mute || timedemo;
-    ApplyVolume();
-
-    if (timedemo) {
+    if (core.Timed()) {
         // As fast as it goes, through the same frames and paints.
-        LARGE_INTEGER frequency, start, before, after;
+        LARGE_INTEGER frequency;
         QueryPerformanceFrequency(&frequency);
-        QueryPerformanceCounter(&start);
-        after = start;
-        LONGLONG slowest = 0;
-        bool running = true;
-        while (running && !session.Done()) {
-            QueryPerformanceCounter(&before);
-            MSG msg;
-            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-                if (msg.message == WM_QUIT) running = false;
-                DispatchMessageA(&msg);
-            }
-            if (running && !shell.pause.Shown()) Tick();
-            QueryPerformanceCounter(&after);
-            if (after.QuadPart - before.QuadPart > slowest)
-                slowest = after.QuadPart - before.QuadPart;
-        }
-        const double seconds =
-            static_cast<double>(after.QuadPart - start.QuadPart) / frequency.QuadPart;
-        char line[160];
-        std::snprintf(line, sizeof line,
-                      "timedemo: %lld ticks in %.2f s, %.1f ticks/s, slowest frame %.1f ms\n",
-                      static_cast<long long>(session.Ticks()), seconds,
-                      seconds > 0 ? session.Ticks() / seconds : 0.0,
-                      1000.0 * static_cast<double>(slowest) / frequency.QuadPart);
-        Say(stdout, line);
+        core.RunTimed(
+            [] {
+                MSG msg;
+                bool running = true;
+                while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                    if (msg.message == WM_QUIT) running = false;
+                    DispatchMessageA(&msg);
+                }
+                return running;
+            },
+            [frequency] {
+                LARGE_INTEGER now;
+                QueryPerformanceCounter(&now);
+                return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
+            });
     } else {
         SetTimer(hwnd, TICK_TIMER, TICK_MS, nullptr);
         // No TranslateMessage: the game reads key state, never characters.
@@ -342,8 +329,7 @@ int main(int argc, char** argv) {
         while (GetMessageA(&msg, nullptr, 0, 0) > 0)
             DispatchMessageA(&msg);
     }
-    if (!session.Finish(&error)) Warn(error);
-
-    graph.Release();
-    return 0;
+    const int status = core.Finish(true, shell.fullscreen, shell.clientW, shell.clientH);
+    core.parts.graph.Release();
+    return status;
 }

@@ -9,11 +9,12 @@ const std::vector<OPTIONDEF>& OptionDefs() {
     static const std::vector<OPTIONDEF> defs = {
         {"--help", nullptr, nullptr, nullptr, "show this help and exit"},
         {"--version", nullptr, nullptr, nullptr, "show the version and exit"},
-        {"--fullscreen", "fullscreen", "true", nullptr, "start on the whole screen"},
+        {"--fullscreen", "fullscreen", "true", nullptr, "start on the whole screen",
+         SHELLS_DESKTOP | SHELL_WEB},
         {"--window", "fullscreen", "false", nullptr, "start in a window"},
         {"--scale", "scale", nullptr, "N", nullptr},
-        {"--mute", "mute", "true", nullptr, "start with the sound off"},
-        {"--volume", "volume", nullptr, "N", nullptr},
+        {"--mute", "mute", "true", nullptr, "start with the sound off", SHELLS_DESKTOP | SHELL_WEB},
+        {"--volume", "volume", nullptr, "N", nullptr, SHELLS_DESKTOP | SHELL_WEB},
         {"--lang", "language", nullptr, "LANG", nullptr},
         {"--config", nullptr, nullptr, "FILE", "read and keep the settings in FILE"},
         {"--record", nullptr, nullptr, "FILE", "record the session into the tape FILE"},
@@ -22,6 +23,12 @@ const std::vector<OPTIONDEF>& OptionDefs() {
          "play the tape FILE as fast as it goes, then print the speed"},
     };
     return defs;
+}
+
+bool ShellHonours(unsigned shell, const std::string& name) {
+    for (const OPTIONDEF& o : OptionDefs())
+        if (name == o.name) return (o.shells & shell) != 0;
+    return false;
 }
 
 namespace {
@@ -40,7 +47,7 @@ std::string Complaint(const std::string& what) {
 
 }  // namespace
 
-std::string HelpText(const std::string& configWhere) {
+std::string HelpText(const std::string& configWhere, unsigned shell) {
     std::string text = std::string("Usage: ") + PROGRAM +
                        " [OPTION]...\nTavrona, a small side-scrolling platform game.\n\nOptions:\n";
     auto column = [](std::string left, const std::string& right) {
@@ -49,7 +56,9 @@ std::string HelpText(const std::string& configWhere) {
         return left + right + "\n";
     };
     for (const OPTIONDEF& o : OptionDefs())
-        text += column(std::string(o.name) + (o.valueName ? std::string(" ") + o.valueName : ""),
+        if (o.shells & shell)
+            text +=
+                column(std::string(o.name) + (o.valueName ? std::string(" ") + o.valueName : ""),
                        HelpOf(o));
     text += "\nSettings, kept in " + configWhere +
             " (made on the first run; the options above override it):\n";
@@ -62,7 +71,7 @@ std::string HelpText(const std::string& configWhere) {
 }
 
 int ParseCommandLine(int argc, const char* const* argv, const std::string& configWhere,
-                     OPTIONS* options, std::string* out, std::string* err) {
+                     OPTIONS* options, std::string* out, std::string* err, unsigned shell) {
     CLI::App app;
     app.set_help_flag();  // ours, from the table
     app.allow_extras();   // so that an unknown option gets our message
@@ -101,7 +110,7 @@ int ParseCommandLine(int argc, const char* const* argv, const std::string& confi
         return 2;
     }
     if (named("--help")->count() > 0) {
-        *out = HelpText(configWhere);
+        *out = HelpText(configWhere, shell);
         return 0;
     }
     if (named("--version")->count() > 0) {

@@ -7,14 +7,25 @@
 #include <utility>
 #include <vector>
 
+// The shells, as bits: which of them honour an option.
+enum { SHELL_SDL = 1, SHELL_WIN32 = 2, SHELL_WEB = 4 };
+constexpr unsigned SHELLS_DESKTOP = SHELL_SDL | SHELL_WIN32;
+
 struct OPTIONDEF {
     const char* name;       // "--scale"
     const char* setting;    // the setting it sets, or null
     const char* flagValue;  // a flag: the value it gives the setting; null when one follows
     const char* valueName;  // "N", "FILE"; null for a flag
     const char* help;       // null: the setting's own comment and values
+    // The shells that do what the option asks. The page has no command line;
+    // it is named where it offers the same thing another way (a button, a key).
+    unsigned shells = SHELLS_DESKTOP;
 };
 const std::vector<OPTIONDEF>& OptionDefs();
+
+// Whether `shell` (one SHELL_ bit) honours the option `name` ("--fullscreen"):
+// what its --help lists and its help screen may name. False for an unknown name.
+bool ShellHonours(unsigned shell, const std::string& name);
 
 struct OPTIONS {
     std::string config;    // --config, empty for the usual place
@@ -29,11 +40,12 @@ struct OPTIONS {
 // Reads argv. Returns -1 when the game is to run; otherwise the exit status
 // (0 after --help or --version, 2 after a bad command line) and what to
 // print: `out` for stdout, `err` for stderr. `configWhere` names the usual
-// settings file in the help.
+// settings file in the help, which lists the options `shell` honours.
 int ParseCommandLine(int argc, const char* const* argv, const std::string& configWhere,
-                     OPTIONS* options, std::string* out, std::string* err);
+                     OPTIONS* options, std::string* out, std::string* err,
+                     unsigned shell = SHELL_SDL);
 
-std::string HelpText(const std::string& configWhere);
+std::string HelpText(const std::string& configWhere, unsigned shell = SHELL_SDL);
 
 struct SETTINGS;
 // The settings a shell runs with: the defaults, then the file at `path`

@@ -22,6 +22,7 @@ bool CSession::Start(const OPTIONS& options, std::string* error) {
     if (!options.record.empty()) {
         if (!recorder.Open(options.record, error)) return false;
         mode = SESSION_RECORD;
+        message = recorder.TakeNote();
         return true;
     }
     const std::string& tape = !options.play.empty() ? options.play : options.timedemo;
@@ -46,7 +47,12 @@ bool CSession::Load(const std::string& path, std::string* error) {
     graphMan.SetGame(tapeGame.get());
     control.SetGame(tapeGame.get());
     control.prevKeys = 0;
-    player = std::make_unique<CTapePlayer>(tape);
+    player =
+        std::make_unique<CTapeRunner>(tape, *tapeGame, CTapeRunner::ToControl(control), [this] {
+            control.OnTimer();
+            ++ticks;
+            return true;
+        });
     ticks = 0;
     desyncSeen = false;
     return true;
@@ -60,23 +66,37 @@ void CSession::PlayerKeys(int mask) {
 }
 
 void CSession::Tick(int count) {
-    for (int i = 0; i < count; ++i) {
-        if (ShowsTape()) {
-            if (player->Done()) return;
-            player->SendKeys(control);
-            control.OnTimer();
-            ++ticks;
-            if (!player->AfterTick(*tapeGame) && !desyncSeen) {
-                desyncSeen = true;
-                message = "this tape no longer plays the same from tick " +
-                          std::to_string(player->MismatchTick());
-            }
-            continue;
+    if (ShowsTape()) {
+        player->Run(count > 0 ? count : 0);
+        if (player->Mismatched() && !desyncSeen) {
+            desyncSeen = true;
+            message = "this tape no longer plays the same from tick " +
+                      std::to_string(player->MismatchTick());
         }
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
         control.OnTimer();
         ++ticks;
-        if (mode == SESSION_RECORD) recorder.AfterTick(liveGame);
+        if (mode == SESSION_RECORD) {
+            recorder.AfterTick(liveGame);
+            if (recorder.Failed() && !failureShown) ShowFailure();
+        }
     }
+}
+
+// Said at once, over the picture and once in the messages; the game goes on
+// unrecorded.
+void CSession::ShowFailure() {
+    failureShown = true;
+    graphMan.SetNotice({"Recording stopped:", recorder.FailureReason()});
+    AddMessage(recorder.Failure() + "; the game goes on unrecorded");
+}
+
+void CSession::AddMessage(const std::string& line) {
+    if (line.empty()) return;
+    if (!message.empty()) message += "; ";
+    message += line;
 }
 
 CGame& CSession::World() {
@@ -93,7 +113,16 @@ std::string CSession::TakeMessage() {
     return m;
 }
 
-bool CSession::Finish(std::string* error) {
+bool CSession::Finish(std::string* messages) {
+    messages->clear();
     if (mode != SESSION_RECORD) return true;
-    return recorder.Close(liveGame, error);
+    const bool shownBefore = failureShown;
+    std::string error;
+    const bool closed = recorder.Close(liveGame, &error);
+    // A failure said when it happened is not said again; only where the
+    // tape is now.
+    if (!closed && !shownBefore) AddMessage(error);
+    AddMessage(recorder.TakeNote());
+    messages->swap(message);
+    return closed;
 }

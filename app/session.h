@@ -9,8 +9,8 @@
 #include <string>
 
 #include "tape/tape.h"
-#include "tape/tape_player.h"
 #include "tape/tape_recorder.h"
+#include "tape/tape_runner.h"
 
 class CControl;
 class CGame;
@@ -50,13 +50,19 @@ public:
     // Shows another tape from the start (a file dropped on the window).
     bool Load(const std::string& path, std::string* error);
 
-    // "this tape no longer plays the same from tick N" the first time a
-    // checkpoint differs, else empty; asked after every Tick.
+    // What the user is to be told, on one line, else empty; asked after
+    // every Tick: "this tape no longer plays the same from tick N" the first
+    // time a checkpoint differs; where a stale part file was kept; a failed
+    // write of the recording, which is also shown over the picture at once.
     std::string TakeMessage();
+    // A shown tape no longer played the same at some checkpoint.
+    bool Desynced() const { return desyncSeen; }
 
-    // At the end: the recording's end line and its rename. False and a
-    // one-line `error` when it could not be written whole.
-    bool Finish(std::string* error);
+    // At the end: the recording's end line and its rename. False when the
+    // tape could not be written whole or renamed (the shell's status is then
+    // 1); `messages` gets what is still to be told, on one line, even on
+    // success (where an earlier tape was kept).
+    bool Finish(std::string* messages);
 
 private:
     CControl& control;
@@ -67,8 +73,12 @@ private:
     int sentKeys = 0;
     int64_t ticks = 0;
     CTapeRecorder recorder;
-    std::unique_ptr<CTapePlayer> player;
+    std::unique_ptr<CTapeRunner> player;
     std::unique_ptr<CGame> tapeGame;  // the world a shown tape plays in
     bool desyncSeen = false;
+    bool failureShown = false;
     std::string message;
+
+    void ShowFailure();
+    void AddMessage(const std::string& line);
 };

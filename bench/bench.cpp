@@ -23,52 +23,48 @@
 #include "sound/sound.h"
 #include "sound/sound_headless.h"
 #include "sound/soundman.h"
+#include "tape/tape.h"
+#include "tape/tape_runner.h"
 #include "tools/headless_shell.h"
 #include "tools/soak_checks.h"
-#include "tape/tape.h"
 #include "world/game.h"
 
 namespace {
 
-// Key states with the ticks to hold each, as a tape has them.
-struct KEYHOLD {
-    int keys;
-    long ticks;
-};
-
 // A seeded random game when no tape is there: long enough to hold several
 // games and their help screens.
-std::vector<KEYHOLD> RandomGame(long ticks) {
-    std::vector<KEYHOLD> holds;
+TAPE RandomGame(long ticks) {
+    TAPE tape;
     CSoakRig rig;
     CRandomKeys keys(7);
-    for (long done = 0; done < ticks;) {
-        KEYHOLD h{};
-        keys.Next(rig.Game(), &h.keys, &h.ticks);
-        holds.push_back(h);
-        rig.Keys(h.keys);
-        for (long i = 0; i < h.ticks; ++i)
+    while (tape.ticks < ticks) {
+        int mask = 0;
+        long hold = 0;
+        keys.Next(rig.Game(), &mask, &hold);
+        tape.steps.push_back({0, mask, hold});
+        tape.ticks += hold;
+        rig.Keys(mask);
+        for (long i = 0; i < hold; ++i)
             rig.Tick(false);
-        done += h.ticks;
     }
-    return holds;
+    return tape;
 }
 
-const std::vector<KEYHOLD>& Game(std::string* source) {
+// The steps only: the bench times ticks, not checksums.
+const TAPE& Game(std::string* source) {
     static std::string name;
-    static const std::vector<KEYHOLD> holds = [] {
+    static const TAPE game = [] {
         const char* env = std::getenv("TAVRONA_BENCH_TAPE");
         const std::string path =
             env != nullptr ? env : TAVRONA_SOURCE_DIR "/tests/tapes/playthrough_small.tape";
         std::ifstream in(path);
         TAPE tape;
         std::string error;
-        if (in && ReadTape(in, &tape, &error)) {
+        if (in && ReadTape(in, &tape, &error, path)) {
             name = path;
-            std::vector<KEYHOLD> h;
-            for (const TAPESTEP& s : tape.steps)
-                h.push_back({s.keys, s.count});
-            return h;
+            tape.checks.clear();
+            tape.hasEnd = false;
+            return tape;
         }
         if (env != nullptr) {
             std::fprintf(stderr, "tavrona-bench: cannot use %s: %s\n", path.c_str(),
@@ -79,42 +75,32 @@ const std::vector<KEYHOLD>& Game(std::string* source) {
         return RandomGame(20000);
     }();
     if (source != nullptr) *source = name;
-    return holds;
+    return game;
 }
 
 // Plays the whole game once per iteration, timing every tick.
 void PlayGame(benchmark::State& state, bool draw) {
     std::string source;
-    const std::vector<KEYHOLD>& holds = Game(&source);
-    long gameTicks = 0;
-    for (const KEYHOLD& h : holds)
-        gameTicks += h.ticks;
+    const TAPE& tape = Game(&source);
     std::vector<int64_t> tickNs;
-    tickNs.reserve(static_cast<size_t>(gameTicks));
+    tickNs.reserve(static_cast<size_t>(tape.ticks));
     long lastGameTicks = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto g = std::make_unique<CHeadlessShell>(false);
         tickNs.clear();
         state.ResumeTiming();
-        int held = 0;
-        for (const KEYHOLD& h : holds) {
-            if (h.keys != held) {
-                held = h.keys;
-                g->control.OnKeys(held);
+        CTapeRunner(tape, g->game, CTapeRunner::ToControl(g->control), [&] {
+            const auto t0 = std::chrono::steady_clock::now();
+            if (draw) {
+                g->control.OnTimer();
+            } else {
+                g->game.Tick();
             }
-            for (long i = 0; i < h.ticks; ++i) {
-                const auto t0 = std::chrono::steady_clock::now();
-                if (draw) {
-                    g->control.OnTimer();
-                } else {
-                    g->game.Tick();
-                }
-                const auto t1 = std::chrono::steady_clock::now();
-                tickNs.push_back(
-                    std::chrono::duration_cast<std::chrono::nanoseconds>(t1 - t0).count());
-            }
-        }
+            const auto t1 = std::chrono::steady_clock::now();
+            tickNs.push_back(std::chrono::duration_cast<std::chrono::nanoseconds>(t1 - t0).count());
+            return true;
+        }).Run();
         benchmark::DoNotOptimize(g->graph.lines[0][0]);
         state.PauseTiming();
         lastGameTicks = static_cast<long>(tickNs.size());

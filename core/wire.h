@@ -1,6 +1,8 @@
-// The six singletons point at each other through plain pointers, set once at start-up by the
-// shell that owns them. Every shell wires them alike; what differs (making the back buffer,
-// opening the sound device, filling the catalogue) stays in the shell, in its own order.
+// The six singletons and how they point at each other. Every shell (the
+// desktop ones, the page's module and the headless one of the tools) holds
+// one SINGLETONS and wires it here, so they cannot drift apart; what differs
+// (making the back buffer, opening the sound device, filling the catalogue)
+// stays in the shell, in its own order.
 #pragma once
 
 #include "core/control.h"
@@ -21,3 +23,22 @@ inline void WireSingletons(CGraph* graph, CGraphMan* graphMan, CSound* sound, CS
     control->SetGame(game);
     game->SetSoundMan(soundMan);
 }
+
+// Declared in this order on purpose: destruction runs backwards, so the
+// world goes first and ~CSound closes the device before its channel list
+// goes.
+struct SINGLETONS {
+    CGraph graph;
+    CGraphMan graphMan;
+    CSound sound;
+    CSoundMan soundMan;
+    CControl control;
+    CGame game;
+
+    // `world` is the game the renderer and the controller follow: `game`
+    // itself, or the world a shown tape plays in.
+    void Wire(CGame* world) {
+        WireSingletons(&graph, &graphMan, &sound, &soundMan, &control, world);
+    }
+    void Wire() { Wire(&game); }
+};

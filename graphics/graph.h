@@ -5,9 +5,21 @@
 // our own bitmap font on every backend.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "world/view.h"
+
+// Where the view goes in an area of w x h: the largest whole scale that fits
+// (never below 1, even where it does not), centred; the rest is black.
+struct VIEWFIT {
+    int scale, x, y, w, h;
+};
+inline VIEWFIT FitView(int w, int h) {
+    const int scale = std::max(1, std::min(w / VIEW_WIDTH, h / VIEW_HEIGHT));
+    return {scale, (w - VIEW_WIDTH * scale) / 2, (h - VIEW_HEIGHT * scale) / 2, VIEW_WIDTH * scale,
+            VIEW_HEIGHT * scale};
+}
 
 class CGraph {
 public:

@@ -1,11 +1,12 @@
 // Win32 backend: the back buffer is a 32-bit DIB section selected into a
-// memory DC, so the paint handler can BitBlt it and the renderer can write
+// memory DC, so the paint handler can blit it and the renderer can write
 // its pixels directly.
 #include <windows.h>
 
 #include <cstring>
 
 #include "graphics/graph.h"
+#include "graphics/present_win32.h"
 
 bool CGraph::Init(void* w) {
     window = w;
@@ -70,4 +71,26 @@ void* CGraph::GetMemDC() {
 void CGraph::Refresh() {
     // Paints synchronously, so the frame is on screen before the tick returns.
     RedrawWindow(static_cast<HWND>(window), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+}
+
+void PresentView(CGraph& graph, void* target, int w, int h) {
+    HDC dc = static_cast<HDC>(target);
+    const VIEWFIT fit = FitView(w, h);
+    // The four bars around the picture, which never overlap it, so nothing
+    // is painted twice and nothing flickers.
+    const RECT bars[4] = {{0, 0, w, fit.y},
+                          {0, fit.y + fit.h, w, h},
+                          {0, fit.y, fit.x, fit.y + fit.h},
+                          {fit.x + fit.w, fit.y, w, fit.y + fit.h}};
+    HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    for (const RECT& bar : bars)
+        if (bar.right > bar.left && bar.bottom > bar.top) FillRect(dc, &bar, black);
+    HDC source = static_cast<HDC>(graph.GetMemDC());
+    if (fit.scale == 1) {
+        BitBlt(dc, fit.x, fit.y, VIEW_WIDTH, VIEW_HEIGHT, source, 0, 0, SRCCOPY);
+        return;
+    }
+    // Each pixel repeated, never blended: a whole scale keeps its edges sharp.
+    SetStretchBltMode(dc, COLORONCOLOR);
+    StretchBlt(dc, fit.x, fit.y, fit.w, fit.h, source, 0, 0, VIEW_WIDTH, VIEW_HEIGHT, SRCCOPY);
 }

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "graphics/font.h"
 #include "graphics/graph.h"
 #include "graphics/sprites.h"
 #include "objects/object.h"
@@ -54,6 +55,9 @@ void Fill(uint32_t** lines, const VIEWBOX& box) {
     for (int y = box.y0; y < box.y1; ++y)
         std::fill(lines[y] + box.x0, lines[y] + box.x1, BACKGROUND_COLOUR);
 }
+
+constexpr int NOTICE_LINE_HEIGHT = 16;
+constexpr uint32_t NOTICE_BAND_COLOUR = 0x000000;
 
 bool Inside(const VIEWBOX& a, const VIEWBOX& b) {
     return a.x0 >= b.x0 && a.x1 <= b.x1 && a.y0 >= b.y0 && a.y1 <= b.y1;
@@ -213,6 +217,31 @@ void CGraphMan::SetHelpText(std::vector<HELPTEXT> lines) {
     helpText = std::move(lines);
 }
 
+void CGraphMan::SetNotice(std::vector<std::string> lines) {
+    notice = std::move(lines);
+    if (graph == nullptr || graph->GetLines()[0] == nullptr) return;
+    DrawNotice();
+    graph->Refresh();
+}
+
+// A dark band with the lines centred on it. Its box joins what this frame
+// covered, so the next frame's fill takes it away with the objects'.
+void CGraphMan::DrawNotice() {
+    if (notice.empty()) return;
+    uint32_t** lines = graph->GetLines();
+    const VIEWBOX band = {
+        0, 0, VIEW_WIDTH,
+        std::min(VIEW_HEIGHT, 4 + NOTICE_LINE_HEIGHT * static_cast<int>(notice.size()))};
+    for (int y = band.y0; y < band.y1; ++y)
+        std::fill(lines[y] + band.x0, lines[y] + band.x1, NOTICE_BAND_COLOUR);
+    for (size_t i = 0; i < notice.size(); ++i) {
+        const char* text = notice[i].c_str();
+        const int x = std::max(0, (VIEW_WIDTH - FontTextWidth(text)) / 2);
+        graph->DrawString(x, 2 + NOTICE_LINE_HEIGHT * static_cast<int>(i), text, HELP_TEXT_COLOUR);
+    }
+    covered.push_back({nullptr, 2, band});
+}
+
 void CGraphMan::Draw() {
     uint32_t** lines = graph->GetLines();
     std::multiset<CObject*>* objects = game->GetObjects();
@@ -257,5 +286,6 @@ void CGraphMan::Draw() {
             covered.push_back(p.drawn);
         }
     }
+    DrawNotice();
     graph->Refresh();
 }

@@ -45,6 +45,10 @@ public:
     void SetGame(CGame* game);
     // The shell's own help screen (its language, the keys it binds).
     void SetHelpText(std::vector<HELPTEXT> lines);
+    // A notice over the top of every frame from now on (no lines: none), and
+    // over the frame shown at once. Only a shell sets one: it is never part
+    // of the game's own pictures.
+    void SetNotice(std::vector<std::string> lines);
     void Draw();
 
 private:
@@ -58,4 +62,7 @@ private:
     bool onlyCoveredDirty = false;
     const uint32_t* coveredBuffer = nullptr;  // the buffer's top row then
     const void* coveredLevel = nullptr;       // the level being played then
+    std::vector<std::string> notice;
+
+    void DrawNotice();
 };

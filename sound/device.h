@@ -3,6 +3,8 @@
 // list. Each backend (sound_win32.cpp, sound_sdl.cpp, sound_headless.cpp) defines these.
 #pragma once
 
+#include <string>
+
 bool SoundDeviceIsOpen();
 void SoundListLock();
 void SoundListUnlock();
@@ -20,3 +22,8 @@ public:
 // and so a recorded WAV, stays the same. Only the playing backends have them.
 void SoundSetVolume(int percent);  // 0..100; 0 is silence
 void SoundSetPaused(bool paused);  // silence out; the channels hold still
+
+// What went wrong with the playing device since it was last asked, once: the
+// stream then stops and the game goes on silent. Empty while all is well.
+// Only the Win32 device can fail once open.
+std::string SoundTakeFailure();

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <string>
 
 #include "sound/device.h"
 #include "sound/sound.h"
@@ -42,6 +43,23 @@ HANDLE blockDoneEvent = nullptr;  // auto-reset: some block is waiting for the f
 HANDLE stopEvent = nullptr;       // manual-reset: the feeder must return
 HANDLE feeder = nullptr;
 
+// The first waveOutWrite that failed, for the shell to tell once; 0 while
+// none has. A block that was never queued never comes back, so the stream
+// stops there.
+std::atomic<MMRESULT> writeFailure{MMSYSERR_NOERROR};
+std::atomic<bool> failureTold{false};
+
+// Queues a block; false (and the failure kept) when the device refused it.
+bool Queue(WAVEHDR* block) {
+    EnterCriticalSection(&deviceLock);
+    const MMRESULT result = waveOutWrite(device, block, sizeof(WAVEHDR));
+    LeaveCriticalSection(&deviceLock);
+    if (result == MMSYSERR_NOERROR) return true;
+    MMRESULT none = MMSYSERR_NOERROR;
+    writeFailure.compare_exchange_strong(none, result);
+    return false;
+}
+
 void CALLBACK WaveOutProc(HWAVEOUT, UINT message, DWORD_PTR, DWORD_PTR param1, DWORD_PTR) {
     callbacksInside.fetch_add(1);
     if (message == WOM_DONE && !closing) {
@@ -64,9 +82,8 @@ DWORD WINAPI FeedBlocks(LPVOID) {
             // Mix takes listLock and releases it before deviceLock is taken here.
             instance->Mix(reinterpret_cast<uint8_t*>(blocks[next].lpData), SOUND_BLOCK_SIZE);
             ScaleVolume(reinterpret_cast<uint8_t*>(blocks[next].lpData), SOUND_BLOCK_SIZE);
-            EnterCriticalSection(&deviceLock);
-            waveOutWrite(device, &blocks[next], sizeof(WAVEHDR));
-            LeaveCriticalSection(&deviceLock);
+            // The refused block would never come back; the feeder has nothing left to do.
+            if (!Queue(&blocks[next])) return 0;
             next ^= 1;
         }
     }
@@ -84,8 +101,10 @@ void CloseHandleOnce(HANDLE* handle) {
 
 }  // namespace
 
+// A stopped stream takes no new sounds, so the channel list cannot grow
+// while nothing mixes it.
 bool SoundDeviceIsOpen() {
-    return device != nullptr;
+    return device != nullptr && writeFailure.load() == MMSYSERR_NOERROR;
 }
 void SoundListLock() {
     EnterCriticalSection(&listLock);
@@ -109,8 +128,19 @@ void SoundSetPaused(bool paused) {
     LeaveCriticalSection(&deviceLock);
 }
 
+std::string SoundTakeFailure() {
+    const MMRESULT failure = writeFailure.load();
+    if (failure == MMSYSERR_NOERROR || failureTold.exchange(true)) return std::string();
+    char text[MAXERRORLENGTH] = "";
+    if (waveOutGetErrorTextA(failure, text, sizeof text) != MMSYSERR_NOERROR || text[0] == '\0')
+        std::strcpy(text, "unknown error");
+    return std::string("the sound device stopped taking sound (") + text + "); playing silent";
+}
+
 bool CSound::Open() {
     instance = this;
+    writeFailure = MMSYSERR_NOERROR;
+    failureTold = false;
     closing = false;
     blockDone[0] = false;
     blockDone[1] = false;
@@ -164,10 +194,14 @@ bool CSound::Open() {
         return false;
     }
 
-    EnterCriticalSection(&deviceLock);
-    waveOutWrite(device, &blocks[0], sizeof(WAVEHDR));
-    waveOutWrite(device, &blocks[1], sizeof(WAVEHDR));
-    LeaveCriticalSection(&deviceLock);
+    // A device that takes no block at all is no device: run silent instead.
+    if (!Queue(&blocks[0])) {
+        Close();
+        return false;
+    }
+    // The feeder is waiting on the first block; a second that cannot be
+    // queued is told like a later failure.
+    Queue(&blocks[1]);
     return true;
 }
 

@@ -1,6 +1,7 @@
-# Tapes: the reader, the player and the writer (also for the cross and browser
+# Tapes: the reader, the runner, the stamp and the writer (also for the cross and browser
 # builds), the trace lines, and the recorder the shells write with.
-add_library(tavrona_tape STATIC tape/tape.cpp tape/tape_player.cpp tape/tape_writer.cpp)
+add_library(tavrona_tape STATIC tape/tape.cpp tape/tape_runner.cpp tape/tape_stamp.cpp
+    tape/tape_writer.cpp)
 target_link_libraries(tavrona_tape PUBLIC tavrona_core)
 # The trace's tick lines, shared by the replay tool and the browser's tape page.
 add_library(tavrona_trace STATIC tape/trace.cpp)
@@ -10,5 +11,12 @@ target_link_libraries(tavrona_trace PUBLIC tavrona_tape)
 if(TAVRONA_WEB)
     return()
 endif()
-add_library(tavrona_tape_recorder STATIC tape/tape_recorder.cpp)
+# The part file is created exclusively, which
+# each system spells its own way.
+if(WIN32)
+    set(TAVRONA_NEW_FILE tape/new_file_win32.cpp)
+else()
+    set(TAVRONA_NEW_FILE tape/new_file_posix.cpp)
+endif()
+add_library(tavrona_tape_recorder STATIC tape/tape_recorder.cpp ${TAVRONA_NEW_FILE})
 target_link_libraries(tavrona_tape_recorder PUBLIC tavrona_tape)

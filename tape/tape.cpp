@@ -14,18 +14,14 @@ namespace {
 
 constexpr size_t QUOTE_MAX = 40;
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
-}
-
 std::vector<std::string> Words(const std::string& text) {
     std::vector<std::string> words;
     size_t i = 0;
     while (i < text.size()) {
-        while (i < text.size() && IsBlank(text[i]))
+        while (i < text.size() && IsTapeBlank(text[i]))
             ++i;
         const size_t start = i;
-        while (i < text.size() && !IsBlank(text[i]))
+        while (i < text.size() && !IsTapeBlank(text[i]))
             ++i;
         if (i > start) words.push_back(text.substr(start, i - start));
     }
@@ -102,8 +98,9 @@ bool IsHero(const std::string& s) {
 class CLineReader {
 public:
     explicit CLineReader(std::istream& in) : in(in) {}
-    enum { LINE, END, TOO_LONG, FAILED };
+    enum { LINE, END, TOO_LONG, TOO_BIG, FAILED };
     int readErrno = 0;
+    int64_t bytes = 0;  // read so far, line ends included
     int Next(std::string* text) {
         text->clear();
         bool any = false;
@@ -118,6 +115,7 @@ public:
                 break;
             }
             any = true;
+            if (++bytes > TAPE_MAX_BYTES) return TOO_BIG;
             if (c == '\n') break;
             if (text->size() == static_cast<size_t>(TAPE_MAX_LINE) + 1) return TOO_LONG;
             text->push_back(static_cast<char>(c));
@@ -133,7 +131,8 @@ private:
 
 class CTapeParser {
 public:
-    CTapeParser(TAPE* tape, std::string* error) : tape(tape), error(error) {}
+    CTapeParser(TAPE* tape, std::string* error, const std::string& name)
+        : tape(tape), error(error), name(name) {}
 
     bool Line(int64_t lineNo, const std::string& text) {
         line = lineNo;
@@ -160,13 +159,14 @@ public:
     }
 
     bool Fail(const std::string& reason) {
-        *error = "tape:" + std::to_string(line) + ": " + reason;
+        *error = name + ":" + std::to_string(line) + ": " + reason;
         return false;
     }
 
 private:
     TAPE* tape;
     std::string* error;
+    const std::string& name;
     int64_t line = 0;
 
     bool Header(const std::vector<std::string>& w) {
@@ -184,6 +184,8 @@ private:
         if (tape->hasEnd) return Fail("a step after the end line");
         if (w.size() < 2) return Fail("expected COUNT KEYS, e.g. \"30 RQ\"");
         if (w.size() > 2) return Fail("unexpected " + QuoteWord(w[2]) + " after the keys");
+        if (static_cast<int64_t>(tape->steps.size()) == TAPE_MAX_STEPS)
+            return Fail("the tape has more than " + std::to_string(TAPE_MAX_STEPS) + " steps");
         int64_t count = 0;
         if (!AllDigits(w[0]))
             return Fail("COUNT " + QuoteWord(w[0]) + " is not a whole number of ticks");
@@ -328,10 +330,11 @@ std::string QuoteWord(const std::string& word) {
 
 namespace {
 
-bool Read(std::istream& in, TAPE* tape, std::vector<std::string>* lines, std::string* error,
-          int* readErrno) {
+bool Read(std::istream& in, TAPE* tape, CTapeText* lines, std::string* error,
+          const std::string& name, int* readErrno) {
     *tape = TAPE();
-    CTapeParser parser(tape, error);
+    if (lines != nullptr) *lines = CTapeText();
+    CTapeParser parser(tape, error, name);
     CLineReader reader(in);
     std::string text;
     int64_t lineNo = 0;
@@ -341,45 +344,57 @@ bool Read(std::istream& in, TAPE* tape, std::vector<std::string>* lines, std::st
         ++lineNo;
         if (got == CLineReader::FAILED) {
             *readErrno = reader.readErrno;
-            *error = "tape:" + std::to_string(lineNo) +
+            *error = name + ":" + std::to_string(lineNo) +
                      ": read error: " + std::strerror(reader.readErrno);
             return false;
         }
         if (got == CLineReader::TOO_LONG) {
-            *error = "tape:" + std::to_string(lineNo) + ": line longer than " +
+            *error = name + ":" + std::to_string(lineNo) + ": line longer than " +
                      std::to_string(TAPE_MAX_LINE) + " bytes";
             return false;
         }
+        if (got == CLineReader::TOO_BIG) {
+            *error = name + ":" + std::to_string(lineNo) + ": the tape is longer than " +
+                     std::to_string(TAPE_MAX_BYTES) + " bytes";
+            return false;
+        }
         if (!parser.Line(lineNo, text)) return false;
-        if (lines != nullptr) lines->push_back(text);
+        if (lines != nullptr) lines->Add(text);
     }
     return true;
 }
 
 }  // namespace
 
-bool ReadTapeLines(std::istream& in, TAPE* tape, std::vector<std::string>* lines,
-                   std::string* error) {
+bool IsTapeBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
+bool ReadTapeText(std::istream& in, TAPE* tape, CTapeText* lines, std::string* error,
+                  const std::string& name) {
     int readErrno = 0;
-    return Read(in, tape, lines, error, &readErrno);
+    return Read(in, tape, lines, error, name, &readErrno);
 }
 
-bool ReadTape(std::istream& in, TAPE* tape, std::string* error) {
-    return ReadTapeLines(in, tape, nullptr, error);
+bool ReadTape(std::istream& in, TAPE* tape, std::string* error, const std::string& name) {
+    return ReadTapeText(in, tape, nullptr, error, name);
 }
 
-bool ReadTapeFile(const std::string& path, TAPE* tape, std::vector<std::string>* lines,
-                  std::string* error) {
+std::string TapeName(const std::string& path) {
+    return path == "-" ? "stdin" : path;
+}
+
+bool ReadTapeFile(const std::string& path, TAPE* tape, CTapeText* lines, std::string* error) {
     int readErrno = 0;
     if (path == "-") {
-        if (Read(std::cin, tape, lines, error, &readErrno)) return true;
+        if (Read(std::cin, tape, lines, error, TapeName(path), &readErrno)) return true;
     } else {
         std::ifstream in(path, std::ios::binary);
         if (!in) {
             *error = "cannot read tape " + path + ": " + std::strerror(errno);
             return false;
         }
-        if (Read(in, tape, lines, error, &readErrno)) return true;
+        if (Read(in, tape, lines, error, path, &readErrno)) return true;
     }
     if (readErrno != 0) *error = "cannot read tape " + path + ": " + std::strerror(readErrno);
     return false;

@@ -16,6 +16,12 @@ class CGame;
 constexpr int64_t TAPE_MAX_TICKS = 100000000;
 // Longer lines are refused rather than read without end.
 constexpr int TAPE_MAX_LINE = 4096;
+// A whole tape's bytes and steps. A recording writes about 150 KB and a few
+// thousand steps an hour (one step per key change, one per second's flush),
+// so these are over a hundred hours of play, while the tape read into
+// memory stays within some tens of megabytes whatever the input.
+constexpr int64_t TAPE_MAX_BYTES = 16 * 1024 * 1024;
+constexpr int64_t TAPE_MAX_STEPS = 1000000;
 // Ticks between two checkpoints in recorded and stamped tapes.
 constexpr int64_t TAPE_CHECK_EVERY = 100;
 
@@ -51,17 +57,39 @@ struct TAPE {
     int64_t ticks = 0;  // the steps' ticks in all
 };
 
+// Every line's text without its line end, kept in one string: a tape of
+// many short lines costs four bytes a line more than its own bytes.
+class CTapeText {
+public:
+    size_t Lines() const { return ends.size(); }
+    std::string Line(size_t i) const {
+        const size_t start = i == 0 ? 0 : ends[i - 1];
+        return bytes.substr(start, ends[i] - start);
+    }
+    void Add(const std::string& line) {
+        bytes += line;
+        ends.push_back(static_cast<uint32_t>(bytes.size()));
+    }
+
+private:
+    std::string bytes;
+    std::vector<uint32_t> ends;  // within TAPE_MAX_BYTES, so 32 bits do
+};
+
 // Reads a whole tape. On a malformed line returns false with `error` set to
-// "tape:LINE: reason"; a read error gives "read error: REASON" without the
-// line. Open files in binary mode: CR LF is read like LF.
-bool ReadTape(std::istream& in, TAPE* tape, std::string* error);
-// The same, also keeping every line's text (without its line end) in *lines.
-bool ReadTapeLines(std::istream& in, TAPE* tape, std::vector<std::string>* lines,
-                   std::string* error);
-// Opens PATH (binary) and reads it; "-" reads standard input. Errors:
-// "cannot read tape PATH: strerror" or the reader's "tape:LINE: reason".
-bool ReadTapeFile(const std::string& path, TAPE* tape, std::vector<std::string>* lines,
-                  std::string* error);
+// "NAME:LINE: reason", as editors read it. Open files in binary mode: CR LF
+// is read like LF, and every other byte is kept as it is.
+bool ReadTape(std::istream& in, TAPE* tape, std::string* error, const std::string& name = "tape");
+// The same, also keeping every line's text in *lines.
+bool ReadTapeText(std::istream& in, TAPE* tape, CTapeText* lines, std::string* error,
+                  const std::string& name = "tape");
+// Opens PATH (binary) and reads it; "-" reads standard input, named "stdin"
+// in messages. Errors: "cannot read tape PATH: strerror" or "PATH:LINE: reason".
+bool ReadTapeFile(const std::string& path, TAPE* tape, CTapeText* lines, std::string* error);
+// What ReadTapeFile names PATH in its messages.
+std::string TapeName(const std::string& path);
+// The blanks between a line's words.
+bool IsTapeBlank(char c);
 
 // The mask for a KEYS word, or -1 when it is not one.
 int ParseKeys(const std::string& word, std::string* reason);

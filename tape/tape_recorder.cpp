@@ -5,21 +5,80 @@
 #include <filesystem>
 #include <system_error>
 
+#include "tape/new_file.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Enough for any sane number of sessions, and no endless search.
+constexpr int MAX_NAMES = 1000;
+
+// What a thing that is not a regular file is, for the message.
+const char* KindOf(fs::file_type type) {
+    switch (type) {
+        case fs::file_type::directory: return "a directory";
+        case fs::file_type::character: return "a character device";
+        case fs::file_type::block: return "a block device";
+        case fs::file_type::fifo: return "a FIFO";
+        case fs::file_type::socket: return "a socket";
+        default: return "not a regular file";
+    }
+}
+
+// run.tape -> run.N.tape, run -> run.N.
+std::string Numbered(const std::string& path, int n) {
+    const fs::path p(path);
+    return (p.parent_path() /
+            (p.stem().string() + "." + std::to_string(n) + p.extension().string()))
+        .string();
+}
+
+}  // namespace
+
 CTapeRecorder::~CTapeRecorder() {
     if (file != nullptr) std::fclose(file);
 }
 
 bool CTapeRecorder::Open(const std::string& to, std::string* error) {
+    std::error_code ec;
     path = to;
-    part = to + ".part";
-    file = std::fopen(part.c_str(), "wb");
+    fs::file_status st = fs::symlink_status(to, ec);
+    if (fs::is_symlink(st)) {
+        // Renaming over a link would replace it with a file: the tape goes
+        // where it points instead.
+        const fs::path target = fs::canonical(to, ec);
+        if (ec) {
+            *error = "cannot record to " + to + ": it is a link to nothing (" + ec.message() + ")";
+            return false;
+        }
+        path = target.string();
+        st = fs::status(path, ec);
+    }
+    if (fs::exists(st) && !fs::is_regular_file(st)) {
+        *error = "cannot record to " + to + ": it is " + KindOf(st.type());
+        return false;
+    }
+    std::string taken;
+    for (int n = 0; n <= MAX_NAMES && file == nullptr; ++n) {
+        part = n == 0 ? path + ".part" : path + "." + std::to_string(n) + ".part";
+        file = CreateNewFile(part);
+        if (file == nullptr && errno != EEXIST) break;
+        if (file == nullptr && n == 0) taken = part;
+    }
     if (file == nullptr) {
         *error = "cannot write " + part + ": " + std::strerror(errno);
         return false;
     }
+    if (!taken.empty())
+        note = taken + " is left from an earlier recording and kept; this one goes to " + part;
     Write(lines.Take());
     Flush();
     if (failed) {
+        // Ours, and nothing in it worth keeping.
+        std::fclose(file);
+        file = nullptr;
+        fs::remove(part, ec);
         *error = failure;
         return false;
     }
@@ -29,7 +88,8 @@ bool CTapeRecorder::Open(const std::string& to, std::string* error) {
 void CTapeRecorder::Fail(int err) {
     if (failed) return;
     failed = true;
-    failure = "cannot write " + part + ": " + std::strerror(err != 0 ? err : EIO);
+    reason = std::strerror(err != 0 ? err : EIO);
+    failure = "cannot write " + part + ": " + reason;
 }
 
 void CTapeRecorder::Write(const std::string& text) {
@@ -66,6 +126,42 @@ void CTapeRecorder::AfterTick(const CGame& game) {
     }
 }
 
+std::string CTapeRecorder::TakeNote() {
+    std::string n;
+    n.swap(note);
+    return n;
+}
+
+// A tape at PATH gets a second name before the new one is renamed over it:
+// a hard link never replaces anything, and PATH is never missing.
+bool CTapeRecorder::KeepOld(std::string* error) {
+    std::error_code ec;
+    const fs::file_status st = fs::symlink_status(path, ec);
+    if (!fs::exists(st)) return true;
+    if (!fs::is_regular_file(st)) {
+        *error = "cannot record to " + path + ": it is now " +
+                 (fs::is_symlink(st) ? std::string("a link") : KindOf(st.type())) +
+                 "; the tape is kept in " + part;
+        return false;
+    }
+    for (int n = 1; n <= MAX_NAMES; ++n) {
+        const std::string kept = Numbered(path, n);
+        fs::create_hard_link(path, kept, ec);
+        if (!ec) {
+            note = "the earlier " + path + " is kept as " + kept;
+            return true;
+        }
+        if (ec != std::errc::file_exists) {
+            *error = "cannot keep the earlier " + path + " as " + kept + ": " + ec.message() +
+                     "; the new tape is kept in " + part;
+            return false;
+        }
+    }
+    *error = "cannot keep the earlier " + path + ": no free name up to " +
+             Numbered(path, MAX_NAMES) + "; the new tape is kept in " + part;
+    return false;
+}
+
 bool CTapeRecorder::Close(const CGame& game, std::string* error) {
     if (file == nullptr) {
         *error = failed ? failure : "no tape is being recorded";
@@ -80,11 +176,13 @@ bool CTapeRecorder::Close(const CGame& game, std::string* error) {
     std::error_code ec;
     if (failed) {
         // What was flushed whole ends with a whole line: keep only that.
-        std::filesystem::resize_file(part, static_cast<uintmax_t>(flushed), ec);
+        fs::resize_file(part, static_cast<uintmax_t>(flushed), ec);
+        note = "the tape up to tick " + std::to_string(lastFlush) + " is kept in " + part;
         *error = failure;
         return false;
     }
-    std::filesystem::rename(part, path, ec);
+    if (!KeepOld(error)) return false;
+    fs::rename(part, path, ec);
     if (ec) {
         *error = "cannot rename " + part + " to " + path + ": " + ec.message();
         return false;

@@ -1,7 +1,10 @@
 // Writes a format-1 tape as a session goes: every key message the controller
 // receives and every tick, with checkpoints every 100 ticks. The tape is
-// written to PATH.part and flushed at least once a second of play, so that a
-// crash loses little; Close writes the end line and renames it to PATH.
+// written to a part file of its own beside PATH and flushed at least once a
+// second of play, so that a crash loses little; Close writes the end line and
+// renames it to PATH. No file is ever destroyed: a part file left by an
+// earlier session is not touched, and a tape already at PATH is kept under a
+// new name first.
 #pragma once
 
 #include <cstdint>
@@ -22,27 +25,41 @@ public:
     // Without Close the part file stays as a crash would leave it.
     ~CTapeRecorder();
 
-    // Creates PATH.part and writes "#! tavrona-tape 1" and "#! game VERSION";
-    // false + error ("cannot write PATH.part: strerror") when it cannot.
+    // PATH must be a regular file or not be there yet; a link is followed
+    // and stays a link. Creates the part file, PATH.part or, when that name
+    // is taken, the first free PATH.N.part, and writes "#! tavrona-tape 1"
+    // and "#! game VERSION". False + error naming the file when it cannot.
     bool Open(const std::string& path, std::string* error);
     // Every key message the controller receives, before it gets it.
     void Keys(const CGame& game, int mask);
     // After every tick.
     void AfterTick(const CGame& game);
-    // The end line, then PATH.part becomes PATH. After a failed write the
-    // part file is cut back to what was flushed whole (it verifies up to
-    // its last checkpoint) and kept under its .part name; false + error.
+    // The end line, then the part file becomes PATH; a tape already there is
+    // first linked to the first free name of STEM.N.EXT (run.tape:
+    // run.1.tape). After a failed write the part file is cut back to what
+    // was flushed whole (it verifies up to its last checkpoint) and kept;
+    // false + error.
     bool Close(const CGame& game, std::string* error);
+    // What the user should know that is no failure, once: where a stale part
+    // file or an old tape was kept, where a broken recording is. Empty if
+    // nothing.
+    std::string TakeNote();
     // A write failed (disk full...).
     bool Failed() const { return failed; }
+    // "cannot write PATH.part: strerror", and its strerror alone.
+    const std::string& Failure() const { return failure; }
+    const std::string& FailureReason() const { return reason; }
     int64_t Ticks() const { return lines.Ticks(); }
+    const std::string& PartPath() const { return part; }
 
 private:
     FILE* file = nullptr;
-    std::string path;
+    std::string path;  // the link's target when PATH is a link
     std::string part;
     bool failed = false;
-    std::string failure;  // "cannot write PATH.part: strerror"
+    std::string failure;
+    std::string reason;
+    std::string note;
     int64_t written = 0;  // bytes handed to the file
     int64_t flushed = 0;  // of them, bytes known to be on disk
     CTapeWriter lines;
@@ -51,4 +68,5 @@ private:
     void Write(const std::string& text);
     void Flush();
     void Fail(int err);
+    bool KeepOld(std::string* error);
 };

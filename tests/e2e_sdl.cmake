@@ -22,3 +22,11 @@ if(TARGET tavrona)
             $<TARGET_FILE:tavrona-replay>)
     set_tests_properties(e2e_sdl_shell PROPERTIES LABELS e2e TIMEOUT 180)
 endif()
+
+# One table of hostile command lines, settings files and recordings: what
+# the user sees and what is left on disk.
+if(TARGET tavrona)
+    add_test(NAME e2e_sdl_cases
+        COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/sdl_cases.sh $<TARGET_FILE:tavrona>)
+    set_tests_properties(e2e_sdl_cases PROPERTIES LABELS e2e TIMEOUT 240)
+endif()

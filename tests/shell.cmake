@@ -7,3 +7,9 @@ gtest_discover_tests(test_shell NO_PRETTY_VALUES)
 add_executable(test_pause test_pause.cpp ${CMAKE_SOURCE_DIR}/app/pause.cpp)
 target_link_libraries(test_pause PRIVATE tavrona_core tavrona_graph_headless GTest::gtest_main)
 gtest_discover_tests(test_pause)
+
+# The desktop shells' shared core over the headless back buffer and device.
+add_executable(test_shell_core test_shell_core.cpp)
+target_link_libraries(test_shell_core PRIVATE
+    tavrona_shell_core tavrona_graph_headless tavrona_sound_headless GTest::gtest_main)
+gtest_discover_tests(test_shell_core)

@@ -39,9 +39,13 @@ find_program(TAVRONA_PYTHON3 python3 PATHS /usr/bin NO_DEFAULT_PATH)
 find_program(TAVRONA_PYTHON3 python3)
 add_test(NAME sound_report_measures
     COMMAND ${TAVRONA_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/test_sound_report.py)
-add_test(NAME sound_targets
-    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/scripts/sound_targets.sh ${TAVRONA_PYTHON3}
-            $<TARGET_FILE:tavrona-synth> $<TARGET_FILE:tavrona-replay>
-            $<TARGET_FILE:tavrona-sound-parts> ${CMAKE_SOURCE_DIR}/tests/tapes/playthrough_power.tape
-            ${CMAKE_SOURCE_DIR}/sound/data ${CMAKE_SOURCE_DIR}/tools/sound_report.py)
-set_tests_properties(sound_targets PROPERTIES TIMEOUT 300)
+# Both whole-game tapes: the powered-up run has the most effects at once, the small one the
+# most jumps over the quiet parts.
+foreach(tape playthrough_power playthrough_small)
+    add_test(NAME sound_targets.${tape}
+        COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/scripts/sound_targets.sh ${TAVRONA_PYTHON3}
+                $<TARGET_FILE:tavrona-synth> $<TARGET_FILE:tavrona-replay>
+                $<TARGET_FILE:tavrona-sound-parts> ${CMAKE_SOURCE_DIR}/tests/tapes/${tape}.tape
+                ${CMAKE_SOURCE_DIR}/sound/data ${CMAKE_SOURCE_DIR}/tools/sound_report.py)
+    set_tests_properties(sound_targets.${tape} PROPERTIES TIMEOUT 300)
+endforeach()

@@ -13,7 +13,7 @@ foreach(tape ${TAVRONA_TAPES})
     set_tests_properties(tape_stamped_${name} PROPERTIES LABELS tape)
 endforeach()
 
-add_executable(test_tape test_tape.cpp test_tape_play.cpp)
+add_executable(test_tape test_tape.cpp test_tape_play.cpp test_tape_runner.cpp)
 target_link_libraries(test_tape PRIVATE
     tavrona_tape_recorder tavrona_headless_shell GTest::gtest_main)
 target_compile_definitions(test_tape PRIVATE TAVRONA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

@@ -241,6 +241,64 @@ TEST_F(Renderer, EveryFrameEqualsOneDrawnFromScratch) {
     check("game after the help screen");
 }
 
+// A shell's notice covers the top of the frame at once and on every frame
+// after; once taken away, the frame is again the one drawn from scratch: the
+// fill that clears only what the last frame drew must clear the band too.
+TEST_F(Renderer, NoticeCoversTheTopAndLeavesNoTrace) {
+    Playing();
+    CPattern* under = Add<CPattern>(40, 4, 16, 16, 0);
+    Add<CPattern>(100, 120, 16, 16, 0);
+    auto picture = [&] {
+        std::vector<uint32_t> p;
+        for (int y = 0; y < VIEW_HEIGHT; ++y)
+            p.insert(p.end(), graph.GetLines()[y], graph.GetLines()[y] + VIEW_WIDTH);
+        return p;
+    };
+    auto fromScratch = [&] {
+        CGraphMan fresh;
+        fresh.SetGraph(&graph);
+        fresh.SetGame(&game);
+        fresh.Draw();
+        return picture();
+    };
+    // Rows 0..BAND-1 dark but for the yellow words; the rest as `plain`.
+    constexpr int BAND = 20;
+    auto differsOutsideBand = [&](const std::vector<uint32_t>& now,
+                                  const std::vector<uint32_t>& plain) {
+        int wrong = 0, yellow = 0;
+        for (int y = 0; y < VIEW_HEIGHT; ++y) {
+            for (int x = 0; x < VIEW_WIDTH; ++x) {
+                const uint32_t p = now[y * VIEW_WIDTH + x];
+                if (y >= BAND) {
+                    wrong += p != plain[y * VIEW_WIDTH + x];
+                } else if (p == HELP_TEXT_COLOUR) {
+                    ++yellow;
+                } else {
+                    wrong += p != 0;
+                }
+            }
+        }
+        EXPECT_GT(yellow, 20);
+        return wrong;
+    };
+    graphMan.Draw();
+    const std::vector<uint32_t> plain = picture();
+    graphMan.SetNotice({"Recording stopped"});
+    EXPECT_EQ(differsOutsideBand(picture(), plain), 0) << "at once";
+    graphMan.Draw();
+    EXPECT_EQ(differsOutsideBand(picture(), plain), 0) << "on the next frame";
+    under->y = 40;  // out from under the band
+    graphMan.Draw();
+    const std::vector<uint32_t> moved = picture();
+    EXPECT_EQ(differsOutsideBand(moved, fromScratch()), 0) << "after a move";
+    graphMan.Draw();  // the notice again, over what the fresh renderer drew
+    graphMan.SetNotice({});
+    graphMan.Draw();
+    const std::vector<uint32_t> after = picture();
+    EXPECT_EQ(after, fromScratch()) << "the band is left behind";
+    EXPECT_NE(after, moved);
+}
+
 TEST_F(Renderer, HeroFrameSizeFollowsItsForm) {
     CBimlo* h = WorldTest::Hero(100, 100, FORM_BIG);
     graphMan.Draw();

@@ -76,7 +76,8 @@ TEST(SoundData, LevelsLeaveHeadroomAndEndsDoNotClick) {
         const uint8_t* data;
         int32_t size;
         ASSERT_TRUE(FindSound(soundNames[s], &data, &size));
-        const int limit = IsMusic(s) ? 40 : 48;
+        // Music low enough that effects clear it, and a whole game's mix stays off the rails.
+        const int limit = IsMusic(s) ? 28 : 44;
         int peak = 0;
         for (int32_t i = 0; i < size; ++i)
             peak = std::max(peak, std::abs(data[i] - 0x80));

@@ -87,5 +87,75 @@ class Levels(unittest.TestCase):
         self.assertEqual(sound_report.occurrences(e), [(100, 400), (1000, 1100)])
 
 
+class EffectOverMusic(unittest.TestCase):
+    def setUp(self):
+        self.music = np.random.default_rng(2).normal(0, 1, 6000)
+
+    def test_the_body_is_weighed_and_the_tail_is_not(self):
+        # The same signal under and over, so the A-weighting cancels: 4x is +12.04 dB. Its
+        # last window is 40 dB down, a tail that must not drag the figures down.
+        effect = np.zeros(6000)
+        effect[1000:2536] = 4 * self.music[1000:2536]
+        effect[2536:3048] = 0.04 * self.music[2536:3048]
+        windows, times = sound_report.effect_windows(effect, self.music, [(1000, 3048)])
+        self.assertEqual(len(windows), 3)
+        for w in windows:
+            self.assertAlmostEqual(w, 20 * math.log10(4), places=6)
+        self.assertAlmostEqual(times[0], 20 * math.log10(4), places=6)
+
+    def test_the_worst_time_is_the_quietest_sounding(self):
+        effect = np.zeros(6000)
+        effect[0:512] = 4 * self.music[0:512]
+        effect[3000:3512] = 2 * self.music[3000:3512]
+        _, times = sound_report.effect_windows(effect, self.music, [(0, 512), (3000, 3512)])
+        self.assertAlmostEqual(min(times), 20 * math.log10(2), places=6)
+
+    def test_over_silence_an_effect_is_always_heard(self):
+        effect = self.music[:512]
+        windows, times = sound_report.effect_windows(effect, np.zeros(512), [(0, 512)])
+        self.assertEqual((windows, times), ([math.inf], [math.inf]))
+
+
+class Holes(unittest.TestCase):
+    # (what, zero runs as (start, length) in 4000 samples, hole lengths found)
+    CASES = [
+        ("none", [], []),
+        ("a hole inside", [(1000, 200)], [200]),
+        ("a run too short to hear", [(1000, 50)], []),
+        ("one hole across the loop's seam", [(0, 60), (3940, 60)], [120]),
+        ("two holes", [(500, 110), (2000, 300)], [110, 300]),
+    ]
+
+    def test_runs_on_the_zero_level(self):
+        for what, runs, want in self.CASES:
+            with self.subTest(what):
+                x = np.ones(4000)
+                for start, length in runs:
+                    x[start:start + length] = 0
+                self.assertEqual(sorted(sound_report.holes(x)), want)
+
+
+class Ending(unittest.TestCase):
+    def test_a_sound_cut_short_is_told_from_one_that_dies_away(self):
+        t = np.arange(4000)
+        tone = np.sin(2 * math.pi * 440 * t / RATE)
+        cut = sound_report.final_level(tone)
+        decayed = sound_report.final_level(tone * np.exp(-t / 400))
+        self.assertGreater(cut, -1)
+        self.assertLess(decayed, -40)
+        self.assertEqual(sound_report.final_level(np.concatenate([tone, np.zeros(64)])),
+                         -math.inf)
+
+
+class Onset(unittest.TestCase):
+    def test_the_time_from_the_tick_to_the_first_sound(self):
+        effect = np.zeros(20000)
+        effect[3048:4000] = 1  # asked for at 1000
+        effect[9000:9500] = 1  # asked for at 8000, and again at 9200 while it sounds
+        late = sound_report.onset_latencies([(1000, "Jump"), (8000, "Jump"), (9200, "Jump")],
+                                            {"Jump": effect})
+        self.assertEqual(late, {"Jump": [2048, 1000]})
+
+
 if __name__ == "__main__":
     unittest.main()

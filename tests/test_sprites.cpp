@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -220,6 +221,39 @@ TEST(SpriteStore, AnimationFramesDiffer) {
         const size_t bytes = sizeof(uint32_t) * s.width * s.height;
         EXPECT_NE(std::memcmp(SpriteFrame(d.set, d.a), SpriteFrame(d.set, d.b), bytes), 0)
             << s.name << " frames " << d.a << " and " << d.b << " are the same";
+    }
+}
+
+// The walker is never mirrored, so its walking frames must read the same whichever way it
+// goes: below the cap's rim (its lowest widest row) every row's outline mirrors about one axis.
+TEST(SpriteStore, WalkerStepsReadTheSameBothWays) {
+    const SPRITESET& s = spriteSets[SPR_FUNGUS_DEMON];
+    for (int frame : {0, 1}) {
+        SCOPED_TRACE("fungus demon frame " + std::to_string(frame));
+        auto opaque = [&](int x, int y) {
+            return !IsTransparent(Pixel(SPR_FUNGUS_DEMON, frame, x, y));
+        };
+        int rim = 0, widest = 0;
+        for (int y = 0; y < s.height; ++y) {
+            int width = 0;
+            for (int x = 0; x < s.width; ++x)
+                width += opaque(x, y);
+            if (width >= widest) widest = width, rim = y;
+        }
+        // Twice the axis: the first and last opaque columns of the bottom row, summed.
+        int first = s.width, last = -1;
+        for (int x = 0; x < s.width; ++x) {
+            if (opaque(x, s.height - 1)) first = std::min(first, x), last = std::max(last, x);
+        }
+        ASSERT_LE(first, last);
+        const int twiceAxis = first + last;
+        for (int y = rim + 1; y < s.height; ++y) {
+            for (int x = 0; x < s.width; ++x) {
+                const int mirror = twiceAxis - x;
+                const bool other = mirror >= 0 && mirror < s.width && opaque(mirror, y);
+                EXPECT_EQ(opaque(x, y), other) << "row " << y << " column " << x;
+            }
+        }
     }
 }
 

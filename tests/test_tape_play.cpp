@@ -13,10 +13,11 @@
 #include <sstream>
 
 #include "core/keys.h"
-#include "tools/headless_shell.h"
 #include "tape/tape.h"
-#include "tape/tape_player.h"
 #include "tape/tape_recorder.h"
+#include "tape/tape_runner.h"
+#include "tape/tape_stamp.h"
+#include "tools/headless_shell.h"
 #include "world/checksum.h"
 
 namespace {
@@ -83,20 +84,19 @@ struct PLAYED {
 // Plays a tape into a fresh game as the replay tool's --verify does.
 PLAYED Play(const TAPE& tape) {
     CHeadlessShell shell(false);
-    CTapePlayer player(tape);
-    PLAYED p;
-    while (!player.Done()) {
-        player.SendKeys(shell.control);
+    CTapeRunner runner(tape, shell.game, CTapeRunner::ToControl(shell.control), [&] {
         shell.Tick(true);
-        if (!player.AfterTick(shell.game)) {
-            p.same = false;
-            p.mismatchTick = player.MismatchTick();
-            EXPECT_NE(player.Want(), player.Got());
-            break;
-        }
+        return true;
+    });
+    PLAYED p;
+    runner.Run(-1, true);
+    if (runner.Mismatched()) {
+        p.same = false;
+        p.mismatchTick = runner.MismatchTick();
+        EXPECT_NE(runner.Want(), runner.Got());
     }
-    p.ticks = player.Ticks();
-    p.checked = player.Checked();
+    p.ticks = runner.Ticks();
+    p.checked = runner.Checked();
     p.end = TapeEndLine(shell.game, shell.ticks);
     return p;
 }
@@ -221,7 +221,7 @@ TEST(TapeRecorder, KeysAfterTheLastTickLeaveTheEndLineVerifying) {
     }
 }
 
-TEST(TapePlayer, CutAndChangedTapes) {
+TEST(TapeRunner, CutAndChangedTapes) {
     TempDir dir;
     const std::string path = dir / "long.tape";
     {
@@ -267,7 +267,7 @@ TEST(TapePlayer, CutAndChangedTapes) {
     EXPECT_EQ(p.checked, 4);
 }
 
-TEST(TapePlayer, EndLineAloneIsChecked) {
+TEST(TapeRunner, EndLineAloneIsChecked) {
     CHeadlessShell shell(false);
     shell.control.OnKeys(KEY_START);
     shell.Tick(true);
@@ -283,7 +283,7 @@ TEST(TapePlayer, EndLineAloneIsChecked) {
 
 // A checkpoint may name a tick inside the next step; when that step is cut
 // off the checkpoint is never reached.
-TEST(TapePlayer, CheckpointInsideAStep) {
+TEST(TapeRunner, CheckpointInsideAStep) {
     CHeadlessShell shell(false);
     shell.control.OnKeys(KEY_START);
     shell.Tick(true);
@@ -315,12 +315,13 @@ TEST(TapeRecorder, PathThatCannotBeWritten) {
     EXPECT_FALSE(recorder.Open(file + "/run.tape", &error));
     EXPECT_EQ(error, "cannot write " + file + "/run.tape.part: Not a directory");
 
-    // A part file that is the full device: the header cannot be flushed.
+    // A part file's name taken by a link to the full device: nothing is
+    // written through it; the recording takes a name of its own.
     std::filesystem::create_symlink("/dev/full", dir / "full.tape.part");
     CTapeRecorder full;
-    EXPECT_FALSE(full.Open(dir / "full.tape", &error));
-    EXPECT_TRUE(full.Failed());
-    EXPECT_EQ(error, "cannot write " + (dir / "full.tape.part") + ": No space left on device");
+    ASSERT_TRUE(full.Open(dir / "full.tape", &error)) << error;
+    EXPECT_EQ(full.PartPath(), dir / "full.tape.1.part");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "full.tape.part"));
 }
 
 // The file size limit stands in for a full disk: writes beyond it fail part

@@ -71,7 +71,10 @@ for from in file stdin; do
     else
         wine "$exe" - <"$work/ctrlz.tape" >"$work/ctrlz.out" 2>&1 || true
     fi
-    if grep -q '^tape:2: expected COUNT KEYS' "$work/ctrlz.out"; then
+    # The message names the file, or stdin.
+    name='ctrlz\.tape'
+    [ $from = stdin ] && name='^stdin'
+    if grep -q "$name:2: expected COUNT KEYS" "$work/ctrlz.out"; then
         echo "PASS: the Windows build refuses a 0x1A byte in a tape from $from"
     else
         echo "FAIL: the Windows build reads a tape from $from with a 0x1A byte as: $(tr -d '\r' <"$work/ctrlz.out" | head -n 1)"

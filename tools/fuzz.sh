@@ -29,11 +29,15 @@ for tape in tests/tapes/*.tape; do
     [ -e "$tape" ] && cp "$tape" "$seeds/"
 done
 # Small tapes of our own: a started game with running, jumps and fire, a
-# game lost and restarted, comments and blank lines, and one malformed tape.
+# game lost and restarted, comments and blank lines, one malformed tape and
+# one for the stamp.
 printf '2 E\n40 RQ\n1 RQW\n20 RQ\n1 RW\n30 R\n' >"$seeds/run.tape"
 printf '# lost and started again\n2 E\n300 R\n\n200 -\n2 E\n60 LQ\n5 UD\n' >"$seeds/restart.tape"
 printf '1 E # start\n  10\tR\n3 WQ\n0 -\n' >"$seeds/spacing.tape"
 printf '2 E\n5 RX\n' >"$seeds/bad_key.tape"
+# For the stamp: a step cut at a checkpoint between the reader's odd blanks,
+# a NUL in a comment, and keys after the last tick.
+printf '2\vE\f\n\f150\r-\v# run\0x\n# \377\376\n0 W\n' >"$seeds/stamp.tape"
 # (count, keys) pairs: the first byte selects that reading.
 printf '\377\002\100\050\050\001\070\050\050' >"$seeds/pairs.bin"
 

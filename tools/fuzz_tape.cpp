@@ -1,6 +1,8 @@
 // A libFuzzer target for tapes: every input becomes a tape text for the
 // tape reader. A malformed tape must be refused with "tape:LINE: reason";
-// one that reads is played, drawn and checked tick by tick like the soak.
+// one that reads is played, drawn and checked tick by tick like the soak,
+// and a short one is stamped: the stamp must read, keep every comment byte
+// for byte and verify.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -9,8 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "tools/soak_checks.h"
 #include "tape/tape.h"
+#include "tape/tape_runner.h"
+#include "tape/tape_stamp.h"
+#include "tools/headless_shell.h"
+#include "tools/soak_checks.h"
 
 namespace {
 
@@ -19,6 +24,8 @@ constexpr long FUZZ_MAX_TICKS = 20000;
 // A frame now and then (the soak draws far more); the ticks between check
 // the hero's frame too.
 constexpr long FUZZ_DRAW_EVERY = 8;
+// Tapes up to this long are also stamped and verified: a few checkpoints.
+constexpr int64_t FUZZ_STAMP_TICKS = 1000;
 
 // An input that starts with this byte is read as (count, keys) byte pairs and
 // always makes a well-formed tape, so the search can reach deep into play
@@ -107,6 +114,62 @@ void CheckSteps(const std::vector<TAPESTEP>& steps, const std::string& tape) {
     }
 }
 
+// The lines that are neither steps nor "#!" lines: what a stamp keeps as it is.
+std::vector<std::string> KeptLines(const TAPE& tape, const CTapeText& text) {
+    std::vector<std::string> kept;
+    size_t step = 0;
+    for (size_t i = 0; i < text.Lines(); ++i) {
+        if (step < tape.steps.size() && tape.steps[step].line == static_cast<int64_t>(i + 1)) {
+            ++step;
+            continue;
+        }
+        const std::string line = text.Line(i);
+        if (line.compare(0, 2, "#!") != 0) kept.push_back(line);
+    }
+    return kept;
+}
+
+void CheckStamp(const TAPE& read, const std::string& tape) {
+    std::istringstream again(tape);
+    TAPE same;
+    CTapeText text;
+    std::string error;
+    if (!ReadTapeText(again, &same, &text, &error))
+        Fail("reads once but not twice: " + error, tape);
+    std::string stamped;
+    {
+        CHeadlessShell shell(false);
+        if (!StampTape(
+                read, text, shell.game, CTapeRunner::ToControl(shell.control),
+                [&] {
+                    shell.Tick(false);
+                    return true;
+                },
+                &stamped, &error))
+            Fail("cannot stamp: " + error, tape);
+    }
+    std::istringstream in(stamped);
+    TAPE back;
+    CTapeText backText;
+    if (!ReadTapeText(in, &back, &backText, &error))
+        Fail("the stamp does not read: " + error + "\n--- stamp ---\n" + stamped, tape);
+    if (back.ticks != read.ticks || !back.hasEnd ||
+        back.checks.size() != static_cast<size_t>(read.ticks / TAPE_CHECK_EVERY))
+        Fail("the stamp has other ticks or checkpoints\n--- stamp ---\n" + stamped, tape);
+    if (KeptLines(back, backText) != KeptLines(read, text))
+        Fail("the stamp changed a comment or a blank line\n--- stamp ---\n" + stamped, tape);
+    CHeadlessShell shell(false);
+    CTapeRunner runner(back, shell.game, CTapeRunner::ToControl(shell.control), [&] {
+        shell.Tick(false);
+        return true;
+    });
+    runner.Run(-1, true);
+    if (runner.Mismatched() || runner.Checked() != static_cast<int>(back.checks.size()) + 1)
+        Fail("the stamp does not verify at tick " + std::to_string(runner.MismatchTick()) +
+                 "\n--- stamp ---\n" + stamped,
+             tape);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -124,16 +187,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<TAPESTEP>& steps = read.steps;
     CheckSteps(steps, tape);
 
-    CSoakRig rig;
-    long tick = 0;
-    for (const TAPESTEP& s : steps) {
-        rig.Keys(s.keys);
-        for (long i = 0; i < s.count && tick < FUZZ_MAX_TICKS; ++i) {
-            ++tick;
-            const std::string broken = rig.Tick(tick % FUZZ_DRAW_EVERY == 0);
-            if (!broken.empty()) Fail("tick " + std::to_string(tick) + ": " + broken, tape);
-        }
-        if (tick >= FUZZ_MAX_TICKS) break;
+    {
+        // The shells share the world's globals: one at a time.
+        CSoakRig rig;
+        long tick = 0;
+        std::string broken;
+        CTapeRunner runner(
+            read, rig.Game(), [&](int mask) { rig.Keys(mask); },
+            [&] {
+                ++tick;
+                broken = rig.Tick(tick % FUZZ_DRAW_EVERY == 0);
+                return broken.empty();
+            });
+        runner.Run(FUZZ_MAX_TICKS);
+        if (!broken.empty()) Fail("tick " + std::to_string(tick) + ": " + broken, tape);
     }
+    if (read.ticks <= FUZZ_STAMP_TICKS) CheckStamp(read, tape);
     return 0;
 }

@@ -1,6 +1,5 @@
 #include "tools/headless_shell.h"
 
-#include "core/wire.h"
 #include "sound/resources.h"
 #include "sound/sound_headless.h"
 
@@ -10,7 +9,7 @@ CHeadlessShell::CHeadlessShell(bool openSound) {
     blinkStep = 0;
     LoadBuiltInSounds();
     graph.Init(nullptr);
-    WireSingletons(&graph, &graphMan, &sound, &soundMan, &control, &game);
+    Wire();
     soundOpen = openSound && sound.Open();
 }
 

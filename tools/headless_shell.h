@@ -6,22 +6,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/control.h"
-#include "graphics/graph.h"
-#include "graphics/graphman.h"
-#include "sound/sound.h"
-#include "sound/soundman.h"
-#include "world/game.h"
+#include "core/wire.h"
 
-class CHeadlessShell {
+class CHeadlessShell : public SINGLETONS {
 public:
-    // In the shells' order of construction.
-    CGraph graph;
-    CGraphMan graphMan;
-    CSound sound;
-    CSoundMan soundMan;
-    CControl control;
-    CGame game;
     bool soundOpen = false;
     int64_t ticks = 0;
 

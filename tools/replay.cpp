@@ -18,12 +18,13 @@
 #include "graphics/graph.h"
 #include "objects/object.h"
 #include "sound/sound.h"
+#include "tape/tape.h"
+#include "tape/tape_runner.h"
+#include "tape/tape_stamp.h"
+#include "tape/trace.h"
 #include "tools/contact_sheet.h"
 #include "tools/headless_shell.h"
 #include "tools/png_file.h"
-#include "tape/tape.h"
-#include "tape/tape_player.h"
-#include "tape/trace.h"
 #include "world/checksum.h"
 #include "world/game.h"
 
@@ -31,8 +32,10 @@ namespace {
 
 struct OPTIONS {
     bool help = false;
+    bool version = false;
     bool trace = false;
-    bool draw = true;      // --no-draw: world steps only, for fast searches and timing
+    bool noDraw = false;   // --no-draw: world steps only, for fast searches and timing
+    bool draw = false;     // --draw: frames in --verify and --stamp too
     bool objects = false;  // --objects: after each trace line, every object in set order
     bool verify = false;
     bool stamp = false;
@@ -63,19 +66,22 @@ const OPTION OPTION_TABLE[] = {
     {"--every", "N", "with --png: only every Nth tick's frame", nullptr, &OPTIONS::every},
     {"--sprites", "FILE.png", "write a contact sheet of every sprite", nullptr, &OPTIONS::sprites},
     {"--wav", "FILE.wav", "write the sound mix (8-bit mono, 11025 Hz)", nullptr, &OPTIONS::wav},
-    {"--no-draw", nullptr, "step the world only, drawing nothing (faster)", nullptr, nullptr},
+    {"--no-draw", nullptr, "step the world only, drawing nothing (faster)", &OPTIONS::noDraw,
+     nullptr},
     {"--verify", nullptr, "compare the tape's checkpoints and end line with the game",
      &OPTIONS::verify, nullptr},
     {"--stamp", nullptr, "print the tape with version, checkpoints and end line written in",
      &OPTIONS::stamp, nullptr},
+    {"--draw", nullptr, "with --verify or --stamp: draw every frame too", &OPTIONS::draw, nullptr},
     {"--help", nullptr, "show this help", &OPTIONS::help, nullptr},
+    {"--version", nullptr, "show the version", &OPTIONS::version, nullptr},
 };
 
 const char* const USAGE =
     "Usage: tavrona-replay [--trace] [--objects] [--png DIR [--every N]] [--sprites FILE.png] "
     "[--wav FILE.wav] [--no-draw] TAPE|-\n"
-    "  or:  tavrona-replay --verify [--no-draw] TAPE|-\n"
-    "  or:  tavrona-replay --stamp [--no-draw] TAPE|-\n";
+    "  or:  tavrona-replay --verify [--draw] TAPE|-\n"
+    "  or:  tavrona-replay --stamp [--draw] TAPE|-\n";
 
 int Usage(const std::string& why) {
     std::fprintf(stderr, "tavrona-replay: %s\n%s", why.c_str(), USAGE);
@@ -107,8 +113,7 @@ bool ParseArgs(int argc, char** argv, OPTIONS* o, std::string* error) {
             if (a == each.name) found = &each;
         if (found != nullptr) {
             if (found->value == nullptr) {
-                if (found->flag != nullptr) o->*(found->flag) = true;
-                if (a == "--no-draw") o->draw = false;
+                o->*(found->flag) = true;
                 if (a == "--objects") o->trace = true;
                 continue;
             }
@@ -135,8 +140,16 @@ bool ParseArgs(int argc, char** argv, OPTIONS* o, std::string* error) {
         }
         o->tape = a;
     }
-    if (o->help) return true;
-    if (!o->draw && !o->pngDir.empty()) {
+    if (o->help || o->version) return true;
+    if (o->noDraw && o->draw) {
+        *error = "--draw and --no-draw cannot go together";
+        return false;
+    }
+    if (o->draw && !o->verify && !o->stamp) {
+        *error = "--draw goes with --verify or --stamp (a play draws unless --no-draw)";
+        return false;
+    }
+    if (o->noDraw && !o->pngDir.empty()) {
         *error = "--no-draw and --png cannot go together";
         return false;
     }
@@ -288,16 +301,17 @@ int Play(const OPTIONS& opt, const TAPE& tape) {
 
     CHeadlessShell shell(!opt.wav.empty());
     CGame& game = shell.game;
-    CTapePlayer player(tape);
     std::vector<uint8_t> mix;
     char name[64];
-    while (!player.Done()) {
-        player.SendKeys(shell.control);
-        shell.Tick(opt.draw, opt.wav.empty() ? nullptr : &mix);
-        player.AfterTick(game);
+    int status = 0;
+    CTapeRunner runner(tape, game, CTapeRunner::ToControl(shell.control), [&] {
+        shell.Tick(!opt.noDraw, opt.wav.empty() ? nullptr : &mix);
         const int64_t tick = shell.ticks;
         if (!opt.wav.empty()) {
-            if (!wav.Write(mix)) return CannotWrite(opt.wav, wav.Error());
+            if (!wav.Write(mix)) {
+                status = CannotWrite(opt.wav, wav.Error());
+                return false;
+            }
             mix.clear();
         }
         if (opt.trace) {
@@ -314,94 +328,60 @@ int Play(const OPTIONS& opt, const TAPE& tape) {
             std::string error;
             if (!WriteFrame(shell.graph, opt.pngDir + name, &error)) {
                 std::fprintf(stderr, "tavrona-replay: %s\n", error.c_str());
-                return 1;
+                status = 1;
+                return false;
             }
         }
-    }
+        return true;
+    });
+    if (!runner.Run()) return status;
     std::printf("%s\n", EndLine(game, shell.ticks).c_str());
     if (!opt.wav.empty() && !wav.Close(WavSamples(tape.ticks)))
         return CannotWrite(opt.wav, wav.Error());
     return FinishStdout();
 }
 
+// The states never depend on the picture, so frames are drawn only when asked.
 int Verify(const OPTIONS& opt, const TAPE& tape) {
     CHeadlessShell shell(false);
-    CTapePlayer player(tape);
-    while (!player.Done()) {
-        player.SendKeys(shell.control);
+    CTapeRunner runner(tape, shell.game, CTapeRunner::ToControl(shell.control), [&] {
         shell.Tick(opt.draw);
-        if (!player.AfterTick(shell.game)) {
-            std::printf("desync at tick %" PRId64 ": tape has %s, game gives %s\n",
-                        player.MismatchTick(), StateHex(player.Want()).c_str(),
-                        StateHex(player.Got()).c_str());
-            const int status = FinishStdout();
-            return status != 0 ? status : 1;
-        }
+        return true;
+    });
+    runner.Run(-1, true);
+    if (runner.Mismatched()) {
+        std::printf("desync at tick %" PRId64 ": tape has %s, game gives %s\n",
+                    runner.MismatchTick(), StateHex(runner.Want()).c_str(),
+                    StateHex(runner.Got()).c_str());
+        const int status = FinishStdout();
+        return status != 0 ? status : 1;
     }
-    std::printf("ok: %" PRId64 " ticks, %d checkpoints\n", player.Ticks(), player.Checked());
-    if (player.Checked() == 0)
+    std::printf("ok: %" PRId64 " ticks, %d checkpoint%s\n", runner.Ticks(), runner.Checked(),
+                runner.Checked() == 1 ? "" : "s");
+    if (runner.Checked() == 0)
         std::printf(
             "note: the tape has no checkpoints, so nothing was checked "
             "(tavrona-replay --stamp writes them in)\n");
     return FinishStdout();
 }
 
-// The tape again with the header, a checkpoint after every hundredth tick
-// (a line running across one is cut there: a line whose keys are the ones
-// held sends nothing, so the cut plays the same) and the end line. Old "#!"
-// lines are left out, so stamping a stamped tape changes nothing.
-int Stamp(const OPTIONS& opt, const TAPE& tape, const std::vector<std::string>& lines) {
+int Stamp(const OPTIONS& opt, const TAPE& tape, const CTapeText& text) {
     CHeadlessShell shell(false);
-    std::fputs(TapeHeader().c_str(), stdout);
-    size_t step = 0;
-    int held = 0;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const std::string& text = lines[i];
-        if (text.compare(0, 2, "#!") == 0) continue;
-        if (step >= tape.steps.size() || tape.steps[step].line != static_cast<int64_t>(i + 1)) {
-            std::printf("%s\n", text.c_str());
-            continue;
-        }
-        const TAPESTEP& s = tape.steps[step++];
-        if (s.keys != held) {
-            held = s.keys;
-            shell.control.OnKeys(held);
-        }
-        // The line as prefix COUNT middle KEYS rest: a cut keeps the first
-        // piece's spacing and comment.
-        const size_t countAt = text.find_first_not_of(" \t");
-        const size_t countEnd = text.find_first_of(" \t\r\v\f", countAt);
-        const size_t keysAt = text.find_first_not_of(" \t\r\v\f", countEnd);
-        size_t keysEnd = text.find_first_of(" \t\r\v\f#", keysAt);
-        if (keysEnd == std::string::npos) keysEnd = text.size();
-        const std::string head = text.substr(0, countAt);
-        const std::string middle = text.substr(countEnd, keysAt - countEnd);
-        const std::string keys = text.substr(keysAt, keysEnd - keysAt);
-        const std::string rest = text.substr(keysEnd);
-        int64_t piece = 0;
-        bool first = true;
-        for (int64_t t = 0; t < s.count; ++t) {
-            shell.Tick(opt.draw);
-            ++piece;
-            if (shell.ticks % TAPE_CHECK_EVERY == 0) {
-                if (first && t + 1 == s.count) {
-                    std::printf("%s\n", text.c_str());
-                } else {
-                    std::printf("%s%" PRId64 "%s%s%s\n", head.c_str(), piece, middle.c_str(),
-                                keys.c_str(), first ? rest.c_str() : "");
-                }
-                std::printf("%s\n", CheckLine(shell.game, shell.ticks).c_str());
-                first = false;
-                piece = 0;
-            }
-        }
-        if (first) {
-            std::printf("%s\n", text.c_str());
-        } else if (piece > 0) {
-            std::printf("%s%" PRId64 "%s%s\n", head.c_str(), piece, middle.c_str(), keys.c_str());
-        }
+    std::string stamped, error;
+    if (!StampTape(
+            tape, text, shell.game, CTapeRunner::ToControl(shell.control),
+            [&] {
+                shell.Tick(opt.draw);
+                return true;
+            },
+            &stamped, &error)) {
+        std::fprintf(stderr, "tavrona-replay: --stamp: %s\n", error.c_str());
+        return 2;
     }
-    std::printf("%s\n", TapeEndLine(shell.game, shell.ticks).c_str());
+    // Every byte, a NUL in a comment too.
+    errno = 0;
+    if (std::fwrite(stamped.data(), 1, stamped.size(), stdout) != stamped.size())
+        return CannotWrite("standard output", errno);
     return FinishStdout();
 }
 
@@ -413,6 +393,10 @@ int main(int argc, char** argv) {
     if (!ParseArgs(argc, argv, &opt, &error)) return Usage(error);
     if (opt.help) {
         std::fputs(Help().c_str(), stdout);
+        return FinishStdout();
+    }
+    if (opt.version) {
+        std::fputs("tavrona-replay " TAVRONA_VERSION "\n", stdout);
         return FinishStdout();
     }
 
@@ -429,11 +413,13 @@ int main(int argc, char** argv) {
     if (opt.tape == "-") _setmode(_fileno(stdin), _O_BINARY);
 #endif
     TAPE tape;
-    std::vector<std::string> lines;
+    CTapeText lines;
     if (!ReadTapeFile(opt.tape, &tape, opt.stamp ? &lines : nullptr, &error)) {
-        // The reader's own "tape:LINE: reason" stands alone, as editors read it.
-        std::fprintf(stderr, "%s%s\n",
-                     error.compare(0, 5, "tape:") == 0 ? "" : "tavrona-replay: ", error.c_str());
+        // The reader's own "FILE:LINE: reason" stands alone, as editors read it.
+        const std::string name = TapeName(opt.tape) + ":";
+        std::fprintf(
+            stderr, "%s%s\n",
+            error.compare(0, name.size(), name) == 0 ? "" : "tavrona-replay: ", error.c_str());
         return 2;
     }
     if (opt.verify) return Verify(opt, tape);

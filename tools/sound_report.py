@@ -4,15 +4,21 @@
     tools/sound_report.py [--data DIR] [--wav MIX.wav] [--stems DIR] [--parts DIR] [--check]
 
 --data DIR   the sample files (default sound/data): length, peak, RMS, DC offset, clipped
-             samples, first and last sample of each
+             samples, first and last sample of each; for the music, its silent holes
 --wav FILE   a tape's mix as `tavrona-replay --wav` writes it: the same figures
 --stems DIR  the songs' voices from `tavrona-synth --stems DIR`: the alias energy of each
-             pulse voice, note by note
+             pulse voice, note by note; and each effect without its last fade: how loud it
+             still is where that fade begins
 --parts DIR  a tape's music and each effect alone from `tavrona-sound-parts`: each effect's
-             A-weighted level over the music under it
+             A-weighted level over the music under it, in 46 ms windows and each time it is
+             heard, and how long after its tick each effect starts to sound
 --check      exit 1 unless the targets hold: DC within +-1 step in every file, no clipped
-             sample in the mix, alias energy of every pulse voice at most -30 dB, every effect
-             at least +3 dB (A-weighted) over the music under it, every time it is heard
+             sample in the mix and its peak at most 110 steps, no silent hole in the music,
+             alias energy of every pulse voice at most -30 dB, every effect ending in its own
+             decay (at most -40 dB before the last fade), every effect at least +3 dB
+             (A-weighted) over the music under it every time it is heard, and the frequent
+             ones (Jump, Block, Bullet, KillDemon, AttackDemon, Coin) +8 dB in the median
+             window and +5 dB the worst time
 
 Levels are in 8-bit steps around 0x80. A sample is clipped when it sits at 0 or 255, the
 mixer's limits.
@@ -30,6 +36,18 @@ RATE = 11025
 DC_LIMIT = 1.0
 ALIAS_LIMIT_DB = -30.0
 EFFECT_MARGIN_DB = 3.0
+MIX_PEAK_LIMIT = 110
+# The effects a player hears all the time, and what they must clear the music by.
+FEEDBACK = ["Jump", "Block", "Bullet", "KillDemon", "AttackDemon", "Coin"]
+FEEDBACK_MEDIAN_DB = 8.0
+FEEDBACK_WORST_DB = 5.0
+# 512 samples: the window of the effect measure, and the part of a sounding that counts as
+# the effect itself rather than its tail (its windows within BODY_DB of its loudest).
+WINDOW = 512
+BODY_DB = 10.0
+# A run of samples on the zero level at least this long (10 ms) is a hole in the music.
+HOLE_SAMPLES = 110
+FINAL_LIMIT_DB = -40.0
 
 # The effects in the catalogue's order (sound/soundman.h), the music first.
 MUSIC = ["BackMusic1", "BackMusic2"]
@@ -188,6 +206,78 @@ def effect_levels(parts):
     return result
 
 
+def effect_windows(effect, music, spans, window=WINDOW, body_db=BODY_DB):
+    """(dB of each body window, dB of each sounding over its body) of one effect over the music.
+
+    Each sounding is cut into windows; those within body_db of its loudest are the effect as
+    it is heard, the rest its tail. A window or sounding with no music under it counts as
+    infinitely far over it."""
+    windows, times = [], []
+    for a, b in spans:
+        cuts = list(range(a, b, window))
+        energies = [(a_energy(effect[c:min(c + window, b)]), a_energy(music[c:min(c + window, b)]))
+                    for c in cuts]
+        loudest = max(e for e, _ in energies)
+        if loudest <= 0:
+            continue
+        body = [(e, m) for e, m in energies if e >= loudest * 10 ** (-body_db / 10)]
+        windows += [db(e / m) if m > 0 else math.inf for e, m in body]
+        e_sum = sum(e for e, _ in body)
+        m_sum = sum(m for _, m in body)
+        times.append(db(e_sum / m_sum) if m_sum > 0 else math.inf)
+    return windows, times
+
+
+def holes(x, shortest=HOLE_SAMPLES):
+    """Lengths of the runs of at least `shortest` samples exactly on the zero level, the sound
+    taken as a loop (a run over the seam is one run)."""
+    silent = np.asarray(x) == 0
+    if silent.all():
+        return [len(silent)]
+    # Start the scan on a sounding sample, so that a run over the seam is not cut in two.
+    first = int(np.flatnonzero(~silent)[0])
+    s = np.concatenate((np.roll(silent, -first), [False])).astype(np.int8)
+    edges = np.diff(np.concatenate(([0], s)))
+    starts = np.flatnonzero(edges == 1)
+    ends = np.flatnonzero(edges == -1)
+    return [int(n) for n in ends - starts if n >= shortest]
+
+
+def final_level(x, tail=64, window=256):
+    """The level of the last `tail` samples against the loudest `window` samples, in dB: how
+    loud a sound still is where the last fade takes over."""
+    x = np.asarray(x, dtype=np.float64)
+    if len(x) < window:
+        return -math.inf
+    power = np.convolve(x * x, np.ones(window) / window, "valid")
+    return db(float(np.mean(x[-tail:] ** 2)) / float(np.max(power)))
+
+
+def read_requests(parts):
+    """[(sample, effect)] from the parts' requests.txt."""
+    requests = []
+    with open(os.path.join(parts, "requests.txt")) as f:
+        for line in f:
+            at, name = line.split()
+            requests.append((int(at), name))
+    return requests
+
+
+def onset_latencies(requests, effects, quiet=256):
+    """Per effect: samples from the tick that asked for it to its first sounding sample. A
+    request made while the same effect still sounds (in the `quiet` samples before it) is left
+    out: its start cannot be told."""
+    result = {name: [] for name in effects}
+    for at, name in requests:
+        x = effects[name]
+        if np.any(x[max(0, at - quiet):at + 1] != 0):
+            continue
+        sounding = np.flatnonzero(x[at:] != 0)
+        if len(sounding):
+            result[name].append(int(sounding[0]))
+    return result
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--data", default="sound/data")
@@ -212,6 +302,19 @@ def main():
             failures.append(f"{name}: DC offset {f['dc']:+.2f} steps")
         if name.endswith("(mix)") and f["clipped"]:
             failures.append(f"{name}: {f['clipped']} clipped samples")
+        if name.endswith("(mix)") and f["peak"] > MIX_PEAK_LIMIT:
+            failures.append(f"{name}: peak {f['peak']:.0f} steps")
+
+    print()
+    print("| music | silent holes | a minute | median length |")
+    print("|---|---:|---:|---:|")
+    for name, raw in rows[:len(MUSIC)]:
+        found = holes(steps(raw))
+        minutes = len(raw) / RATE / 60
+        median = f"{np.median(found) * 1000 / RATE:.0f} ms" if found else ""
+        print(f"| {name} | {len(found)} | {len(found) / minutes:.0f} | {median} |")
+        if found:
+            failures.append(f"{name}: {len(found)} silent holes")
 
     if args.stems:
         print()
@@ -226,22 +329,43 @@ def main():
                 failures.append(f"{voice}: no note long enough to measure")
             elif level > ALIAS_LIMIT_DB:
                 failures.append(f"{voice}: alias energy {level:.1f} dB")
+        print()
+        print("| effect | level before the last fade |")
+        print("|---|---:|")
+        for name in EFFECTS:
+            level = final_level(read_stem(os.path.join(args.stems, name + ".unfaded.s16")))
+            print(f"| {name} | {level:.1f} dB |")
+            if level > FINAL_LIMIT_DB:
+                failures.append(f"{name}: still {level:.1f} dB where it ends")
 
     if args.parts:
         mismatch = parts_mismatch(args.parts)
         if mismatch:
             failures.append(f"{mismatch} samples of the music and effects do not add up to the mix")
+        music, effects = read_parts(args.parts)
+        latencies = onset_latencies(read_requests(args.parts), effects)
         print()
-        print("| effect | times heard | A-weighted over the music | lowest single time |")
-        print("|---|---:|---:|---:|")
+        print("| effect | times heard | over the music, all | median window | worst time | "
+              "onset after its tick (ms), min / median / max |")
+        print("|---|---:|---:|---:|---:|---:|")
         for name, (count, over, lowest) in effect_levels(args.parts).items():
+            late = latencies[name]
+            onset = (f"{min(late) * 1000 / RATE:.0f} / {np.median(late) * 1000 / RATE:.0f} / "
+                     f"{max(late) * 1000 / RATE:.0f}") if late else ""
             if count == 0:
-                print(f"| {name} | 0 | | |")
+                print(f"| {name} | 0 | | | | {onset} |")
                 continue
-            print(f"| {name} | {count} | {over:+.1f} dB | {lowest:+.1f} dB |")
+            windows, times = effect_windows(effects[name], music, occurrences(effects[name]))
+            median, worst = float(np.median(windows)), min(times)
+            print(f"| {name} | {count} | {over:+.1f} dB | {median:+.1f} dB | {worst:+.1f} dB | "
+                  f"{onset} |")
             # Every time it is heard, so the sum over them holds too.
             if lowest < EFFECT_MARGIN_DB:
                 failures.append(f"{name}: {lowest:+.1f} dB over the music one time")
+            if name in FEEDBACK and median < FEEDBACK_MEDIAN_DB:
+                failures.append(f"{name}: {median:+.1f} dB over the music in the median window")
+            if name in FEEDBACK and worst < FEEDBACK_WORST_DB:
+                failures.append(f"{name}: {worst:+.1f} dB over the music the worst time")
 
     if failures:
         print()

@@ -74,10 +74,13 @@
         wasm.tav_init();
     }
 
-    function putString(text) {
-        const bytes = new TextEncoder().encode(text);
+    function putBytes(bytes) {
         const at = wasm.tav_inbox(bytes.length);
         new Uint8Array(memory.buffer, at, bytes.length).set(bytes);
+    }
+
+    function putString(text) {
+        putBytes(new TextEncoder().encode(text));
     }
 
     function text(which) {
@@ -426,11 +429,15 @@
             throw new Error("cannot load tape " + name);
         }
         if (!response.ok) throw new Error("cannot load tape " + name + ": HTTP " + response.status);
-        return await response.text();
+        // The bytes as the file holds them: read as text, a BOM would go,
+        // bad UTF-8 would grow and a NUL would end it.
+        return {name, bytes: new Uint8Array(await response.arrayBuffer())};
     }
 
-    function readTape(tapeText, withTrace, withSound) {
-        putString(tapeText);
+    function readTape(tape, withTrace, withSound) {
+        putString(tape.name);
+        wasm.tav_tape_name();
+        putBytes(tape.bytes);
         if (!wasm.tav_tape_load(withTrace ? 1 : 0, withSound ? 1 : 0)) {
             throw new Error(new TextDecoder().decode(text(2)));
         }

@@ -12,7 +12,7 @@ constexpr ARTINK INKS_FUNGUS_DEMON[] = {
 // A pitted cone of a cap on a pale stalk with one heavy-lidded eye.
 // clang-format off
 constexpr const char* ART_FUNGUS_DEMON[] = {
-    // 0: walking, feet apart
+    // 0: walking, feet apart, each foot the other's mirror image
     "......kkkk......",
     ".....kllmmk.....",
     "....klmdmdmk....",
@@ -28,8 +28,10 @@ constexpr const char* ART_FUNGUS_DEMON[] = {
     "....kbwwwwwck...",
     "....kbbccccck...",
     "...kckk...kkck..",
-    "..kkk......kkk..",
-    // 1: walking, mid-step: one foot lifted and swung forward, the stalk over the other
+    "...kkk.....kkk..",
+    // 1: walking, mid-step: both feet drawn in under the stalk and the whole demon a pixel
+    // lower. The walker is never mirrored, so this step must read the same either way.
+    "................",
     "......kkkk......",
     ".....kllmmk.....",
     "....klmdmdmk....",
@@ -40,12 +42,11 @@ constexpr const char* ART_FUNGUS_DEMON[] = {
     "..kmdmmdmmdmmk..",
     ".kmmmdmmmdmmmdk.",
     ".kkkkkkkkkkkkkk.",
-    ".....kbkkkkkck..",
-    ".....kbwwkkwck..",
-    ".....kbwwwwwck..",
-    "...kkkbbccccck..",
-    "..kcckk...kcck..",
-    "..kkk.....kkkkk.",
+    "....kbkkkkkck...",
+    "....kbwwkkwck...",
+    "....kbwwwwwck...",
+    "...kkbbccccckk..",
+    "...kcck...kcck..",
     // 2: flattened
     "................",
     "................",

@@ -463,6 +463,7 @@ PYTHON
         test "$(grep -c $'\r$' "$readme")" = "$(wc -l <"$readme")"
     check "README.txt names version $version" grep -q "^Tavrona $version for Windows" "$readme"
     for topic in "tavrona.exe" "No installation" "Arrow keys" "Enter" "LICENSE-unifont.txt" \
+        "%APPDATA%.Tavrona.tavrona.cfg" "F11 or Alt+Enter" \
         "SIL Open Font License"; do
         check "README.txt mentions '$topic'" grep -q "$topic" "$readme"
     done

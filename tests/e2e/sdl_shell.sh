@@ -144,7 +144,7 @@ cases=(
     "--volume 101|x|2|err|tavrona: bad value '101' for --volume: 0..100 (see --help)|no"
     "--config $work/missing.cfg|x|2|err|tavrona: cannot read $work/missing.cfg: No such file or directory|no"
     "--record $work/none/x.tape|x|2|err|tavrona: cannot write $work/none/x.tape.part: No such file or directory|no"
-    "--timedemo $work/malformed.tape|x|2|err|tavrona: tape:3: expected|no"
+    "--timedemo $work/malformed.tape|x|2|err|tavrona: $work/malformed.tape:3: expected|no"
     "--play $work/none.tape|x|2|err|tavrona: cannot read tape $work/none.tape: No such file or directory|no"
     "--scale 1 --mute|x|0|err|tavrona: no sound device, playing silent|yes"
 )
@@ -419,7 +419,8 @@ else
     fi
 
     # The first held Right after the start turned into Left: told once, at
-    # the first checkpoint after it (or the end line), and played on to the end.
+    # the first checkpoint after it (or the end line), played on to the end,
+    # and the timing is no good for comparing: the status is 1.
     awk '/^[0-9]+ / {
             if (!done && started && $2 ~ /R/) { sub(/R/, "L", $2); done = 1 }
             if ($2 ~ /E/) started = 1
@@ -433,10 +434,10 @@ else
     "$game" --timedemo "$work/changed.tape" >"$work/td.out" 2>"$work/td.err"
     status=$?
     told=$(grep -c 'no longer plays' "$work/td.err")
-    if [ "$status" = 0 ] && [ "$told" = 1 ] &&
+    if [ "$status" = 1 ] && [ "$told" = 1 ] &&
         grep -q "^tavrona: this tape no longer plays the same from tick $at\$" "$work/td.err" &&
         grep -q "^timedemo: $ticks ticks" "$work/td.out"; then
-        pass "a changed tape: told once at tick $at, played to the end"
+        pass "a changed tape: told once at tick $at, played to the end, status 1"
     else
         fail "a changed tape: exit $status, told $told times:"
         cat "$work/td.err" "$work/td.out"

@@ -233,20 +233,21 @@ foreign_colours() {
 
 # One case: screen size and depth, what SDL is told the usable area is
 # (- for the whole screen), the scale the window must get, the per-channel
-# colour tolerance of that depth, and the key (an X keysym) that must start a
-# game, - for none.
+# colour tolerance of that depth, the key (an X keysym) that must start a
+# game (- for none), and the scale the settings file asks for (- for none).
 #   A 16-bit screen stores 5-6-5 bits, so the background comes back rounded
 #   and the game presents through SDL's converting blit, not its own loop.
 cases=(
-    "1200x900x24   -               3 0 Return   height-limited desktop"
-    "1280x1100x24  0,0,1280,1000   3 0 -        usable area below a panel, not the whole screen"
-    "800x1200x24   -               2 0 -        width-limited desktop"
-    "320x240x24    -               1 0 -        screen smaller than the view: scale 1"
-    "1200x900x16   -               3 8 KP_Enter 16-bit screen"
+    "1200x900x24   -               3 0 Return   -  height-limited desktop"
+    "1280x1100x24  0,0,1280,1000   3 0 -        -  usable area below a panel, not the whole screen"
+    "800x1200x24   -               2 0 -        -  width-limited desktop"
+    "320x240x24    -               1 0 -        -  screen smaller than the view: scale 1"
+    "1200x900x16   -               3 8 KP_Enter -  16-bit screen"
+    "1200x900x24   -               3 0 -        16 a saved scale larger than the desktop shrinks"
 )
 
 run_case() {
-    local screen=$1 usable=$2 scale=$3 tol=$4 press=$5 label=$6
+    local screen=$1 usable=$2 scale=$3 tol=$4 press=$5 saved=$6 label=$7
     local name="$label ($screen)"
     local want_w=$((VIEW_W * scale)) want_h=$((VIEW_H * scale))
     if ! start_xvfb "$screen"; then
@@ -262,6 +263,10 @@ run_case() {
     local -a env_args=(SDL_AUDIODRIVER=dummy DBUS_SESSION_BUS_ADDRESS=disabled:)
     [ "$usable" != - ] && env_args+=(SDL_DISPLAY_USABLE_BOUNDS="$usable")
     rm -rf "$XDG_CONFIG_HOME"
+    if [ "$saved" != - ]; then
+        mkdir -p "$XDG_CONFIG_HOME/tavrona"
+        echo "scale = $saved" >"$XDG_CONFIG_HOME/tavrona/tavrona.cfg"
+    fi
     env "${env_args[@]}" "$game" >"$work/game.out" 2>"$work/game.err" &
     game_pid=$!
 
@@ -362,8 +367,8 @@ run_case() {
 }
 
 for entry in "${cases[@]}"; do
-    read -r screen usable scale tol press label <<<"$entry"
-    run_case "$screen" "$usable" "$scale" "$tol" "$press" "$label"
+    read -r screen usable scale tol press saved label <<<"$entry"
+    run_case "$screen" "$usable" "$scale" "$tol" "$press" "$saved" "$label"
 done
 
 # ---- Fullscreen and focus ---------------------------------------------------

@@ -6,6 +6,12 @@
 # is let go when the window loses the focus, and closing the window ends the
 # process with status 0. The whole session is recorded with --record; the
 # Windows replay tool next to the exe plays the tape to the state it ends with.
+# A second start at --scale 2 opens a 576 x 512 client area showing the same
+# picture with every pixel doubled; F11 makes it a borderless window over
+# the whole screen with the picture at the largest whole scale, centred on
+# black; Alt+Enter brings the window back without the game seeing Enter.
+# The next start opens the window at the size it was left; the recording
+# with one key changed, timed, exits with status 1.
 #
 # usage: win32_window.sh path/to/tavrona.exe [dir to keep the screenshots in]
 set -u
@@ -69,7 +75,7 @@ wait_for() {
 }
 
 # --- display: Xvfb picks a free display number itself and reports it.
-if ! start_xvfb 640x480x24; then
+if ! start_xvfb 1024x768x24; then
     fail "Xvfb did not start"
     finish
 fi
@@ -95,7 +101,7 @@ pcm.!default {
 }
 EOF
 tape="$work/session.tape"
-HOME="$work/home" wine "$EXE" --record "$(winepath -w "$tape")" >"$work/game.log" 2>&1 &
+HOME="$work/home" wine "$EXE" --scale 1 --record "$(winepath -w "$tape")" >"$work/game.log" 2>&1 &
 game_pid=$!
 
 find_window() {
@@ -295,7 +301,8 @@ sleep 1
 # --- close it the way the close box does: WM_DELETE_WINDOW, which Wine turns
 # into WM_CLOSE. (Destroying the X window instead would leave the Win32
 # window and the process alive.)
-/usr/bin/python3 - "$win" <<'EOF'
+close_window() {
+    /usr/bin/python3 - "$1" <<'EOF'
 import ctypes
 import sys
 
@@ -335,6 +342,8 @@ if not x11.XSendEvent(display, event.xclient.window, 0, 0, ctypes.byref(event)):
 x11.XFlush(display)
 x11.XCloseDisplay(display)
 EOF
+}
+close_window "$win"
 
 game_gone() { ! kill -0 "$game_pid" 2>/dev/null; }
 if wait_for 5 game_gone; then
@@ -381,6 +390,170 @@ else
         pass "losing the focus lets the held Right go"
     else
         fail "the keys at the end of the recording are '$last', want 'R - '"
+    fi
+fi
+
+# --- --help names the settings file where it really is.
+help_text=$(HOME="$work/home" wine "$EXE" --help 2>/dev/null | tr -d '\r')
+kept_in=$(sed -n 's/^Settings, kept in \(.*\) (made on the first run.*/\1/p' <<<"$help_text")
+if [[ "$kept_in" == [A-Z]:\\*\\Tavrona\\tavrona.cfg ]]; then
+    pass "--help names the settings file: $kept_in"
+else
+    fail "--help names the settings file as '${kept_in}'"
+fi
+
+# --- a second start at twice the size. The settings file the first one made
+# is read again; the command line's scale wins over the size kept in it.
+HOME="$work/home" wine "$EXE" --scale 2 >"$work/game2.log" 2>&1 &
+game_pid=$!
+win=
+if ! wait_for 60 find_window; then
+    fail "no window at --scale 2 within 60 s"
+    finish
+fi
+
+# window_geometry: the window's size and place as W H X Y.
+window_geometry() {
+    xwininfo -id "$win" | awk '/^ *Width:/ {w = $2} /^ *Height:/ {h = $2}
+        /Absolute upper-left X:/ {x = $4} /Absolute upper-left Y:/ {y = $4}
+        END {print w, h, x, y}'
+}
+read -r width height left top < <(window_geometry)
+if [ "$width" = 576 ] && [ "$height" = 512 ]; then
+    pass "--scale 2: client area is 576 x 512"
+else
+    fail "--scale 2: client area is ${width} x ${height}, expected 576 x 512"
+fi
+
+# shoot_area NAME W H X Y: the root window cropped to W x H at X, Y.
+shoot_area() {
+    import -window root "$work/root-$1.png" &&
+        convert "$work/root-$1.png" -crop "$2x$3+$4+$5" +repage "$work/$1.png"
+    if [ -n "$KEEP" ]; then mkdir -p "$KEEP" && cp "$work/$1.png" "$KEEP/"; fi
+}
+# scaled_exactly NAME SCALE: the picture is the first start's help screen
+# with every pixel repeated SCALE x SCALE times, none blended.
+scaled_exactly() {
+    convert "$work/$1.png" -sample "$((288))x$((256))!" "$work/$1-small.png" &&
+        convert "$work/$1-small.png" -sample "$((288 * $2))x$((256 * $2))!" "$work/$1-again.png" &&
+        [ "$(compare -metric AE "$work/$1.png" "$work/$1-again.png" null: 2>&1)" = 0 ] &&
+        [ "$(compare -metric AE "$work/$1-small.png" "$work/help.png" null: 2>&1)" = 0 ]
+}
+# all_black NAME W H X Y: that part of NAME's root shot is black.
+all_black() {
+    [ "$(convert "$work/root-$1.png" -crop "$2x$3+$4+$5" +repage \
+        -format '%[fx:maxima.r+maxima.g+maxima.b]' info:)" = 0 ]
+}
+
+sleep 2
+shoot_area help2 576 512 "$left" "$top"
+if scaled_exactly help2 2; then
+    pass "--scale 2: the help screen with every pixel doubled, none blended"
+else
+    fail "--scale 2: the picture is not the help screen doubled pixel for pixel"
+fi
+
+# --- F11: a borderless window over the whole 1024 x 768 screen. Scale 3
+# (864 x 768) is the largest that fits: 80 black columns on either side.
+xdotool windowfocus --sync "$win" 2>/dev/null
+xdotool key F11
+sleep 2
+find_window
+read -r width height left top < <(window_geometry)
+if [ "$width $height $left $top" = "1024 768 0 0" ]; then
+    pass "F11: the window covers the screen (1024 x 768 at 0, 0)"
+else
+    fail "F11: the window is ${width} x ${height} at ${left}, ${top}"
+fi
+shoot_area full 864 768 80 0
+if scaled_exactly full 3 && all_black full 80 768 0 0 && all_black full 80 768 944 0; then
+    pass "F11: the picture at scale 3 in the middle, black bars of 80 columns"
+else
+    fail "F11: not the help screen at scale 3 between two black bars"
+fi
+
+# --- Alt+Enter: back to the window. Alt goes up first, so the key-up of
+# Alt comes while Enter is still held: had Enter reached the game, the help
+# screen would have given way to a level.
+xdotool keydown alt keydown Return
+sleep 0.2
+xdotool keyup alt
+sleep 0.2
+xdotool keyup Return
+sleep 2
+find_window
+read -r width height left top < <(window_geometry)
+if [ "$width" = 576 ] && [ "$height" = 512 ]; then
+    pass "Alt+Enter: back to the 576 x 512 window"
+else
+    fail "Alt+Enter: the window is ${width} x ${height}, expected 576 x 512"
+fi
+shoot_area back 576 512 "$left" "$top"
+if scaled_exactly back 2; then
+    pass "Alt+Enter: the help screen is still shown, so the game never saw Enter"
+else
+    fail "Alt+Enter: the picture is no longer the help screen"
+fi
+
+# --- resized from outside to 700 x 600: scale 2 still, centred at 62, 44.
+xdotool windowsize "$win" 700 600
+sleep 2
+read -r width height left top < <(window_geometry)
+shoot_area resized 576 512 $((left + 62)) $((top + 44))
+if [ "$width $height" = "700 600" ] && scaled_exactly resized 2 &&
+    all_black resized 700 44 "$left" "$top" && all_black resized 62 600 "$left" "$top" &&
+    all_black resized 700 44 "$left" $((top + 556)) && all_black resized 62 600 $((left + 638)) "$top"; then
+    pass "resized to 700 x 600: the picture at scale 2 in the middle, black around"
+else
+    fail "resized to ${width} x ${height}: not the help screen at scale 2 centred on black"
+fi
+
+close_window "$win"
+if wait_for 5 game_gone; then
+    wait "$game_pid"
+    status=$?
+    game_pid=
+    if [ "$status" -eq 0 ]; then
+        pass "the second start ends with status 0"
+    else
+        fail "the second start ended with status $status"
+    fi
+else
+    fail "the second start was still running 5 s after its window was closed"
+fi
+
+# --- a third start with nothing asked: the window as the second was left.
+HOME="$work/home" wine "$EXE" >"$work/game3.log" 2>&1 &
+game_pid=$!
+win=
+if wait_for 60 find_window; then
+    read -r width height left top < <(window_geometry)
+    if [ "$width $height" = "700 600" ]; then
+        pass "the next start opens the window at the size it was left (700 x 600)"
+    else
+        fail "the next start opens at ${width} x ${height}, the window was left at 700 x 600"
+    fi
+    close_window "$win"
+    wait_for 5 game_gone
+    wait "$game_pid" 2>/dev/null
+    game_pid=
+else
+    fail "no window at the third start within 60 s"
+fi
+
+# --- the recording with its first held Right turned into Left, timed: told
+# once, and the status is 1.
+if [ -f "$tape" ]; then
+    awk '!done && /^[0-9]+ [A-Z]*R/ {sub(/R/, "L"); done = 1} {print}' "$tape" >"$work/changed.tape"
+    HOME="$work/home" timeout 120 wine "$EXE" --timedemo "$(winepath -w "$work/changed.tape")" \
+        >"$work/td.out" 2>"$work/td.err"
+    status=$?
+    told=$(grep -c 'no longer plays the same' "$work/td.err")
+    if [ "$status" = 1 ] && [ "$told" = 1 ] && grep -q '^timedemo: [0-9]* ticks' "$work/td.out"; then
+        pass "--timedemo of a changed tape: told once, timed to the end, status 1"
+    else
+        fail "--timedemo of a changed tape: status $status, told $told times"
+        cat "$work/td.out" "$work/td.err"
     fi
 fi
 

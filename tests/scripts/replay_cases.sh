@@ -29,10 +29,16 @@ sed '/^#! at tick=300 /q' "$stamped" >cut.tape
 awk 'done == 0 && past && /^[0-9]+ [UD]*R/ { sub(/R/, "L"); done = 1 }
      /^#! at tick=300 / { past = 1 } { print }' "$stamped" >changed.tape
 printf '#! tavrona-tape 1\n5 R\n#! at tick=5 state=0123\n' >badcheck.tape
+# One step too many, and one byte too many (in two-byte comment lines).
+yes '0 -' | head -n 1000001 >steps.tape
+yes '#' | head -c 16777218 >bytes.tape
+# An end line at ticks=0 is the world before any key, and it is wrong here.
+printf '#! tavrona-tape 1\n0 E\n#! end ticks=0 level=0 hero=none state=0000000000000000\n' >zero.tape
 
 failed=0
 # expect STATUS "FIRST LINE" [out:] ARGS... ; a first line ending in "*" is
-# a prefix; standard output goes to the file in the variable `to`, if set.
+# a prefix; standard output goes to the file in the variable `to`, and standard
+# input comes from the one in `from`, if set.
 expect() {
     local status=$1 line=$2
     shift 2
@@ -42,7 +48,7 @@ expect() {
         shift
     fi
     # A bounded time: a reader that never gives up on endless input fails.
-    timeout 60 "$replay" "$@" >"${to:-out.txt}" 2>err.txt </dev/null
+    timeout 60 "$replay" "$@" >"${to:-out.txt}" 2>err.txt <"${from:-/dev/null}"
     local got=$?
     local first
     if [ $stream = out ]; then first=$(head -n 1 out.txt); else first=$(head -n 1 err.txt); fi
@@ -77,14 +83,20 @@ expect 2 "tavrona-replay: only one tape can be given" short.tape one.tape
 expect 2 "tavrona-replay: --verify and --stamp cannot go together" --verify --stamp short.tape
 expect 2 "tavrona-replay: --verify cannot go with --trace, --objects, --png, --wav or --sprites" --verify --trace short.tape
 expect 2 "tavrona-replay: no tape given" --verify
+expect 2 "tavrona-replay: --draw and --no-draw cannot go together" --verify --draw --no-draw short.tape
+expect 2 "tavrona-replay: --draw goes with --verify or --stamp (a play draws unless --no-draw)" --draw short.tape
+expect 0 "tavrona-replay $(sed -n 's/^project(Tavrona VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists.txt")" out: --version
 
 # Tapes that cannot be read.
 expect 2 "tavrona-replay: cannot read tape dir: Is a directory" dir
 expect 2 "tavrona-replay: cannot read tape missing.tape: No such file or directory" missing.tape
-expect 2 "tape:1: line longer than 4096 bytes" /dev/zero
-expect 2 "tape:2: the tape runs more than 100000000 ticks in all" huge.tape
-expect 2 "tape:2: unknown key '\\x1a' (keys are U D L R W Q E, or - for none)" ctrlz.tape
-expect 2 'tape:3: expected "#! at tick=N state=HHHHHHHHHHHHHHHH"' --verify badcheck.tape
+expect 2 "/dev/zero:1: line longer than 4096 bytes" /dev/zero
+expect 2 "huge.tape:2: the tape runs more than 100000000 ticks in all" huge.tape
+expect 2 "ctrlz.tape:2: unknown key '\\x1a' (keys are U D L R W Q E, or - for none)" ctrlz.tape
+expect 2 'badcheck.tape:3: expected "#! at tick=N state=HHHHHHHHHHHHHHHH"' --verify badcheck.tape
+expect 2 "steps.tape:1000001: the tape has more than 1000000 steps" steps.tape
+expect 2 "bytes.tape:8388609: the tape is longer than 16777216 bytes" --stamp bytes.tape
+from=ctrlz.tape expect 2 "stdin:2: unknown key '\\x1a' (keys are U D L R W Q E, or - for none)" -
 # CR LF reads like LF.
 expect 0 "$("$replay" short.tape)" out: crlf.tape
 expect 2 "tavrona-replay: --wav: the sound of 7791324 ticks is over the WAV limit of 4 GiB" --wav out.wav longwav.tape
@@ -104,6 +116,7 @@ expect 1 "tavrona-replay: cannot write /dev/full: No space left on device" --spr
 expect 0 "ok: 1401 ticks, 15 checkpoints" out: --verify "$stamped"
 expect 0 "ok: 300 ticks, 3 checkpoints" out: --verify cut.tape
 expect 1 "desync at tick 400: tape has $(sed -n 's/^#! at tick=400 state=//p' changed.tape), game gives *" out: --verify changed.tape
+expect 1 "desync at tick 0: tape has 0000000000000000, game gives *" out: --verify zero.tape
 expect 0 "ok: 6 ticks, 0 checkpoints" out: --verify short.tape
 if [ "$(sed -n 2p out.txt)" != "note: the tape has no checkpoints, so nothing was checked (tavrona-replay --stamp writes them in)" ]; then
     echo "FAIL: no note that nothing was checked: $(cat out.txt)"

@@ -5,7 +5,7 @@
 #   cmake -DREPLAY=... -DTAPE=... -P stamp_check.cmake
 execute_process(COMMAND ${REPLAY} --verify ${TAPE}
     OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
-if(NOT status EQUAL 0 OR NOT out MATCHES "^ok: [0-9]+ ticks, [1-9][0-9]* checkpoints\n$")
+if(NOT status EQUAL 0 OR NOT out MATCHES "^ok: [0-9]+ ticks, [1-9][0-9]* checkpoints?\n$")
     message(FATAL_ERROR "--verify exited with ${status}: ${out}${err}")
 endif()
 execute_process(COMMAND ${REPLAY} --stamp ${TAPE}

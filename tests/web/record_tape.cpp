@@ -5,9 +5,10 @@
 #include <cstdio>
 #include <string>
 
-#include "tools/headless_shell.h"
 #include "tape/tape.h"
 #include "tape/tape_recorder.h"
+#include "tape/tape_runner.h"
+#include "tools/headless_shell.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -27,18 +28,18 @@ int main(int argc, char** argv) {
         return 1;
     }
     // The recorder hears every key message the controller gets, as in a shell.
-    int held = 0;
-    for (const TAPESTEP& s : tape.steps) {
-        if (s.keys != held) {
-            held = s.keys;
-            recorder.Keys(shell.game, held);
-            shell.control.OnKeys(held);
-        }
-        for (int64_t i = 0; i < s.count; ++i) {
+    CTapeRunner runner(
+        tape, shell.game,
+        [&](int mask) {
+            recorder.Keys(shell.game, mask);
+            shell.control.OnKeys(mask);
+        },
+        [&] {
             shell.Tick(true);
             recorder.AfterTick(shell.game);
-        }
-    }
+            return true;
+        });
+    runner.Run();
     if (!recorder.Close(shell.game, &error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;

@@ -55,6 +55,13 @@ def native(replay, *args):
     return subprocess.run([replay] + list(args), capture_output=True, text=True)
 
 
+def native_error(replay, folder, name, mount):
+    """The native refusal of FOLDER/NAME, its file named as the page names it."""
+    err = subprocess.run([os.path.abspath(replay), name], capture_output=True, text=True,
+                         cwd=folder).stderr.strip()
+    return mount + err if err.startswith(name + ":") else err
+
+
 def rgba_sha256(png):
     raw = subprocess.run(["convert", png, "-depth", "8", "RGBA:-"], capture_output=True,
                          check=True).stdout
@@ -77,6 +84,20 @@ async def check_tapes(build, replay, record):
     for name, text in bad.items():
         with open(os.path.join(bad_dir, name), "w") as f:
             f.write(text)
+    # Tapes whose bytes a page reading text would change, and keys after the
+    # last tick, which no tick plays: each plays (or is refused) as natively.
+    odd = {
+        "trailing_enter.tape": b"10 -\n0 E\n0 -\n",
+        "trailing_jump.tape": b"2 E\n40 -\n0 W\n",
+        "nul.tape": b"2 E\n# a\0b\n40 R\n",
+        "bom.tape": b"\xef\xbb\xbf2 E\n40 R\n",
+        "bad_utf8.tape": b"2 E\n# " + b"\xff" * 2000 + b"\n40 R\n",
+    }
+    odd_dir = os.path.join(work, "odd")
+    os.mkdir(odd_dir)
+    for name, data in odd.items():
+        with open(os.path.join(odd_dir, name), "wb") as f:
+            f.write(data)
 
     async def body(page, url):
         for tape in tapes:
@@ -138,8 +159,22 @@ async def check_tapes(build, replay, record):
         check(result.split("\n")[3].startswith("mismatch tick="),
               "a recording with the wrong end state is reported: %r" % result.split("\n")[3:])
 
-        cases = [(name, native(replay, os.path.join(bad_dir, name)).stderr.strip())
-                 for name in sorted(bad)]
+        for name in sorted(odd):
+            path = os.path.join(odd_dir, name)
+            run = subprocess.run([replay, "--trace", path], capture_output=True)
+            await page.open("%stape.html?tape=/odd/%s" % (url, name))
+            result = await page.evaluate("document.getElementById('result').textContent")
+            if run.returncode != 0:
+                want = "error: %s\n" % native_error(replay, odd_dir, name, "/odd/")
+            else:
+                stamped = subprocess.run([replay, "--stamp", path],
+                                         capture_output=True).stdout.splitlines()[-1].decode()
+                want = "%s\nsha256=%s\nstate=%s\n" % (
+                    run.stdout.decode().splitlines()[-1], hashlib.sha256(run.stdout).hexdigest(),
+                    stamped.split("state=")[1])
+            check(result == want, "odd tape %s plays as natively: %r" % (name, result.strip()))
+
+        cases = [(name, native_error(replay, bad_dir, name, "/bad/")) for name in sorted(bad)]
         cases += [
             ("missing.tape", "cannot load tape /bad/missing.tape: HTTP 404"),
         ]
@@ -156,7 +191,8 @@ async def check_tapes(build, replay, record):
               not any(urllib.parse.urlsplit(r).hostname == "192.0.2.1" for r in page.requests),
               "a tape from another site is refused unasked: %r" % result.strip())
 
-    await with_page(build, {"/tapes/": TAPES, "/bad/": bad_dir, "/rec/": rec_dir}, body)
+    await with_page(build, {"/tapes/": TAPES, "/bad/": bad_dir, "/rec/": rec_dir,
+                            "/odd/": odd_dir}, body)
 
 
 async def check_play(build, replay):

@@ -76,12 +76,15 @@ void Coin(int n, Buffer& out) {
     }
 }
 
-// A power-up coming out: a rising whole-tone run, each step bending upwards.
+// A power-up coming out: a rising whole-tone run, each step bending upwards, over the first
+// three quarters; the top step then rings away to nothing.
 void FlowerRise(int n, Buffer& out) {
     const int steps = 12;
+    const int run = n * 3 / 4;
     for (int i = 0; i < steps; ++i) {
-        const int start = n * i / steps;
-        const int length = n * (i + 1) / steps - start;
+        const int start = run * i / steps;
+        const bool last = i + 1 == steps;
+        const int length = (last ? n : run * (i + 1) / steps) - start;
         TONE tone;
         tone.start = start;
         tone.length = length;
@@ -89,7 +92,7 @@ void FlowerRise(int n, Buffer& out) {
         tone.to = NoteIncrement(56 + 2 * i);
         tone.wave = i % 2 ? WAVE_PULSE50 : WAVE_PULSE25;
         tone.volume = 700 + 25 * i;
-        tone.envelope = {15, 0, 256, 60, false};
+        tone.envelope = last ? ENVELOPE{15, 0, 256, -1, true} : ENVELOPE{15, 0, 256, 60, false};
         Render(tone, out);
         tone.wave = WAVE_TRIANGLE;
         tone.from = tone.to = NoteIncrement(43 + 2 * i);
@@ -131,10 +134,11 @@ void AttackDemon(int n, Buffer& out) {
     BandNoise(0, 1800, 1800, 10, 2000, 0x0B5, false, out);
 }
 
-// Knocked out: a hard noisy hit with a tone falling away under it.
+// Knocked out: a hard noisy hit with a tone falling away under it, all gone a little before
+// the end so the crunch's ring has died too.
 void KillDemon(int n, Buffer& out) {
-    Render(Tone(WAVE_NOISE, 0, n, 5500000, 1800000, 600, Struck(4)), out);
-    BandNoise(0, n, 2200, 10, 2200, 0x2C9, false, out);
+    Render(Tone(WAVE_NOISE, 0, n * 4 / 5, 5500000, 1800000, 600, Struck(4)), out);
+    BandNoise(0, n * 4 / 5, 2200, 10, 2200, 0x2C9, true, out);
     TONE fall = Tone(WAVE_PULSE25, 0, n * 4 / 5, 700000, 140000, 700, Struck(6));
     fall.easeOut = true;
     Render(fall, out);
@@ -144,17 +148,17 @@ void KillDemon(int n, Buffer& out) {
 // hero often bumps two blocks at once, and the two sounds then add up exactly, so the ring
 // carries the sound rather than one loud peak.
 void Block(int n, Buffer& out) {
-    TONE knock = Tone(WAVE_TRIANGLE, 0, n * 2 / 3, 200000, 95000, 260, Struck(6));
+    TONE knock = Tone(WAVE_TRIANGLE, 0, n * 2 / 3, 200000, 95000, 120, Struck(6));
     knock.easeOut = true;
     Render(knock, out);
     BandNoise(0, 260, 2500, 14, 500, 0x1D3, true, out);
-    Render(Tone(WAVE_TRIANGLE, 0, n, 1180000, 1150000, 700, {3, 0, 256, n - 3, false}), out);
-    Render(Tone(WAVE_TRIANGLE, 0, n * 2 / 3, 1870000, 1830000, 420, {3, 0, 256, -1, false}), out);
+    Render(Tone(WAVE_TRIANGLE, 0, n, 1180000, 1150000, 700, {3, 0, 256, -1, true}), out);
+    Render(Tone(WAVE_TRIANGLE, 0, n * 2 / 3, 1870000, 1830000, 420, {3, 0, 256, -1, true}), out);
 }
 
 // A brick breaks: a thump, then bits crumbling, each burst lower and softer than the last.
 void BrickBroken(int n, Buffer& out) {
-    TONE thump = Tone(WAVE_TRIANGLE, 0, 1500, 160000, 60000, 900, Struck(6));
+    TONE thump = Tone(WAVE_TRIANGLE, 0, 1500, 160000, 60000, 500, Struck(6));
     thump.easeOut = true;
     Render(thump, out);
     const int starts[] = {0, 650, 1450, 2300, 3200, 4200};
@@ -220,7 +224,7 @@ std::vector<uint8_t> Effect(const std::string& name, int samples, int peak) {
     static const std::map<std::string, EFFECT> effects = {
         {"AttackDemon", {AttackDemon, 100}},
         {"AttackBimlo", {AttackBimlo, 100}},
-        {"Block", {Block, 86}},
+        {"Block", {Block, 70}},
         {"Bullet", {Bullet, 100}},
         {"Coin", {Coin, 100}},
         {"Death", {Death, 100}},
@@ -246,6 +250,14 @@ std::vector<uint8_t> Effect(const std::string& name, int samples, int peak) {
     }
     Smooth(mix);
     HighPass(mix);
+    if (!StemDir().empty()) {
+        // The sound as it would end without the last fade: the report checks that the fade
+        // only catches a faint tail, never the sound itself.
+        int64_t loudest = 1;
+        for (int32_t x : mix)
+            loudest = std::max<int64_t>(loudest, std::abs(int64_t(x)));
+        WriteStem(name, "unfaded", mix, peak * found->second.peakPercent / 100, loudest, {});
+    }
     // The high-pass leaves a faint tail; bring it home so the sound ends on the zero level.
     const int tail = std::min(samples, 64);
     for (int i = 0; i < tail; ++i) {

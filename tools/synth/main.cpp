@@ -25,9 +25,10 @@ const SOUNDFILE SOUNDS[] = {TAVRONA_MUSIC_LIST(TAVRONA_MUSIC_FILE)
 #undef TAVRONA_MUSIC_FILE
 #undef TAVRONA_EFFECT_FILE
 
-// Music sits lower than the effects so that music and two effects rarely clip in the mixer.
-constexpr int MUSIC_PEAK = 38;
-constexpr int EFFECT_PEAK = 46;
+// Music sits well under the effects so that a jump or a stomp clears it, and a whole game's
+// mix (music and up to four effects at once) stays off the mixer's rails.
+constexpr int MUSIC_PEAK = 25;
+constexpr int EFFECT_PEAK = 42;
 
 }  // namespace
 

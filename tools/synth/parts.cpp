@@ -2,16 +2,19 @@
 // player hears, raw (OUTDIR/mix.u8), then the same run again with only the music
 // (OUTDIR/music.u8) and with only one effect at a time (OUTDIR/effect-<Name>.u8), so that the
 // sound report can weigh each effect against the music under it. The sounds do not steer the
-// game, so every run plays the same.
+// game, so every run plays the same. OUTDIR/requests.txt lists when each effect was asked for
+// (the sample time of the tick, and the effect's name), so the report can time its onset.
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "sound/sound_headless.h"
 #include "sound/soundman.h"
-#include "tools/headless_shell.h"
 #include "tape/tape.h"
-#include "tape/tape_player.h"
+#include "tape/tape_runner.h"
+#include "tools/headless_shell.h"
 
 namespace {
 
@@ -30,12 +33,54 @@ std::vector<uint8_t> Play(const TAPE& tape, KEEP keep) {
     for (int i = 0; i < EFFECT_COUNT; ++i)
         if (!keep(MUSIC_COUNT + i)) quieten(effectTable[i]);
     std::vector<uint8_t> heard;
-    for (CTapePlayer player(tape); !player.Done();) {
-        player.SendKeys(shell.control);
+    CTapeRunner(tape, shell.game, CTapeRunner::ToControl(shell.control), [&] {
         shell.Tick(false, &heard);
-        player.AfterTick(shell.game);
-    }
+        return true;
+    }).Run();
     return heard;
+}
+
+// When the tape asks for each effect: the sample time of the tick whose keys or world step
+// asked, and the effect's name. The tick is taken apart from the sound clock here: no block is
+// mixed during the keys and the world step, so every channel they add is a new request.
+std::string Requests(const TAPE& tape) {
+    CHeadlessShell shell(true);
+    std::string lines;
+    // A jump or a shot is asked for by the keys, the rest by the world step:
+    // what the channel list held before the tick's first key message.
+    int64_t at = 0;
+    size_t before = 0;
+    bool counted = false;
+    auto count = [&] {
+        if (counted) return;
+        at = shell.Now();
+        before = shell.sound.channels.size();
+        counted = true;
+    };
+    CTapeRunner runner(
+        tape, shell.game,
+        [&](int mask) {
+            count();
+            shell.control.OnKeys(mask);
+        },
+        [&] {
+            count();
+            shell.game.Tick();
+            auto added = shell.sound.channels.begin();
+            std::advance(added, before);
+            for (; added != shell.sound.channels.end(); ++added) {
+                for (int i = 0; i < EFFECT_COUNT; ++i) {
+                    if (!added->loop && int(added->samples.size()) == effectTable[i].size)
+                        lines += std::to_string(at) + " " + soundNames[MUSIC_COUNT + i] + "\n";
+                }
+            }
+            ++shell.ticks;
+            HeadlessSoundAdvance(shell.Now(), nullptr);
+            counted = false;
+            return true;
+        });
+    runner.Run();
+    return lines;
 }
 
 bool Write(const std::string& path, const std::vector<uint8_t>& bytes) {
@@ -52,11 +97,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: tavrona-sound-parts TAPE OUTDIR\n");
         return 2;
     }
-    std::ifstream in(argv[1], std::ios::binary);
     TAPE tape;
     std::string error;
-    if (!in || !ReadTape(in, &tape, &error)) {
-        std::fprintf(stderr, "tavrona-sound-parts: cannot read %s %s\n", argv[1], error.c_str());
+    if (!ReadTapeFile(argv[1], &tape, nullptr, &error)) {
+        std::fprintf(stderr, "tavrona-sound-parts: %s\n", error.c_str());
         return 2;
     }
     const std::string dir = argv[2];
@@ -76,6 +120,12 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "tavrona-sound-parts: cannot write %s\n", path.c_str());
             return 1;
         }
+    }
+    const std::string requests = Requests(tape);
+    const std::string path = dir + "/requests.txt";
+    if (!Write(path, std::vector<uint8_t>(requests.begin(), requests.end()))) {
+        std::fprintf(stderr, "tavrona-sound-parts: cannot write %s\n", path.c_str());
+        return 1;
     }
     return 0;
 }

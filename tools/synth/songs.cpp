@@ -26,10 +26,13 @@ struct INSTRUMENT {
     int dutyTo = 0;
     bool accents = false;      // louder on the downbeat, softer off the beat
     bool longVibrato = false;  // a vibrato that sets in late, on notes of a quarter or more
+    bool legato = false;       // each note rings on into the next through its release
 };
 
 // Drum letters: K kick, S snare, H closed hat, O open hat, T high tom, L low tom, X kick and
-// crash. Each drum stops where the next hit starts, except the crash, which rings on.
+// crash. Every drum rings out in its own time, over the next hit if that comes first, so the
+// kit never leaves a gap between its strokes; only the song's end (`room` samples away) cuts a
+// ring short, so that the loop starts afresh.
 void RenderDrum(char drum, int start, int room, Buffer& out) {
     TONE tone;
     tone.start = start;
@@ -45,7 +48,7 @@ void RenderDrum(char drum, int start, int room, Buffer& out) {
         Render(tone, out);
     };
     auto noise = [&](int length, int milliHertz, WAVE wave, int volume, uint16_t seed) {
-        tone.length = length;
+        tone.length = std::min(room, length);
         tone.wave = wave;
         tone.from = tone.to = Increment(milliHertz);
         tone.easeOut = false;
@@ -56,17 +59,15 @@ void RenderDrum(char drum, int start, int room, Buffer& out) {
     };
     switch (drum) {
         case 'X': noise(7000, 7500000, WAVE_NOISE, 330, 0x3C1); [[fallthrough]];
-        case 'K': pitched(1000, 170000, 42000, 1000); break;
+        case 'K': pitched(1500, 170000, 42000, 1000); break;
         case 'S':
-            noise(std::min(room, 1100), 5200000, WAVE_NOISE, 600, 0x2A5);
-            pitched(450, 210000, 150000, 600);
+            noise(1500, 5200000, WAVE_NOISE, 600, 0x2A5);
+            pitched(600, 210000, 150000, 600);
             break;
-        case 'T': pitched(1400, 260000, 150000, 850); break;
-        case 'L': pitched(1600, 170000, 95000, 900); break;
-        case 'H':
-        case 'O':
-            noise(std::min(room, drum == 'H' ? 260 : 1400), 9000000, WAVE_NOISE_SHORT, 320, 0x1F3);
-            break;
+        case 'T': pitched(1800, 260000, 150000, 850); break;
+        case 'L': pitched(2000, 170000, 95000, 900); break;
+        case 'H': noise(700, 9000000, WAVE_NOISE_SHORT, 300, 0x1F3); break;
+        case 'O': noise(2400, 9000000, WAVE_NOISE_SHORT, 300, 0x1F3); break;
         default: Fail(std::string("unknown drum: ") + drum);
     }
 }
@@ -92,12 +93,18 @@ void RenderScore(const std::string& score, int firstUnit, int units, int totalUn
         const int end = At(firstUnit + e.start + e.length, totalUnits, totalSamples);
         if (e.pitch == "R") continue;
         if (e.note < 0) {
-            RenderDrum(e.pitch[0], start, end - start, out);
+            RenderDrum(e.pitch[0], start, totalSamples - start, out);
             continue;
         }
         TONE tone;
         tone.start = start;
         tone.length = (end - start) * instrument.gatePercent / 100;
+        // A held note dies away over the next one's attack; the song's last note ends with the
+        // song, so the loop starts from nothing.
+        if (instrument.legato) {
+            tone.length = std::min(tone.length + std::max(0, instrument.envelope.release),
+                                   totalSamples - start);
+        }
         tone.from = tone.to = NoteIncrement(e.note);
         tone.wave = instrument.wave;
         tone.volume = instrument.volume;
@@ -370,7 +377,9 @@ const SECTION STAR = {
     UPPER_ARPEGGIO16};
 
 const INSTRUMENT LEAD = {WAVE_PULSE25, 1024, {30, 1500, 180, 220, false}, 90, 0, 0, true, true};
-const INSTRUMENT BASS = {WAVE_TRIANGLE, 1150, {40, 800, 200, 200, false}, 85};
+// Held from note to note, so the bed under the tune never drops out.
+const INSTRUMENT BASS = {WAVE_TRIANGLE, 1150, {40, 800, 200, 200, false}, 100, 0, 0, false,
+                         false,         true};
 const INSTRUMENT UPPER[] = {
     {WAVE_PULSE12, 430, {8, 700, 90, 120, true}, 90},                            // UPPER_ARPEGGIO16
     {WAVE_PULSE12, 460, {10, 1000, 100, 200, true}, 85},                         // UPPER_ARPEGGIO8

@@ -1,0 +1,175 @@
+#include "app/shell_core.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
+#include "app/helptext.h"
+#include "app/pause.h"
+
+namespace {
+
+const char PROGRAM[] = "tavrona";
+
+}  // namespace
+
+WINDOWPLAN PlanWindow(const SETTINGS& set, bool scaleOnCommandLine, int roomW, int roomH) {
+    const bool roomKnown = roomW > 0 && roomH > 0;
+    const int largest = FitView(roomW, roomH).scale;
+    const bool keptSize =
+        set.windowW > 0 && (set.scale == 0 || ScaleOfSize(set.windowW, set.windowH) == set.scale);
+    if (set.scale > 0 && (scaleOnCommandLine || !keptSize)) {
+        const int scale = roomKnown ? std::min(set.scale, largest) : set.scale;
+        return {VIEW_WIDTH * scale, VIEW_HEIGHT * scale};
+    }
+    if (keptSize) {
+        if (!roomKnown) return {set.windowW, set.windowH};
+        return {std::max(VIEW_WIDTH, std::min(set.windowW, roomW)),
+                std::max(VIEW_HEIGHT, std::min(set.windowH, roomH))};
+    }
+    return {VIEW_WIDTH * largest, VIEW_HEIGHT * largest};
+}
+
+CShellCore::CShellCore(SHELLHOST h) : host(std::move(h)) {}
+
+CShellCore::~CShellCore() = default;
+
+void CShellCore::Warn(const std::string& what) const {
+    host.say(true, std::string(PROGRAM) + ": " + what + "\n");
+}
+
+int CShellCore::Start(int argc, const char* const* argv, const std::string& usualPath) {
+    std::string out, err;
+    const std::string where =
+        usualPath.empty() ? "the file --config names (no home folder is known)" : usualPath;
+    const int parsed = ParseCommandLine(argc, argv, where, &options, &out, &err, host.shell);
+    if (parsed >= 0) {
+        if (!out.empty()) host.say(false, out);
+        if (!err.empty()) host.say(true, err);
+        return parsed;
+    }
+    configPath = !options.config.empty() ? options.config : usualPath;
+    std::vector<std::string> notes;
+    const bool read = LoadSettings(options, configPath, &settings, &keepSettings, &notes);
+    for (const std::string& note : notes)
+        Warn(note);
+    if (!read) return 2;
+    session = std::make_unique<CSession>(parts.control, parts.graphMan, parts.soundMan, parts.game);
+    std::string error;
+    if (!session->Start(options, &error)) {
+        Warn(error);
+        return 2;
+    }
+    return -1;
+}
+
+bool CShellCore::ScaleOnCommandLine() const {
+    for (const auto& s : options.settings)
+        if (s.first == "scale") return true;
+    return false;
+}
+
+bool CShellCore::Open(const std::string& desktopLanguage) {
+    parts.Wire(&session->World());
+    chinese = HelpInChinese(settings.language, desktopLanguage);
+    parts.graphMan.SetHelpText(HelpScreen(chinese, settings.bindings, host.helpOffers));
+    const bool opened = parts.sound.Open();
+    if (!opened) Warn("no sound device, playing silent");
+    muted = settings.mute || Timed();
+    ApplyVolume();
+    return opened;
+}
+
+void CShellCore::ApplyVolume() const {
+    host.setVolume(muted ? 0 : settings.volume);
+}
+
+void CShellCore::Keys(int held) {
+    if (!Paused() && held != session->SentKeys()) session->PlayerKeys(held);
+}
+
+void CShellCore::Pause() {
+    if (Paused()) return;
+    host.setPaused(true);
+    pause.Show(parts.graph, PauseText(chinese, settings.bindings, host.helpOffers));
+}
+
+void CShellCore::GoOn(int held) {
+    if (!Paused()) return;
+    pause.Hide(parts.graph);
+    host.setPaused(false);
+    Keys(held);
+}
+
+void CShellCore::PauseKey(int held) {
+    if (Paused()) {
+        GoOn(held);
+    } else {
+        Pause();
+    }
+}
+
+int CShellCore::EscapeKey() {
+    if (Paused()) return SHELL_QUIT;
+    Pause();
+    return SHELL_GO_ON;
+}
+
+void CShellCore::MuteKey() {
+    muted = !muted;
+    ApplyVolume();
+}
+
+void CShellCore::LoseFocus(int stillHeld) {
+    if (settings.pauseOnFocusLoss) Pause();
+    Keys(stillHeld);
+}
+
+void CShellCore::Tick(bool fast) {
+    if (Idle()) return;
+    session->Tick(fast && session->Mode() == SESSION_PLAY ? 4 : 1);
+    const std::string message = session->TakeMessage();
+    if (session->Desynced()) desynced = true;
+    if (!message.empty()) Warn(message);
+}
+
+void CShellCore::RunTimed(const std::function<bool()>& pump,
+                          const std::function<double()>& seconds) {
+    const double start = seconds();
+    double slowest = 0, now = start;
+    for (bool running = true; running && !session->Done();) {
+        const double before = seconds();
+        running = pump();
+        if (running) Tick(false);
+        now = seconds();
+        slowest = std::max(slowest, now - before);
+    }
+    const double taken = now - start;
+    char line[160];
+    std::snprintf(line, sizeof line,
+                  "timedemo: %lld ticks in %.2f s, %.1f ticks/s, slowest frame %.1f ms\n",
+                  static_cast<long long>(session->Ticks()), taken,
+                  taken > 0 ? session->Ticks() / taken : 0.0, 1000.0 * slowest);
+    host.say(false, line);
+}
+
+int CShellCore::Finish(bool window, bool fullscreen, int w, int h) {
+    int status = desynced ? 1 : 0;
+    std::string error;
+    // Messages even on success: where an earlier tape was kept.
+    const bool recorded = session->Finish(&error);
+    if (!error.empty()) Warn(error);
+    if (!recorded) status = 1;
+    error.clear();
+    if (!window) return status;
+    settings.fullscreen = fullscreen;
+    settings.windowW = std::max(w, VIEW_WIDTH);
+    settings.windowH = std::max(h, VIEW_HEIGHT);
+    settings.scale = ScaleOfSize(settings.windowW, settings.windowH);
+    if (keepSettings &&
+        !UpdateConfig(configPath, settings, {"fullscreen", "scale", "window_size"}, &error)) {
+        Warn("cannot keep the window's size in " + configPath + ": " + error);
+        status = 1;
+    }
+    return status;
+}

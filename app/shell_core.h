@@ -1,0 +1,124 @@
+// What the desktop shells share, free of any platform: the singletons and
+// their wiring, the start-up from the command line and the settings file,
+// the session, pause, mute and quit, the timed tape's report and the exit
+// status, and the window's size as it is kept between runs. Each shell's
+// main brings only its window, its timer and its keys, and asks here what a
+// key does, so a rule is decided once for all of them.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "app/pause.h"
+#include "app/session.h"
+#include "app/settings.h"
+#include "core/wire.h"
+
+// What the core needs of the platform, apart from the singletons.
+struct SHELLHOST {
+    unsigned shell = SHELL_SDL;  // one SHELL_ bit: what --help lists
+    // A line (with its newline) for the player: `error` for stderr.
+    std::function<void(bool error, const std::string& text)> say;
+    // The output's volume (0..100) and its pause, on the playing device.
+    std::function<void(int percent)> setVolume;
+    std::function<void(bool paused)> setPaused;
+    // The OFFER_ bits (app/helptext.h): the controls its help screen names.
+    unsigned helpOffers = 0;
+};
+
+// The client area a window opens with, given the largest client area the
+// desktop leaves for it: a scale asked for on the command line, then the
+// size the window was left at (unless the file's scale was changed since),
+// then the file's scale, else the largest whole scale that fits. None is
+// larger than the desktop allows: a bigger scale shrinks to the largest
+// that fits, a bigger kept size to the room there is. A room of 0 x 0 is
+// not known: then nothing shrinks and the fit is 1.
+struct WINDOWPLAN {
+    int w, h;
+};
+WINDOWPLAN PlanWindow(const SETTINGS& settings, bool scaleOnCommandLine, int roomW, int roomH);
+
+// What a shell key did.
+enum { SHELL_GO_ON, SHELL_QUIT };
+
+class CShellCore {
+public:
+    explicit CShellCore(SHELLHOST host);
+    ~CShellCore();
+    CShellCore(const CShellCore&) = delete;
+    CShellCore& operator=(const CShellCore&) = delete;
+
+    // The command line, the settings file (`usualPath` unless --config names
+    // another; empty when the platform knows no place) and the session.
+    // Returns -1 when the game is to run, else the exit status, with
+    // everything said already.
+    int Start(int argc, const char* const* argv, const std::string& usualPath);
+    const SETTINGS& Settings() const { return settings; }
+    bool ScaleOnCommandLine() const;
+    CSession& Session() { return *session; }
+    bool Timed() const { return session->Mode() == SESSION_TIMEDEMO; }
+
+    // Once the back buffer exists: the wiring, the help screen in the
+    // player's language, the sound device and its volume (a timed tape is
+    // heard not at all). False when the device did not open: the game
+    // plays silent, and has said so.
+    bool Open(const std::string& desktopLanguage);
+
+    // The game's keys as the shell sees them held; none reach the game
+    // while it is paused.
+    void Keys(int held);
+    // The pause key: pauses, or goes on with the keys `held` now, once, so
+    // none that went down or up while paused is lost and none invented.
+    void PauseKey(int held);
+    // Escape pauses; paused, it quits.
+    int EscapeKey();
+    void MuteKey();
+    // The window lost the focus. `stillHeld`: the keys the platform will
+    // still tell the release of (none, where a key let go elsewhere is
+    // never told). Pauses when the settings ask for it.
+    void LoseFocus(int stillHeld);
+    bool Paused() const { return pause.Shown(); }
+    bool Muted() const { return muted; }
+
+    // One tick of the clock (four when `fast` and a tape is shown); nothing
+    // while paused or when the shown tape is over.
+    void Tick(bool fast);
+    bool Idle() const { return Paused() || session->Done(); }
+
+    // The timed tape, as fast as it goes: `pump` handles the platform's
+    // waiting events (false: the window was closed), `seconds` is a clock.
+    // Prints the report line.
+    void RunTimed(const std::function<bool()>& pump, const std::function<double()>& seconds);
+
+    // A line from anywhere in the shell, as "tavrona: what".
+    void Warn(const std::string& what) const;
+
+    // At the end: the window as it was left (its client size, or the size
+    // it had before it went fullscreen) kept for the next start when
+    // `window` is set, the session finished. Returns the exit status: 1
+    // after a timed tape that no longer played the same, or a recording or
+    // settings file that could not be written.
+    int Finish(bool window, bool fullscreen, int w, int h);
+
+    SINGLETONS parts;
+
+private:
+    SHELLHOST host;
+    bool chinese = false;  // the help's language, which the pause notice keeps
+    OPTIONS options;
+    SETTINGS settings;
+    std::string configPath;
+    bool keepSettings = false;
+    bool muted = false;
+    bool desynced = false;
+    CPauseOverlay pause;
+    std::unique_ptr<CSession> session;
+
+    void ApplyVolume() const;
+    void Pause();
+    void GoOn(int held);
+};

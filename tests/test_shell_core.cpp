@@ -1,0 +1,264 @@
+// The desktop shells' shared core, driven as a shell drives it but over the
+// headless back buffer: what the keys do while playing and paused, the
+// timed tape's exit status, --help, and the window's first size.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/shell_core.h"
+#include "core/keys.h"
+#include "world/game.h"
+
+namespace {
+
+std::string TempPath(const std::string& name) {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string path = ::testing::TempDir() + "shell_core_" + test->name() + "_" + name;
+    std::remove(path.c_str());
+    return path;
+}
+
+// A shell with no window: what it says, the device's volume and pause.
+struct FAKESHELL {
+    std::string out, err;
+    std::vector<int> volumes;
+    std::vector<bool> pauses;
+    CShellCore core{
+        {SHELL_SDL, [this](bool error, const std::string& text) { (error ? err : out) += text; },
+         [this](int v) { volumes.push_back(v); }, [this](bool p) { pauses.push_back(p); }}};
+
+    int Start(std::vector<const char*> args, const std::string& config) {
+        // The animation phase as a fresh process has it, whatever ran before.
+        blinkPhase = 0;
+        blinkCounter = 0;
+        blinkStep = 0;
+        args.insert(args.begin(), "tavrona");
+        const int status = core.Start(static_cast<int>(args.size()), args.data(), config);
+        // As a shell makes its back buffer once the window is up.
+        if (status < 0) core.parts.graph.Init(nullptr);
+        return status;
+    }
+};
+
+TEST(ShellCore, PauseMuteAndQuitKeys) {
+    FAKESHELL shell;
+    ASSERT_EQ(shell.Start({"--volume", "40"}, TempPath("cfg")), -1) << shell.err;
+    shell.core.Open("en");
+    EXPECT_EQ(shell.volumes, std::vector<int>({40}));
+
+    shell.core.Keys(KEY_START);
+    EXPECT_EQ(shell.core.Session().SentKeys(), KEY_START);
+
+    // Escape pauses; keys held or let go while paused reach no one.
+    EXPECT_EQ(shell.core.EscapeKey(), SHELL_GO_ON);
+    EXPECT_TRUE(shell.core.Paused());
+    shell.core.Keys(KEY_RIGHT);
+    EXPECT_EQ(shell.core.Session().SentKeys(), KEY_START);
+    const int64_t ticks = shell.core.Session().Ticks();
+    shell.core.Tick(false);
+    EXPECT_EQ(shell.core.Session().Ticks(), ticks) << "a tick ran while paused";
+
+    // The pause key goes on with what is held now, once.
+    shell.core.PauseKey(KEY_RIGHT | KEY_JUMP);
+    EXPECT_FALSE(shell.core.Paused());
+    EXPECT_EQ(shell.core.Session().SentKeys(), KEY_RIGHT | KEY_JUMP);
+    shell.core.Tick(false);
+    EXPECT_EQ(shell.core.Session().Ticks(), ticks + 1);
+
+    // Mute and back to the volume asked for.
+    shell.core.MuteKey();
+    shell.core.MuteKey();
+    EXPECT_EQ(shell.volumes, std::vector<int>({40, 0, 40}));
+
+    // The pause key pauses too; Escape while paused quits.
+    shell.core.PauseKey(0);
+    EXPECT_TRUE(shell.core.Paused());
+    EXPECT_EQ(shell.core.EscapeKey(), SHELL_QUIT);
+    EXPECT_EQ(shell.pauses, std::vector<bool>({true, false, true}));
+    EXPECT_EQ(shell.core.Finish(false, false, 0, 0), 0) << shell.err;
+}
+
+TEST(ShellCore, FocusLossLetsKeysGoOrPauses) {
+    struct CASE {
+        const char* pauseSetting;
+        bool paused;
+        int sent;  // after the focus went with Right held, the platform still seeing Jump
+    };
+    for (const CASE& c : {CASE{"false", false, KEY_JUMP}, CASE{"true", true, KEY_RIGHT}}) {
+        SCOPED_TRACE(c.pauseSetting);
+        const std::string config = TempPath("cfg");
+        std::ofstream(config) << "pause_on_focus_loss = " << c.pauseSetting << "\n";
+        FAKESHELL shell;
+        ASSERT_EQ(shell.Start({}, config), -1) << shell.err;
+        shell.core.Open("en");
+        shell.core.Keys(KEY_RIGHT);
+        shell.core.LoseFocus(KEY_JUMP);
+        EXPECT_EQ(shell.core.Paused(), c.paused);
+        EXPECT_EQ(shell.core.Session().SentKeys(), c.sent);
+    }
+}
+
+// Records a short game, then times it as it is and with one key changed:
+// the changed tape is told once and gives status 1.
+TEST(ShellCore, TimedTapeThatNoLongerPlaysTheSameExitsWithOne) {
+    const std::string config = TempPath("cfg");
+    const std::string tape = TempPath("run.tape");
+    {
+        FAKESHELL shell;
+        ASSERT_EQ(shell.Start({"--record", tape.c_str()}, config), -1) << shell.err;
+        shell.core.Open("en");
+        const std::vector<std::pair<int, int>> keys = {
+            {KEY_START, 2}, {0, 20}, {KEY_RIGHT, 40}, {0, 10}};
+        for (const auto& k : keys) {
+            shell.core.Keys(k.first);
+            for (int i = 0; i < k.second; ++i)
+                shell.core.Tick(false);
+        }
+        ASSERT_EQ(shell.core.Finish(false, false, 0, 0), 0) << shell.err;
+    }
+    std::stringstream text;
+    text << std::ifstream(tape).rdbuf();
+    std::string changed = text.str();
+    const size_t right = changed.find(" R\n");
+    ASSERT_NE(right, std::string::npos) << changed;
+    changed[right + 1] = 'L';
+    const std::string changedTape = TempPath("changed.tape");
+    std::ofstream(changedTape) << changed;
+
+    struct CASE {
+        const std::string* path;
+        int status;
+        size_t told;
+    };
+    for (const CASE& c : {CASE{&tape, 0, 0}, CASE{&changedTape, 1, 1}}) {
+        SCOPED_TRACE(*c.path);
+        FAKESHELL shell;
+        ASSERT_EQ(shell.Start({"--timedemo", c.path->c_str()}, config), -1) << shell.err;
+        shell.core.Open("en");
+        EXPECT_EQ(shell.volumes, std::vector<int>({0})) << "a timed tape is heard";
+        double clock = 0;
+        int pumps = 0;
+        shell.core.RunTimed(
+            [&] {
+                ++pumps;
+                return true;
+            },
+            [&] { return clock += 0.001; });
+        EXPECT_EQ(pumps, 72);
+        EXPECT_EQ(shell.out.rfind("timedemo: 72 ticks in ", 0), 0u) << shell.out;
+        size_t told = 0;
+        for (size_t at = 0;
+             (at = shell.err.find("no longer plays the same", at)) != std::string::npos; ++at)
+            ++told;
+        EXPECT_EQ(told, c.told) << shell.err;
+        EXPECT_EQ(shell.core.Finish(false, false, 0, 0), c.status);
+    }
+}
+
+TEST(ShellCore, HelpNamesTheSettingsFileItUses) {
+    struct CASE {
+        const char* usual;
+        const char* named;
+    };
+    for (const CASE& c : {CASE{"/home/ada/.config/tavrona/tavrona.cfg",
+                               "kept in /home/ada/.config/tavrona/tavrona.cfg "},
+                          CASE{"", "kept in the file --config names"}}) {
+        FAKESHELL shell;
+        EXPECT_EQ(shell.Start({"--help"}, c.usual), 0);
+        EXPECT_NE(shell.out.find(c.named), std::string::npos) << shell.out;
+        EXPECT_EQ(shell.out.find("$XDG_CONFIG_HOME"), std::string::npos);
+    }
+}
+
+TEST(ShellCore, HelpListsOnlyWhatTheShellHonours) {
+    for (const OPTIONDEF& o : OptionDefs()) {
+        const std::string line = std::string("\n  ") + o.name;
+        for (unsigned shell : {SHELL_SDL, SHELL_WIN32, SHELL_WEB}) {
+            SCOPED_TRACE(std::string(o.name) + " in shell " + std::to_string(shell));
+            const std::string help = HelpText("CFG", shell);
+            EXPECT_EQ(help.find(line) != std::string::npos, ShellHonours(shell, o.name));
+        }
+    }
+    // Both desktop shells do everything they offer; the page has no window
+    // size to set.
+    for (const char* name : {"--scale", "--fullscreen", "--window", "--timedemo"}) {
+        EXPECT_TRUE(ShellHonours(SHELL_WIN32, name)) << name;
+        EXPECT_TRUE(ShellHonours(SHELL_SDL, name)) << name;
+    }
+    EXPECT_FALSE(ShellHonours(SHELL_WEB, "--scale"));
+    EXPECT_TRUE(ShellHonours(SHELL_WEB, "--fullscreen"));
+    EXPECT_FALSE(ShellHonours(SHELL_SDL, "--no-such-option"));
+}
+
+TEST(ShellCore, WindowPlanFitsTheDesktop) {
+    struct CASE {
+        const char* name;
+        int scale, windowW, windowH;  // the settings
+        bool scaleOnCommandLine;
+        int roomW, roomH;
+        int w, h;
+    };
+    const CASE cases[] = {
+        {"FitsTheLargestScale", 0, 0, 0, false, 1000, 800, 864, 768},
+        {"AScaleThatFits", 2, 0, 0, false, 1000, 800, 576, 512},
+        {"AScaleTooLargeShrinks", 16, 0, 0, false, 1900, 1100, 1152, 1024},
+        {"AScaleOnASmallScreenIsOne", 4, 0, 0, false, 200, 200, 288, 256},
+        {"TheKeptSize", 0, 700, 600, false, 1000, 800, 700, 600},
+        {"AKeptSizeTooLargeShrinks", 0, 4608, 4096, false, 1000, 800, 1000, 800},
+        {"AKeptSizeNeverBelowTheView", 0, 100, 100, false, 1000, 800, 288, 256},
+        {"TheCommandLineScaleWinsOverTheKeptSize", 3, 700, 600, true, 1000, 800, 864, 768},
+        {"AScaleChangedInTheFileWins", 1, 700, 600, false, 1000, 800, 288, 256},
+        {"UnknownRoomShrinksNothing", 16, 0, 0, false, 0, 0, 4608, 4096},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        SETTINGS set = DefaultSettings();
+        set.scale = c.scale;
+        set.windowW = c.windowW;
+        set.windowH = c.windowH;
+        const WINDOWPLAN plan = PlanWindow(set, c.scaleOnCommandLine, c.roomW, c.roomH);
+        EXPECT_EQ(plan.w, c.w);
+        EXPECT_EQ(plan.h, c.h);
+    }
+}
+
+TEST(ShellCore, FitViewCentresTheLargestWholeScale) {
+    struct CASE {
+        int w, h;
+        VIEWFIT fit;
+    };
+    const CASE cases[] = {
+        {288, 256, {1, 0, 0, 288, 256}},
+        {1024, 768, {3, 80, 0, 864, 768}},
+        {700, 600, {2, 62, 44, 576, 512}},
+        {200, 100, {1, -44, -78, 288, 256}},
+    };
+    for (const CASE& c : cases) {
+        const VIEWFIT f = FitView(c.w, c.h);
+        EXPECT_EQ(std::vector<int>({f.scale, f.x, f.y, f.w, f.h}),
+                  std::vector<int>({c.fit.scale, c.fit.x, c.fit.y, c.fit.w, c.fit.h}))
+            << c.w << " x " << c.h;
+    }
+}
+
+TEST(ShellCore, KeepsTheWindowAsItWasLeft) {
+    const std::string config = TempPath("cfg");
+    FAKESHELL shell;
+    ASSERT_EQ(shell.Start({}, config), -1) << shell.err;
+    shell.core.Open("en");
+    EXPECT_EQ(shell.core.Finish(true, true, 700, 600), 0) << shell.err;
+    SETTINGS read = DefaultSettings();
+    std::vector<std::string> warnings;
+    std::string error;
+    ASSERT_EQ(ReadConfig(config, &read, &warnings, &error), CONFIG_READ) << error;
+    EXPECT_TRUE(read.fullscreen);
+    EXPECT_EQ(read.windowW, 700);
+    EXPECT_EQ(read.windowH, 600);
+    EXPECT_EQ(read.scale, 2);
+}
+
+}  // namespace
