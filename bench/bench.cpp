@@ -31,196 +31,195 @@
 #include "tools/soak_checks.h"
 #include "world/game.h"
 
-    namespace {
+namespace {
 
-    // A seeded random game when no tape is there: long enough to hold several
-    // games and their help screens.
-    TAPE RandomGame(long ticks) {
+// A seeded random game when no tape is there: long enough to hold several
+// games and their help screens.
+TAPE RandomGame(long ticks) {
+    TAPE tape;
+    CSoakRig rig;
+    CRandomKeys keys(7);
+    while (tape.ticks < ticks) {
+        int mask = 0;
+        long hold = 0;
+        keys.Next(rig.Game(), &mask, &hold);
+        tape.steps.push_back({0, mask, hold});
+        tape.ticks += hold;
+        rig.Keys(mask);
+        for (long i = 0; i < hold; ++i)
+            rig.Tick(false);
+    }
+    return tape;
+}
+
+// The steps only: the bench times ticks, not checksums.
+const TAPE& Game(std::string* source) {
+    static std::string name;
+    static const TAPE game = [] {
+        const char* env = std::getenv("TAVRONA_BENCH_TAPE");
+        const std::string path =
+            env != nullptr ? env : TAVRONA_SOURCE_DIR "/tests/tapes/playthrough_small.tape";
+        std::ifstream in(path);
         TAPE tape;
-        CSoakRig rig;
-        CRandomKeys keys(7);
-        while (tape.ticks < ticks) {
-            int mask = 0;
-            long hold = 0;
-            keys.Next(rig.Game(), &mask, &hold);
-            tape.steps.push_back({0, mask, hold});
-            tape.ticks += hold;
-            rig.Keys(mask);
-            for (long i = 0; i < hold; ++i)
-                rig.Tick(false);
+        std::string error;
+        if (in && ReadTape(in, &tape, &error, path)) {
+            name = path;
+            tape.checks.clear();
+            tape.hasEnd = false;
+            return tape;
         }
-        return tape;
-    }
+        if (env != nullptr) {
+            std::fprintf(stderr, "tavrona-bench: cannot use %s: %s\n", path.c_str(),
+                         error.empty() ? "cannot open it" : error.c_str());
+            std::exit(2);
+        }
+        name = "random game, seed 7";
+        return RandomGame(20000);
+    }();
+    if (source != nullptr) *source = name;
+    return game;
+}
 
-    // The steps only: the bench times ticks, not checksums.
-    const TAPE& Game(std::string * source) {
-        static std::string name;
-        static const TAPE game = [] {
-            const char* env = std::getenv("TAVRONA_BENCH_TAPE");
-            const std::string path =
-                env != nullptr ? env : TAVRONA_SOURCE_DIR "/tests/tapes/playthrough_small.tape";
-            std::ifstream in(path);
-            TAPE tape;
-            std::string error;
-            if (in && ReadTape(in, &tape, &error, path)) {
-                name = path;
-                tape.checks.clear();
-                tape.hasEnd = false;
-                return tape;
+// Plays the whole game once per iteration, timing every tick.
+void PlayGame(benchmark::State& state, bool draw) {
+    std::string source;
+    const TAPE& tape = Game(&source);
+    std::vector<int64_t> tickNs;
+    tickNs.reserve(static_cast<size_t>(tape.ticks));
+    long lastGameTicks = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto g = std::make_unique<CHeadlessShell>(false);
+        tickNs.clear();
+        state.ResumeTiming();
+        CTapeRunner(tape, g->game, CTapeRunner::ToControl(g->control), [&] {
+            const auto t0 = std::chrono::steady_clock::now();
+            if (draw) {
+                g->control.OnTimer();
+            } else {
+                g->game.Tick();
             }
-            if (env != nullptr) {
-                std::fprintf(stderr, "tavrona-bench: cannot use %s: %s\n", path.c_str(),
-                             error.empty() ? "cannot open it" : error.c_str());
-                std::exit(2);
-            }
-            name = "random game, seed 7";
-            return RandomGame(20000);
-        }();
-        if (source != nullptr) *source = name;
-        return game;
+            const auto t1 = std::chrono::steady_clock::now();
+            tickNs.push_back(std::chrono::duration_cast<std::chrono::nanoseconds>(t1 - t0).count());
+            return true;
+        }).Run();
+        benchmark::DoNotOptimize(g->graph.lines[0][0]);
+        state.PauseTiming();
+        lastGameTicks = static_cast<long>(tickNs.size());
+        g.reset();
+        state.ResumeTiming();
     }
-
-    // Plays the whole game once per iteration, timing every tick.
-    void PlayGame(benchmark::State & state, bool draw) {
-        std::string source;
-        const TAPE& tape = Game(&source);
-        std::vector<int64_t> tickNs;
-        tickNs.reserve(static_cast<size_t>(tape.ticks));
-        long lastGameTicks = 0;
-        for (auto _ : state) {
-            state.PauseTiming();
-            auto g = std::make_unique<CHeadlessShell>(false);
-            tickNs.clear();
-            state.ResumeTiming();
-            CTapeRunner(tape, g->game, CTapeRunner::ToControl(g->control), [&] {
-                const auto t0 = std::chrono::steady_clock::now();
-                if (draw) {
-                    g->control.OnTimer();
-                } else {
-                    g->game.Tick();
-                }
-                const auto t1 = std::chrono::steady_clock::now();
-                tickNs.push_back(
-                    std::chrono::duration_cast<std::chrono::nanoseconds>(t1 - t0).count());
-                return true;
-            }).Run();
-            benchmark::DoNotOptimize(g->graph.lines[0][0]);
-            state.PauseTiming();
-            lastGameTicks = static_cast<long>(tickNs.size());
-            g.reset();
-            state.ResumeTiming();
-        }
-        std::sort(tickNs.begin(), tickNs.end());
-        auto At = [&](double q) {
-            return tickNs.empty()
-                       ? 0.0
-                       : static_cast<double>(tickNs[static_cast<size_t>(q * (tickNs.size() - 1))]);
-        };
-        state.counters["ticks"] = static_cast<double>(lastGameTicks);
-        state.counters["median_ns"] = At(0.5);
-        state.counters["p90_ns"] = At(0.9);
-        state.counters["max_ns"] = At(1.0);
-        state.counters["ticks_per_s"] = benchmark::Counter(
-            static_cast<double>(lastGameTicks), benchmark::Counter::kIsIterationInvariantRate);
-        state.SetLabel(source);
-    }
-
-    void BM_StepAndFrame(benchmark::State & state) {
-        PlayGame(state, true);
-    }
-    BENCHMARK(BM_StepAndFrame)->Unit(benchmark::kMillisecond);
-
-    void BM_WorldStep(benchmark::State & state) {
-        PlayGame(state, false);
-    }
-    BENCHMARK(BM_WorldStep)->Unit(benchmark::kMillisecond);
-
-    // The help screen's frame: the fill and nine lines of text, redrawn in full
-    // every time: a corner spoilt before each frame must come back.
-    void BM_HelpScreenFrame(benchmark::State & state) {
-        CHeadlessShell g(false);
-        uint32_t* corner = &g.graph.lines[VIEW_HEIGHT - 1][VIEW_WIDTH - 1];
-        bool redrawn = true;
-        for (auto _ : state) {
-            *corner = ~BACKGROUND_COLOUR;
-            g.graphMan.Draw();
-            redrawn = redrawn && *corner == BACKGROUND_COLOUR;
-            benchmark::DoNotOptimize(g.graph.lines[0][0]);
-        }
-        if (!redrawn) state.SkipWithError("the help screen was not redrawn in full");
-    }
-    BENCHMARK(BM_HelpScreenFrame)->Unit(benchmark::kMicrosecond);
-
-    // A plain box that is blocked like any object and ignores contacts.
-    class CBenchBox : public CObject {
-    public:
-        CBenchBox(CGame* game, int x, int y) : CObject(game, KIND_BLOCK, x, y, 16, 16, 0) {}
-        const uint32_t* GetFrame(bool* flipX, bool* flipY) override {
-            *flipX = *flipY = false;
-            return SpriteFrame(SPR_STONE, 0);
-        }
+    std::sort(tickNs.begin(), tickNs.end());
+    auto At = [&](double q) {
+        return tickNs.empty()
+                   ? 0.0
+                   : static_cast<double>(tickNs[static_cast<size_t>(q * (tickNs.size() - 1))]);
     };
+    state.counters["ticks"] = static_cast<double>(lastGameTicks);
+    state.counters["median_ns"] = At(0.5);
+    state.counters["p90_ns"] = At(0.9);
+    state.counters["max_ns"] = At(1.0);
+    state.counters["ticks_per_s"] = benchmark::Counter(
+        static_cast<double>(lastGameTicks), benchmark::Counter::kIsIterationInvariantRate);
+    state.SetLabel(source);
+}
 
-    // One step of one mover in a world of N boxes: the scan over every object
-    // is what grows with N.
-    void BM_MoveObject(benchmark::State & state) {
-        CGame game;
-        const int n = static_cast<int>(state.range(0));
-        // Boxes on every other cell of a grid eight rows high, as wide as it
-        // takes; the mover starts in a gap and runs into the next box.
-        for (int i = 0; i < n; ++i)
-            game.AddObject(new CBenchBox(&game, (i / 8) * 32, (i % 8) * 32));
-        CBenchBox* mover = new CBenchBox(&game, 16, 16);
-        game.AddObject(mover);
-        int blocked = 0;
-        for (auto _ : state) {
-            mover->x = 16;
-            mover->y = 16;
-            blocked |= game.MoveObject(mover, 6, 5);
-        }
-        benchmark::DoNotOptimize(blocked);
-        if (blocked == 0) state.SkipWithError("the mover never touched a box");
-        state.counters["objects"] = n;
-    }
-    BENCHMARK(BM_MoveObject)->Arg(50)->Arg(200)->Arg(800);
+void BM_StepAndFrame(benchmark::State& state) {
+    PlayGame(state, true);
+}
+BENCHMARK(BM_StepAndFrame)->Unit(benchmark::kMillisecond);
 
-    // One output block mixed from N looping channels.
-    void BM_Mix(benchmark::State & state) {
-        CSound sound;
-        sound.Open();
-        const uint8_t* data = nullptr;
-        int32_t size = 0;
-        if (!FindSound("BackMusic1", &data, &size) || size == 0) {
-            state.SkipWithError("no BackMusic1 sound");
-            return;
-        }
-        for (int i = 0; i < state.range(0); ++i)
-            sound.Play(data, size, true);
-        uint8_t block[SOUND_BLOCK_SIZE];
-        for (auto _ : state) {
-            sound.Mix(block, SOUND_BLOCK_SIZE);
-            benchmark::DoNotOptimize(block[0]);
-        }
-        sound.Close();
-    }
-    BENCHMARK(BM_Mix)->Arg(1)->Arg(4)->Arg(16);
+void BM_WorldStep(benchmark::State& state) {
+    PlayGame(state, false);
+}
+BENCHMARK(BM_WorldStep)->Unit(benchmark::kMillisecond);
 
-    // The floor under any frame: fill the whole back buffer, then show it as
-    // the real Refresh does (what that copies, the floor copies). A frame below
-    // it writes fewer pixels than one fill.
-    void BM_Floor(benchmark::State & state) {
-        CHeadlessShell g(false);
-        uint32_t** lines = g.graph.GetLines();
-        for (auto _ : state) {
-            for (int y = 0; y < VIEW_HEIGHT; ++y)
-                std::fill(lines[y], lines[y] + VIEW_WIDTH, BACKGROUND_COLOUR);
-            benchmark::ClobberMemory();
-            g.graph.Refresh();
-            benchmark::DoNotOptimize(lines[0][0]);
-            benchmark::ClobberMemory();
-        }
+// The help screen's frame: the fill and nine lines of text, redrawn in full
+// every time: a corner spoilt before each frame must come back.
+void BM_HelpScreenFrame(benchmark::State& state) {
+    CHeadlessShell g(false);
+    uint32_t* corner = &g.graph.lines[VIEW_HEIGHT - 1][VIEW_WIDTH - 1];
+    bool redrawn = true;
+    for (auto _ : state) {
+        *corner = ~BACKGROUND_COLOUR;
+        g.graphMan.Draw();
+        redrawn = redrawn && *corner == BACKGROUND_COLOUR;
+        benchmark::DoNotOptimize(g.graph.lines[0][0]);
     }
-    BENCHMARK(BM_Floor)->Unit(benchmark::kMicrosecond);
+    if (!redrawn) state.SkipWithError("the help screen was not redrawn in full");
+}
+BENCHMARK(BM_HelpScreenFrame)->Unit(benchmark::kMicrosecond);
+
+// A plain box that is blocked like any object and ignores contacts.
+class CBenchBox : public CObject {
+public:
+    CBenchBox(CGame* game, int x, int y) : CObject(game, KIND_BLOCK, x, y, 16, 16, 0) {}
+    const uint32_t* GetFrame(bool* flipX, bool* flipY) override {
+        *flipX = *flipY = false;
+        return SpriteFrame(SPR_STONE, 0);
+    }
+};
+
+// One step of one mover in a world of N boxes: the scan over every object
+// is what grows with N.
+void BM_MoveObject(benchmark::State& state) {
+    CGame game;
+    const int n = static_cast<int>(state.range(0));
+    // Boxes on every other cell of a grid eight rows high, as wide as it
+    // takes; the mover starts in a gap and runs into the next box.
+    for (int i = 0; i < n; ++i)
+        game.AddObject(new CBenchBox(&game, (i / 8) * 32, (i % 8) * 32));
+    CBenchBox* mover = new CBenchBox(&game, 16, 16);
+    game.AddObject(mover);
+    int blocked = 0;
+    for (auto _ : state) {
+        mover->x = 16;
+        mover->y = 16;
+        blocked |= game.MoveObject(mover, 6, 5);
+    }
+    benchmark::DoNotOptimize(blocked);
+    if (blocked == 0) state.SkipWithError("the mover never touched a box");
+    state.counters["objects"] = n;
+}
+BENCHMARK(BM_MoveObject)->Arg(50)->Arg(200)->Arg(800);
+
+// One output block mixed from N looping channels.
+void BM_Mix(benchmark::State& state) {
+    CSound sound;
+    sound.Open();
+    const uint8_t* data = nullptr;
+    int32_t size = 0;
+    if (!FindSound("BackMusic1", &data, &size) || size == 0) {
+        state.SkipWithError("no BackMusic1 sound");
+        return;
+    }
+    for (int i = 0; i < state.range(0); ++i)
+        sound.Play(data, size, true);
+    uint8_t block[SOUND_BLOCK_SIZE];
+    for (auto _ : state) {
+        sound.Mix(block, SOUND_BLOCK_SIZE);
+        benchmark::DoNotOptimize(block[0]);
+    }
+    sound.Close();
+}
+BENCHMARK(BM_Mix)->Arg(1)->Arg(4)->Arg(16);
+
+// The floor under any frame: fill the whole back buffer, then show it as
+// the real Refresh does (what that copies, the floor copies). A frame below
+// it writes fewer pixels than one fill.
+void BM_Floor(benchmark::State& state) {
+    CHeadlessShell g(false);
+    uint32_t** lines = g.graph.GetLines();
+    for (auto _ : state) {
+        for (int y = 0; y < VIEW_HEIGHT; ++y)
+            std::fill(lines[y], lines[y] + VIEW_WIDTH, BACKGROUND_COLOUR);
+        benchmark::ClobberMemory();
+        g.graph.Refresh();
+        benchmark::DoNotOptimize(lines[0][0]);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Floor)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
