@@ -17,3 +17,7 @@ gtest_discover_tests(test_pool)
 add_executable(test_checksum test_checksum.cpp)
 target_link_libraries(test_checksum PRIVATE tavrona_test_support GTest::gtest_main)
 gtest_discover_tests(test_checksum)
+
+add_executable(test_crowd test_crowd.cpp)
+target_link_libraries(test_crowd PRIVATE tavrona_test_support tavrona_crowd GTest::gtest_main)
+gtest_discover_tests(test_crowd)

@@ -59,19 +59,98 @@ void CGame::DeleteAll() {
         delete o;
     objects.clear();
     inOrder.clear();
+    cellOf.clear();
+    for (std::vector<CObject*>& cell : cells)
+        cell.clear();
+    widest = tallest = 0;
     hero = nullptr;
 }
+
+uint16_t CGame::CellOf(const CObject* o) const {
+    // Unsigned, so that a negative coordinate wraps onto the ring like any other.
+    const uint32_t cx = (static_cast<uint32_t>(o->x + scrollX) >> CELL_SHIFT) & (RING - 1);
+    const uint32_t cy = (static_cast<uint32_t>(o->y) >> CELL_SHIFT) & (RING - 1);
+    return static_cast<uint16_t>(cy * RING + cx);
+}
+
+namespace {
+
+void Unlist(std::vector<CObject*>& cell, const CObject* o) {
+    for (CObject*& c : cell) {
+        if (c == o) {
+            c = cell.back();
+            cell.pop_back();
+            return;
+        }
+    }
+}
+
+}  // namespace
 
 // A multiset puts an element after those equal to it; so does this.
 void CGame::Insert(CObject* obj) {
     objects.insert(obj);
-    inOrder.insert(std::upper_bound(inOrder.begin(), inOrder.end(), obj), obj);
+    const auto at = std::upper_bound(inOrder.begin(), inOrder.end(), obj);
+    const size_t i = static_cast<size_t>(at - inOrder.begin());
+    inOrder.insert(at, obj);
+    const uint16_t cell = CellOf(obj);
+    cellOf.insert(cellOf.begin() + static_cast<std::ptrdiff_t>(i), cell);
+    cells[cell].push_back(obj);
+    widest = std::max(widest, obj->width);
+    tallest = std::max(tallest, obj->height);
+    // Below the walk's cursor: the walk must not meet the cursor's object twice.
+    if (walking && i <= walkAt) ++walkAt;
 }
 
-// Erases the element at it from both, deleting nothing; returns the next.
-std::multiset<CObject*>::iterator CGame::Erase(std::multiset<CObject*>::iterator it) {
-    inOrder.erase(std::lower_bound(inOrder.begin(), inOrder.end(), *it));
-    return objects.erase(it);
+// Takes inOrder[i] out of the set, the array and the grid, deleting nothing.
+void CGame::EraseAt(size_t i) {
+    CObject* o = inOrder[i];
+    Unlist(cells[cellOf[i]], o);
+    inOrder.erase(inOrder.begin() + static_cast<std::ptrdiff_t>(i));
+    cellOf.erase(cellOf.begin() + static_cast<std::ptrdiff_t>(i));
+    objects.erase(objects.find(o));
+}
+
+void CGame::Moved(CObject* o) {
+    const auto at = std::lower_bound(inOrder.begin(), inOrder.end(), o);
+    if (at == inOrder.end() || *at != o) return;  // not in the world (a test's loose box)
+    const size_t i = static_cast<size_t>(at - inOrder.begin());
+    widest = std::max(widest, o->width);
+    tallest = std::max(tallest, o->height);
+    const uint16_t cell = CellOf(o);
+    if (cell == cellOf[i]) return;
+    Unlist(cells[cellOf[i]], o);
+    cells[cell].push_back(o);
+    cellOf[i] = cell;
+}
+
+// Every object put in its cell afresh: after a new level, which moves the
+// hero and resets the scroll.
+void CGame::Regrid() {
+    for (std::vector<CObject*>& cell : cells)
+        cell.clear();
+    for (size_t i = 0; i < inOrder.size(); ++i) {
+        CObject* o = inOrder[i];
+        cellOf[i] = CellOf(o);
+        cells[cellOf[i]].push_back(o);
+        widest = std::max(widest, o->width);
+        tallest = std::max(tallest, o->height);
+    }
+}
+
+bool CGame::GridInStep() const {
+    if (cellOf.size() != inOrder.size()) return false;
+    size_t listed = 0;
+    for (const std::vector<CObject*>& cell : cells)
+        listed += cell.size();
+    if (listed != inOrder.size()) return false;
+    for (size_t i = 0; i < inOrder.size(); ++i) {
+        const CObject* o = inOrder[i];
+        if (cellOf[i] != CellOf(o) || o->width > widest || o->height > tallest) return false;
+        const std::vector<CObject*>& cell = cells[cellOf[i]];
+        if (std::count(cell.begin(), cell.end(), o) != 1) return false;
+    }
+    return true;
 }
 
 void CGame::NewGame() {
@@ -89,8 +168,9 @@ void CGame::Tick() {
 
     // Objects added by an Update join the set at once; the walk reaches them
     // in this pass when their address is above the cursor.
-    for (auto it = objects.begin(); it != objects.end();) {
-        CObject* o = *it;
+    walking = true;
+    for (walkAt = 0; walkAt < inOrder.size();) {
+        CObject* o = inOrder[walkAt];
         if (OutOfWorld(o)) {
             if (o == hero) {
                 // A hero still alive here has fallen out of the view.
@@ -100,13 +180,14 @@ void CGame::Tick() {
                 }
                 hero = nullptr;
             }
-            it = Erase(it);
+            EraseAt(walkAt);
             delete o;
         } else {
             o->Update();
-            ++it;
+            ++walkAt;
         }
     }
+    walking = false;
 
     if (hero == nullptr) return;
 
@@ -114,19 +195,19 @@ void CGame::Tick() {
     if (d > 0) Scroll(d);
 
     if (hero->x == VIEW_WIDTH - hero->width) {
-        for (auto it = objects.begin(); it != objects.end();) {
-            if (*it == hero) {
-                ++it;
+        for (size_t i = 0; i < inOrder.size();) {
+            if (inOrder[i] == hero) {
+                ++i;
             } else {
-                CObject* o = *it;
-                it = Erase(it);
+                CObject* o = inOrder[i];
+                EraseAt(i);
                 delete o;
             }
         }
         levelIndex += 1;
         if (levelIndex == levelCount) {
             PlayMusic(MUSIC_NONE);
-            Erase(objects.find(hero));
+            EraseAt(0);
             delete hero;
             hero = nullptr;
         } else {
@@ -168,6 +249,7 @@ void CGame::StartLevel() {
     }
     scrollX = 0;
     nextColumn = 20;
+    Regrid();
 }
 
 void CGame::AddObject(CObject* obj) {

@@ -2,6 +2,7 @@
 // builds the level as the view reaches it and moves objects with collisions.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <set>
 #include <vector>
@@ -52,14 +53,46 @@ public:
     // Deletes every object and empties the set; no game runs afterwards.
     void DeleteAll();
 
-    // The elements of `objects` in the same order, in one flat array, for the
-    // walks that only read: the collision scan, scrolling and drawing. Every
-    // change to the set goes through CGame, which keeps the two in step.
+    // The elements of `objects` in the same order, in one flat array: the
+    // tick walks it, and so do scrolling and drawing. Every change to the set
+    // goes through CGame, which keeps the two in step.
     const std::vector<CObject*>& InOrder() const { return inOrder; }
 
-private:
-    std::vector<CObject*> inOrder;
+    // Appends to out the objects other than `except` whose box meets the
+    // area (edges included), in the set's order: the collision scan's
+    // candidates. Only the grid cells the area can reach are looked at.
+    void FindNear(const CObject* except, int left, int top, int right, int bottom,
+                  std::vector<CObject*>* out) const;
+    // Says that o's box changed other than through MoveObject or Scroll (a
+    // change of size, a jump to a new place), so that FindNear meets it there.
+    void Moved(CObject* o);
+    // True when every object sits in the grid cell of its box, once.
+    bool GridInStep() const;
+    // Tests and benchmarks: FindNear tests every object instead, as the
+    // grid's results must equal.
+    bool fullScan = false;
 
+private:
+    // Cells of 16 x 16 pixels on a 32 x 32 ring, so 512 pixels each way; an
+    // object sits in the cell of its top-left corner in level coordinates
+    // (x + scrollX), which scrolling leaves alone. Objects far apart may
+    // share a cell: FindNear still tests each box exactly.
+    static constexpr int CELL_SHIFT = 4;
+    static constexpr uint32_t RING = 32;
+
+    std::vector<CObject*> inOrder;
+    std::vector<uint16_t> cellOf;  // each inOrder element's cell
+    std::vector<std::vector<CObject*>> cells = std::vector<std::vector<CObject*>>(RING * RING);
+    // The largest box seen since the world was emptied: how far left of and
+    // above an area a corner may sit whose box still reaches it.
+    int32_t widest = 0;
+    int32_t tallest = 0;
+    // Tick's place in inOrder while it walks, kept right as objects join.
+    size_t walkAt = 0;
+    bool walking = false;
+
+    uint16_t CellOf(const CObject* o) const;
     void Insert(CObject* obj);
-    std::multiset<CObject*>::iterator Erase(std::multiset<CObject*>::iterator it);
+    void EraseAt(size_t i);
+    void Regrid();
 };
