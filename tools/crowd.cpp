@@ -6,6 +6,7 @@
 #include "world/game.h"
 
 void StartCrowd(CGame& game, int walkers, int shells) {
+    game.DeleteAll();
     game.NewGame();
     // Seventeen to a row, 20 pixels apart, the rows stacked upwards from just
     // over the ground: the first rows fall a little and the later ones land

@@ -59,18 +59,17 @@ void CGame::DeleteAll() {
         delete o;
     objects.clear();
     inOrder.clear();
-    cellOf.clear();
     for (std::vector<CObject*>& cell : cells)
         cell.clear();
     widest = tallest = 0;
     hero = nullptr;
 }
 
-uint16_t CGame::CellOf(const CObject* o) const {
+int32_t CGame::CellOf(const CObject* o) const {
     // Unsigned, so that a negative coordinate wraps onto the ring like any other.
     const uint32_t cx = (static_cast<uint32_t>(o->x + scrollX) >> CELL_SHIFT) & (RING - 1);
     const uint32_t cy = (static_cast<uint32_t>(o->y) >> CELL_SHIFT) & (RING - 1);
-    return static_cast<uint16_t>(cy * RING + cx);
+    return static_cast<int32_t>(cy * RING + cx);
 }
 
 namespace {
@@ -93,9 +92,8 @@ void CGame::Insert(CObject* obj) {
     const auto at = std::upper_bound(inOrder.begin(), inOrder.end(), obj);
     const size_t i = static_cast<size_t>(at - inOrder.begin());
     inOrder.insert(at, obj);
-    const uint16_t cell = CellOf(obj);
-    cellOf.insert(cellOf.begin() + static_cast<std::ptrdiff_t>(i), cell);
-    cells[cell].push_back(obj);
+    obj->gridCell = CellOf(obj);
+    cells[static_cast<size_t>(obj->gridCell)].push_back(obj);
     widest = std::max(widest, obj->width);
     tallest = std::max(tallest, obj->height);
     // Below the walk's cursor: the walk must not meet the cursor's object twice.
@@ -105,23 +103,21 @@ void CGame::Insert(CObject* obj) {
 // Takes inOrder[i] out of the set, the array and the grid, deleting nothing.
 void CGame::EraseAt(size_t i) {
     CObject* o = inOrder[i];
-    Unlist(cells[cellOf[i]], o);
+    Unlist(cells[static_cast<size_t>(o->gridCell)], o);
+    o->gridCell = -1;
     inOrder.erase(inOrder.begin() + static_cast<std::ptrdiff_t>(i));
-    cellOf.erase(cellOf.begin() + static_cast<std::ptrdiff_t>(i));
     objects.erase(objects.find(o));
 }
 
 void CGame::Moved(CObject* o) {
-    const auto at = std::lower_bound(inOrder.begin(), inOrder.end(), o);
-    if (at == inOrder.end() || *at != o) return;  // not in the world (a test's loose box)
-    const size_t i = static_cast<size_t>(at - inOrder.begin());
+    if (o->gridCell < 0) return;  // not in the world (a test's loose box)
     widest = std::max(widest, o->width);
     tallest = std::max(tallest, o->height);
-    const uint16_t cell = CellOf(o);
-    if (cell == cellOf[i]) return;
-    Unlist(cells[cellOf[i]], o);
-    cells[cell].push_back(o);
-    cellOf[i] = cell;
+    const int32_t cell = CellOf(o);
+    if (cell == o->gridCell) return;
+    Unlist(cells[static_cast<size_t>(o->gridCell)], o);
+    cells[static_cast<size_t>(cell)].push_back(o);
+    o->gridCell = cell;
 }
 
 // Every object put in its cell afresh: after a new level, which moves the
@@ -129,25 +125,22 @@ void CGame::Moved(CObject* o) {
 void CGame::Regrid() {
     for (std::vector<CObject*>& cell : cells)
         cell.clear();
-    for (size_t i = 0; i < inOrder.size(); ++i) {
-        CObject* o = inOrder[i];
-        cellOf[i] = CellOf(o);
-        cells[cellOf[i]].push_back(o);
+    for (CObject* o : inOrder) {
+        o->gridCell = CellOf(o);
+        cells[static_cast<size_t>(o->gridCell)].push_back(o);
         widest = std::max(widest, o->width);
         tallest = std::max(tallest, o->height);
     }
 }
 
 bool CGame::GridInStep() const {
-    if (cellOf.size() != inOrder.size()) return false;
     size_t listed = 0;
     for (const std::vector<CObject*>& cell : cells)
         listed += cell.size();
     if (listed != inOrder.size()) return false;
-    for (size_t i = 0; i < inOrder.size(); ++i) {
-        const CObject* o = inOrder[i];
-        if (cellOf[i] != CellOf(o) || o->width > widest || o->height > tallest) return false;
-        const std::vector<CObject*>& cell = cells[cellOf[i]];
+    for (const CObject* o : inOrder) {
+        if (o->gridCell != CellOf(o) || o->width > widest || o->height > tallest) return false;
+        const std::vector<CObject*>& cell = cells[static_cast<size_t>(o->gridCell)];
         if (std::count(cell.begin(), cell.end(), o) != 1) return false;
     }
     return true;

@@ -81,7 +81,6 @@ private:
     static constexpr uint32_t RING = 32;
 
     std::vector<CObject*> inOrder;
-    std::vector<uint16_t> cellOf;  // each inOrder element's cell
     std::vector<std::vector<CObject*>> cells = std::vector<std::vector<CObject*>>(RING * RING);
     // The largest box seen since the world was emptied: how far left of and
     // above an area a corner may sit whose box still reaches it.
@@ -91,7 +90,7 @@ private:
     size_t walkAt = 0;
     bool walking = false;
 
-    uint16_t CellOf(const CObject* o) const;
+    int32_t CellOf(const CObject* o) const;
     void Insert(CObject* obj);
     void EraseAt(size_t i);
     void Regrid();
