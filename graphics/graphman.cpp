@@ -32,6 +32,11 @@ const HELPLINE helpLines[] = {
     {30, 220, "under the SIL OFL-1.1."},
 };
 
+void MarkRows(bool* rowChanged, const VIEWBOX& box) {
+    for (int y = box.y0; y < box.y1; ++y)
+        rowChanged[y] = true;
+}
+
 void Fill(uint32_t** lines, const VIEWBOX& box) {
     if (box.x1 - box.x0 == 16) {
         // A tile's width: a fill of known size, unrolled by the compiler.
@@ -177,7 +182,7 @@ bool DrawnBefore(const DRAWNBOX& a, const DRAWNBOX& b) {
 // Fills what the last frame drew over, except where this frame's opaque
 // frames will cover it anyway. Those are looked for at the same object:
 // most objects stand where they stood, in the same drawing order.
-void FillLastFrame(uint32_t** lines, const std::vector<DRAWNBOX>& last,
+void FillLastFrame(uint32_t** lines, bool* rowChanged, const std::vector<DRAWNBOX>& last,
                    const std::vector<PLACEDFRAME>& next) {
     size_t n = 0;
     for (const DRAWNBOX& old : last) {
@@ -186,7 +191,10 @@ void FillLastFrame(uint32_t** lines, const std::vector<DRAWNBOX>& last,
         const bool covered = n < next.size() && next[n].opaque &&
                              next[n].drawn.object == old.object &&
                              next[n].drawn.layer == old.layer && Inside(old.box, next[n].drawn.box);
-        if (!covered) Fill(lines, old.box);
+        if (!covered) {
+            Fill(lines, old.box);
+            MarkRows(rowChanged, old.box);
+        }
     }
 }
 
@@ -225,11 +233,15 @@ void CGraphMan::Draw() {
         }
     }
 
+    // The rows written from here on; the backend may show only those.
+    bool* rowChanged = graph->rowChanged;
+    std::fill(rowChanged, rowChanged + VIEW_HEIGHT, false);
     const void* level = objects != nullptr ? game->level : nullptr;
     if (onlyCoveredDirty && coveredBuffer == lines[0] && coveredLevel == level) {
-        FillLastFrame(lines, covered, placed);
+        FillLastFrame(lines, rowChanged, covered, placed);
     } else {
         Fill(lines, {0, 0, VIEW_WIDTH, VIEW_HEIGHT});
+        MarkRows(rowChanged, {0, 0, VIEW_WIDTH, VIEW_HEIGHT});
     }
     covered.clear();
     coveredBuffer = lines[0];
@@ -245,8 +257,10 @@ void CGraphMan::Draw() {
     } else {
         for (const PLACEDFRAME& p : placed) {
             Blit(lines, p);
+            MarkRows(rowChanged, p.drawn.box);
             covered.push_back(p.drawn);
         }
     }
+    graph->rowsMarked = true;
     graph->Refresh();
 }
