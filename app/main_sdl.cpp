@@ -398,7 +398,11 @@ int main(int argc, char** argv) {
         if (!running) break;
         const Uint64 now = SDL_GetTicks64();
         if (shell.pause.Shown() || session.Done()) {
-            SDL_Delay(static_cast<Uint32>(TICK_MS / 5));
+            // Nothing runs until an event comes, so wait for one. The X11
+            // wake-up above is sent only for an event another thread pushes
+            // while this one waits, and no thread of ours pushes any; the
+            // timeout bounds the wait all the same.
+            if (SDL_WaitEventTimeout(&event, 500) != 0) running = HandleEvent(shell, event);
         } else if (now >= shell.due) {
             shell.due = NextTick(shell.due, now);
             // Tab held plays a tape at four times its speed.
