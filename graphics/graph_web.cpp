@@ -50,13 +50,16 @@ void CGraph::Refresh() {
     if (memDC == nullptr) return;
     const bool onlyMarked = rowsMarked;
     rowsMarked = false;
-    int top = VIEW_HEIGHT, bottom = 0;
-    for (int y = 0; y < VIEW_HEIGHT; ++y) {
-        if (onlyMarked && !rowChanged[y]) continue;
-        ToPage(lines[y], pagePixels + y * VIEW_WIDTH);
-        top = y < top ? y : top;
-        bottom = y + 1;
+    // Each run of changed rows is converted and put on its own; the canvas
+    // keeps what it showed, so an unchanged frame puts nothing.
+    for (int y = 0; y < VIEW_HEIGHT;) {
+        if (onlyMarked && !rowChanged[y]) {
+            ++y;
+            continue;
+        }
+        const int top = y;
+        for (; y < VIEW_HEIGHT && (!onlyMarked || rowChanged[y]); ++y)
+            ToPage(lines[y], pagePixels + y * VIEW_WIDTH);
+        PagePresent(top, y - top);
     }
-    // The canvas keeps what it showed: an unchanged frame puts nothing.
-    if (top < bottom) PagePresent(top, bottom - top);
 }
