@@ -260,20 +260,20 @@ BENCHMARK(BM_FillCopyFloor)->Unit(benchmark::kMicrosecond);
 // times the next 50 (the iteration's time; tick_ns is one tick). The second
 // argument 1 scans every object instead of the grid: the cost the grid
 // saves, measured in the same run.
-void BM_Crowd(benchmark::State& state) {
+void Crowd(benchmark::State& state, bool fullScan, bool draw) {
     const int walkers = static_cast<int>(state.range(0));
     constexpr int SETTLE = 20, TIMED = 50;
     long enemies = 0;
     double seconds = 0;
     for (auto _ : state) {
         CHeadlessShell g(false);
-        g.game.fullScan = state.range(1) != 0;
+        g.game.fullScan = fullScan;
         StartCrowd(g.game, walkers, 0);
         for (int i = 0; i < SETTLE; ++i)
-            g.game.Tick();
+            g.Tick(draw);
         const auto t0 = std::chrono::steady_clock::now();
         for (int i = 0; i < TIMED; ++i)
-            g.game.Tick();
+            g.Tick(draw);
         const auto t1 = std::chrono::steady_clock::now();
         const double taken = std::chrono::duration<double>(t1 - t0).count();
         state.SetIterationTime(taken);
@@ -285,9 +285,25 @@ void BM_Crowd(benchmark::State& state) {
     state.counters["tick_ns"] = seconds * 1e9 / (static_cast<double>(state.iterations()) * TIMED);
     state.counters["enemies_left"] = static_cast<double>(enemies);
 }
+void BM_Crowd(benchmark::State& state) {
+    Crowd(state, state.range(1) != 0, false);
+}
 BENCHMARK(BM_Crowd)
     ->ArgNames({"walkers", "full_scan"})
     ->ArgsProduct({{0, 20, 100, 400}, {0, 1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// The same crowds on the grid, each tick with its frame, as a player sees them.
+void BM_CrowdWithFrame(benchmark::State& state) {
+    Crowd(state, false, true);
+}
+BENCHMARK(BM_CrowdWithFrame)
+    ->ArgName("walkers")
+    ->Arg(0)
+    ->Arg(20)
+    ->Arg(100)
+    ->Arg(400)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
