@@ -61,14 +61,13 @@ void CGame::DeleteAll() {
     inOrder.clear();
     for (std::vector<CObject*>& cell : cells)
         cell.clear();
-    widest = tallest = 0;
     hero = nullptr;
 }
 
 int32_t CGame::CellOf(const CObject* o) const {
-    // Unsigned, so that a negative coordinate wraps onto the ring like any other.
-    const uint32_t cx = (static_cast<uint32_t>(o->x + scrollX) >> CELL_SHIFT) & (RING - 1);
-    const uint32_t cy = (static_cast<uint32_t>(o->y) >> CELL_SHIFT) & (RING - 1);
+    if (o->width > CELL || o->height > CELL) return LARGE;
+    const uint32_t cx = CellIndex(o->x + scrollX) & (RING - 1);
+    const uint32_t cy = CellIndex(o->y) & (RING - 1);
     return static_cast<int32_t>(cy * RING + cx);
 }
 
@@ -94,8 +93,6 @@ void CGame::Insert(CObject* obj) {
     inOrder.insert(at, obj);
     obj->gridCell = CellOf(obj);
     cells[static_cast<size_t>(obj->gridCell)].push_back(obj);
-    widest = std::max(widest, obj->width);
-    tallest = std::max(tallest, obj->height);
     // Below the walk's cursor: the walk must not meet the cursor's object twice.
     if (walking && i <= walkAt) ++walkAt;
 }
@@ -111,8 +108,6 @@ void CGame::EraseAt(size_t i) {
 
 void CGame::Moved(CObject* o) {
     if (o->gridCell < 0) return;  // not in the world (a test's loose box)
-    widest = std::max(widest, o->width);
-    tallest = std::max(tallest, o->height);
     const int32_t cell = CellOf(o);
     if (cell == o->gridCell) return;
     Unlist(cells[static_cast<size_t>(o->gridCell)], o);
@@ -128,8 +123,6 @@ void CGame::Regrid() {
     for (CObject* o : inOrder) {
         o->gridCell = CellOf(o);
         cells[static_cast<size_t>(o->gridCell)].push_back(o);
-        widest = std::max(widest, o->width);
-        tallest = std::max(tallest, o->height);
     }
 }
 
@@ -139,7 +132,7 @@ bool CGame::GridInStep() const {
         listed += cell.size();
     if (listed != inOrder.size()) return false;
     for (const CObject* o : inOrder) {
-        if (o->gridCell != CellOf(o) || o->width > widest || o->height > tallest) return false;
+        if (o->gridCell != CellOf(o)) return false;
         const std::vector<CObject*>& cell = cells[static_cast<size_t>(o->gridCell)];
         if (std::count(cell.begin(), cell.end(), o) != 1) return false;
     }

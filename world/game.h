@@ -74,23 +74,28 @@ public:
 
 private:
     // Cells of 16 x 16 pixels on a 32 x 32 ring, so 512 pixels each way; an
-    // object sits in the cell of its top-left corner in level coordinates
-    // (x + scrollX), which scrolling leaves alone. Objects far apart may
-    // share a cell: FindNear still tests each box exactly.
+    // object no larger than a cell sits in the cell of its top-left corner
+    // in level coordinates (x + scrollX), which scrolling leaves alone, so
+    // its box reaches one cell to the right and below at most. Objects far
+    // apart may share a cell: FindNear still tests each box exactly. The few
+    // larger objects (pipes, a grown hero) sit in one more list, LARGE, that
+    // every scan looks through.
     static constexpr int CELL_SHIFT = 4;
+    static constexpr int32_t CELL = 1 << CELL_SHIFT;
     static constexpr uint32_t RING = 32;
+    static constexpr int32_t LARGE = RING * RING;
 
     std::vector<CObject*> inOrder;
-    std::vector<std::vector<CObject*>> cells = std::vector<std::vector<CObject*>>(RING * RING);
-    // The largest box seen since the world was emptied: how far left of and
-    // above an area a corner may sit whose box still reaches it.
-    int32_t widest = 0;
-    int32_t tallest = 0;
+    std::vector<std::vector<CObject*>> cells = std::vector<std::vector<CObject*>>(LARGE + 1);
     // Tick's place in inOrder while it walks, kept right as objects join.
     size_t walkAt = 0;
     bool walking = false;
 
     int32_t CellOf(const CObject* o) const;
+    // v / CELL rounded down, negative v too, as a ring coordinate.
+    static uint32_t CellIndex(int32_t v) {
+        return static_cast<uint32_t>(v < 0 ? ~(~v >> CELL_SHIFT) : v >> CELL_SHIFT);
+    }
     void Insert(CObject* obj);
     void EraseAt(size_t i);
     void Regrid();

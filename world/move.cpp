@@ -274,12 +274,12 @@ void CGame::FindNear(const CObject* except, int left, int top, int right, int bo
             if (meets(o)) out->push_back(o);
         return;
     }
-    // The cells that hold a corner whose box can reach the area; a span as
-    // wide as the ring takes every column (or row) once.
-    const uint32_t x0 = static_cast<uint32_t>(left - widest + scrollX) >> CELL_SHIFT;
-    const uint32_t x1 = static_cast<uint32_t>(right + scrollX) >> CELL_SHIFT;
-    const uint32_t y0 = static_cast<uint32_t>(top - tallest) >> CELL_SHIFT;
-    const uint32_t y1 = static_cast<uint32_t>(bottom) >> CELL_SHIFT;
+    // The cells that hold a corner whose box can reach the area (a cell's
+    // size to the left and above it); a span as wide as the ring takes every
+    // column (or row) once. Then the large objects.
+    // (Rounded down on both sides of zero, so the spans come out right.)
+    const uint32_t x0 = CellIndex(left - CELL + scrollX), x1 = CellIndex(right + scrollX);
+    const uint32_t y0 = CellIndex(top - CELL), y1 = CellIndex(bottom);
     const uint32_t columns = std::min(x1 - x0 + 1, RING), rows = std::min(y1 - y0 + 1, RING);
     const size_t start = out->size();
     for (uint32_t j = 0; j < rows; ++j) {
@@ -289,6 +289,8 @@ void CGame::FindNear(const CObject* except, int left, int top, int right, int bo
                 if (meets(o)) out->push_back(o);
         }
     }
+    for (CObject* o : cells[LARGE])
+        if (meets(o)) out->push_back(o);
     // A handful at most: the set's order by insertion.
     for (size_t i = start + 1; i < out->size(); ++i) {
         CObject* o = (*out)[i];
