@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -32,10 +33,26 @@ const HELPLINE helpLines[] = {
     {30, 220, "under the SIL OFL-1.1."},
 };
 
-void MarkRows(bool* rowChanged, const VIEWBOX& box) {
-    for (int y = box.y0; y < box.y1; ++y)
-        rowChanged[y] = true;
-}
+// The rows a frame writes, kept as the boxes' first and past-the-end rows
+// (two adds a box) and turned into one flag a row at the end.
+class CRowMarks {
+public:
+    void Clear() { std::fill(std::begin(edges), std::end(edges), 0); }
+    void Mark(const VIEWBOX& box) {
+        ++edges[box.y0];
+        --edges[box.y1];
+    }
+    void Write(bool* rowChanged) const {
+        int open = 0;
+        for (int y = 0; y < VIEW_HEIGHT; ++y) {
+            open += edges[y];
+            rowChanged[y] = open > 0;
+        }
+    }
+
+private:
+    int16_t edges[VIEW_HEIGHT + 1];
+};
 
 void Fill(uint32_t** lines, const VIEWBOX& box) {
     if (box.x1 - box.x0 == 16) {
@@ -182,7 +199,7 @@ bool DrawnBefore(const DRAWNBOX& a, const DRAWNBOX& b) {
 // Fills what the last frame drew over, except where this frame's opaque
 // frames will cover it anyway. Those are looked for at the same object:
 // most objects stand where they stood, in the same drawing order.
-void FillLastFrame(uint32_t** lines, bool* rowChanged, const std::vector<DRAWNBOX>& last,
+void FillLastFrame(uint32_t** lines, CRowMarks& marks, const std::vector<DRAWNBOX>& last,
                    const std::vector<PLACEDFRAME>& next) {
     size_t n = 0;
     for (const DRAWNBOX& old : last) {
@@ -193,7 +210,7 @@ void FillLastFrame(uint32_t** lines, bool* rowChanged, const std::vector<DRAWNBO
                              next[n].drawn.layer == old.layer && Inside(old.box, next[n].drawn.box);
         if (!covered) {
             Fill(lines, old.box);
-            MarkRows(rowChanged, old.box);
+            marks.Mark(old.box);
         }
     }
 }
@@ -234,14 +251,14 @@ void CGraphMan::Draw() {
     }
 
     // The rows written from here on; the backend may show only those.
-    bool* rowChanged = graph->rowChanged;
-    std::fill(rowChanged, rowChanged + VIEW_HEIGHT, false);
+    static CRowMarks marks;
+    marks.Clear();
     const void* level = objects != nullptr ? game->level : nullptr;
     if (onlyCoveredDirty && coveredBuffer == lines[0] && coveredLevel == level) {
-        FillLastFrame(lines, rowChanged, covered, placed);
+        FillLastFrame(lines, marks, covered, placed);
     } else {
         Fill(lines, {0, 0, VIEW_WIDTH, VIEW_HEIGHT});
-        MarkRows(rowChanged, {0, 0, VIEW_WIDTH, VIEW_HEIGHT});
+        marks.Mark({0, 0, VIEW_WIDTH, VIEW_HEIGHT});
     }
     covered.clear();
     coveredBuffer = lines[0];
@@ -257,10 +274,11 @@ void CGraphMan::Draw() {
     } else {
         for (const PLACEDFRAME& p : placed) {
             Blit(lines, p);
-            MarkRows(rowChanged, p.drawn.box);
+            marks.Mark(p.drawn.box);
             covered.push_back(p.drawn);
         }
     }
+    marks.Write(graph->rowChanged);
     graph->rowsMarked = true;
     graph->Refresh();
 }
