@@ -316,6 +316,24 @@
             canvas.focus();
         });
 
+        // The session as a link to the run page: the tape rides in the
+        // fragment, which no server sees.
+        document.getElementById("share").addEventListener("click", async () => {
+            const shared = document.getElementById("shared");
+            try {
+                const url = new URL("run.html", location.href);
+                url.hash = await TavronaRunLink.encode(text(5));
+                shared.href = url.href;
+                shared.textContent = "link to this run";
+                if (navigator.clipboard) navigator.clipboard.writeText(url.href).catch(() => {});
+            } catch (e) {
+                shared.removeAttribute("href");
+                shared.textContent = e.message;
+            }
+            shared.hidden = false;
+            canvas.focus();
+        });
+
         window.addEventListener("keydown", (event) => {
             // The volume slider keeps its arrow keys while it has the focus.
             if (event.target === volume) return;
