@@ -12,6 +12,8 @@
                                         tapes and links; run links both ways and "Share run"
   web_check.py zip ZIP                  the release zip holds the pages and plays
   web_check.py trace BUILD-WEB TAPE     prints the page's whole trace of TAPE
+  web_check.py shot BUILD-WEB OUT.png  the README's picture of the run page, verified and
+                                        paused in level 1 of playthrough_power
   web_check.py bench BUILD-WEB TAPE [ROUNDS]
                                         the bench and floor pages, alternating
 
@@ -635,7 +637,49 @@ async def check_run(build, replay):
         check(got == "ok", "the shared run verifies on the run page: %s" %
               await page.evaluate("tavronaRun.status()"))
 
+        # The game page in watch mode plays a link's tape in real time; keys
+        # held meanwhile change nothing.
+        small = os.path.join(TAPES, "playthrough_small.tape")
+        scrolls = {}
+        for line in native(replay, "--trace", small).stdout.splitlines()[:-1]:
+            fields = dict(w.split("=", 1) for w in line.split())
+            scrolls[int(fields["tick"])] = int(fields["scroll"])
+        await page.open(url + "index.html" + run_link(open(small, "rb").read()))
+        await page.key("ArrowLeft", True)
+        await asyncio.sleep(2.5)
+        at = await page.evaluate(
+            "[tavrona.watching(), tavrona.ticks(), tavrona.scroll(), tavrona.keys()]")
+        await page.key("ArrowLeft", False)
+        check(at[0] and at[1] >= 40 and scrolls.get(at[1]) == at[2] > 0 and at[3] == 0,
+              "watching a link, the game page is where the tape is, Left held or not: "
+              "tick %d scroll %d keys %d" % tuple(at[1:]))
+        await page.open(url + "index.html?bad" + good[:40] + "*" + good[41:])
+        gate = await page.evaluate("document.getElementById('gate').textContent")
+        check(gate == "The game cannot start here: this link is damaged: character 41 is not "
+              "base64url", "a damaged link on the game page says so: %r" % gate)
+
     await with_page(build, {}, body)
+
+
+async def run_page_shot(build, out):
+    async def body(page, url):
+        await page.send("Emulation.setDeviceMetricsOverride", width=680, height=900,
+                        deviceScaleFactor=1, mobile=False)
+        await page.send("DOM.enable")
+        await page.open(url + "run.html")
+        await set_file(page, "#file", os.path.join(TAPES, "playthrough_power.tape"))
+        if await wait_run(page) != "ok":
+            return 1
+        await page.evaluate("(() => { document.getElementById('play').click();"
+                            " const s = document.getElementById('seek'); s.value = 420;"
+                            " s.dispatchEvent(new Event('input')); })()")
+        await asyncio.sleep(0.5)
+        shot = await page.send("Page.captureScreenshot", format="png", captureBeyondViewport=True)
+        with open(out, "wb") as f:
+            f.write(base64.b64decode(shot["data"]))
+        return 0
+
+    return await with_page(build, {}, body)
 
 
 async def print_trace(build, tape):
@@ -680,6 +724,8 @@ def main(argv):
         asyncio.run(check_tapes(build, argv[3], argv[4]))
     elif what == "play" and len(argv) == 4:
         asyncio.run(check_play(build, argv[3]))
+    elif what == "shot" and len(argv) == 4:
+        return asyncio.run(run_page_shot(build, argv[3]))
     elif what == "run" and len(argv) == 4:
         asyncio.run(check_run(build, argv[3]))
     elif what == "trace" and len(argv) == 4:
