@@ -192,7 +192,7 @@
     // ---- playing back
 
     const player = {tape: null, module: null, length: 0, pos: 0, last: 0, paused: false,
-                    seeking: null, dirty: false, run: 0};
+                    seeking: null, dragging: false, dirty: false, run: 0};
 
     function stopPlayer() {
         ++player.run;
@@ -246,7 +246,7 @@
             player.dirty = false;
         }
         const at = player.seeking === null ? module.ticks() : Number(seek.value);
-        if (player.seeking === null && document.activeElement !== seek) seek.value = at;
+        if (player.seeking === null && !player.dragging) seek.value = at;
         clock.textContent = tapeTime(at) + " / " + tapeTime(player.length);
         requestAnimationFrame((t) => frame(run, t));
     }
@@ -288,6 +288,13 @@
         player.seeking = null;
     }
 
+    // While the player holds the seek bar it stays where the hand put it.
+    seek.addEventListener("pointerdown", () => {
+        player.dragging = true;
+    });
+    window.addEventListener("pointerup", () => {
+        player.dragging = false;
+    });
     seek.addEventListener("input", () => {
         if (player.module !== null) seekTo(Number(seek.value));
     });
