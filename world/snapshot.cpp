@@ -252,4 +252,6 @@ void LoadWorld(CSnapReader& r, CGame& game) {
     while (next < old.size())
         game.RemoveObject(old[next++]);
     game.hero = static_cast<CBimlo*>(hero);
+    // The boxes and the scroll changed behind the grid's back.
+    game.Regrid();
 }
