@@ -24,18 +24,6 @@
 #include "world/game.h"
 #include "world/levels.h"
 
-int32_t CSnapReader::Get() {
-    if (!ok || size - at < 4) {
-        ok = false;
-        return 0;
-    }
-    uint32_t u = 0;
-    for (int i = 0; i < 4; ++i)
-        u |= static_cast<uint32_t>(data[at + i]) << (8 * i);
-    at += 4;
-    return static_cast<int32_t>(u);
-}
-
 void CSnapReader::Bool(bool& v) {
     if (!ok || at == size || data[at] > 1) {
         ok = false;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -33,13 +34,14 @@ public:
         n += 4;
     }
     size_t Size() const { return n; }
-    // Writes over four bytes put earlier.
+    // Writes over four bytes put earlier: one store of the little-endian
+    // value, not four, which counts in a snapshot taken every few ticks.
     void PutAt(size_t at, int32_t v) {
-        const uint32_t u = static_cast<uint32_t>(v);
-        out[at] = static_cast<uint8_t>(u);
-        out[at + 1] = static_cast<uint8_t>(u >> 8);
-        out[at + 2] = static_cast<uint8_t>(u >> 16);
-        out[at + 3] = static_cast<uint8_t>(u >> 24);
+        uint32_t u = static_cast<uint32_t>(v);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+        u = __builtin_bswap32(u);
+#endif
+        std::memcpy(out.data() + at, &u, sizeof u);
     }
 
 private:
@@ -58,10 +60,28 @@ public:
     CSnapReader(const uint8_t* data, size_t size) : data(data), size(size) {}
     void Int32(int32_t& v) override { v = Get(); }
     void Bool(bool& v) override;
-    int32_t Get();
-    bool Ok() const { return ok; }
-    bool AtEnd() const { return at == size; }
-    size_t Offset() const { return at; }
+    int32_t Get() {
+        if (!ok || size - at < 4) {
+            ok = false;
+            return 0;
+        }
+        uint32_t u;
+        std::memcpy(&u, data + at, sizeof u);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+        u = __builtin_bswap32(u);
+#endif
+        at += 4;
+        return static_cast<int32_t>(u);
+    }
+    bool Ok() const {
+        return ok;
+    }
+    bool AtEnd() const {
+        return at == size;
+    }
+    size_t Offset() const {
+        return at;
+    }
 
 private:
     const uint8_t* data;
