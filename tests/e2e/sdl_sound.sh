@@ -27,19 +27,9 @@ jump_sound="$(dirname "$0")/../../sound/data/Jump.u8"
 PLAY_SECONDS=7
 JUMPS=5
 
-for tool in Xvfb xdotool python3; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "FAIL: $tool is not installed"
-        exit 1
-    fi
-done
-[ -f "$jump_sound" ] || {
-    echo "FAIL: no $jump_sound"
-    exit 1
-}
-
 work=$(mktemp -d)
 . "$(dirname "$0")/lib.sh"
+require_tools Xvfb xdotool python3
 xvfb_pid=
 game_pid=
 cleanup() {
@@ -50,11 +40,13 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# Unlike lib.sh's, stops at the first failure, with the game's messages.
 fail() {
     echo "FAIL: $*"
     [ -s "$work/game.err" ] && sed 's/^/  game: /' "$work/game.err"
     exit 1
 }
+[ -f "$jump_sound" ] || fail "no $jump_sound"
 
 start_xvfb 1024x768x24 || fail "Xvfb did not start"
 
