@@ -7,6 +7,7 @@
 #include <io.h>
 #endif
 
+#include <algorithm>
 #include <cerrno>
 #include <cinttypes>
 #include <cstdint>
@@ -53,6 +54,7 @@ struct OPTIONS {
     int64_t saveAt = -1;
     std::string saveFile;
     std::string loadFile;
+    std::string soundLatency;  // --sound-latency: empty or normal, or low
     std::string tape;
 };
 
@@ -75,6 +77,9 @@ const OPTION OPTION_TABLE[] = {
     {"--every", "N", "with --png: only every Nth tick's frame", nullptr, &OPTIONS::every},
     {"--sprites", "FILE.png", "write a contact sheet of every sprite", nullptr, &OPTIONS::sprites},
     {"--wav", "FILE.wav", "write the sound mix (8-bit mono, 11025 Hz)", nullptr, &OPTIONS::wav},
+    {"--sound-latency", "normal|low",
+     "with --wav: the sound device's blocks, as the game's setting sound_latency", nullptr,
+     &OPTIONS::soundLatency},
     {"--no-draw", nullptr, "step the world only, drawing nothing (faster)", &OPTIONS::noDraw,
      nullptr},
     {"--save-state", "TICK FILE", "write the game after tick TICK to FILE", nullptr,
@@ -95,7 +100,8 @@ const OPTION OPTION_TABLE[] = {
 
 const char* const USAGE =
     "Usage: tavrona-replay [--trace] [--objects] [--png DIR [--every N]] [--sprites FILE.png] "
-    "[--wav FILE.wav] [--no-draw] [--save-state TICK FILE] [--load-state FILE] TAPE|-\n"
+    "[--wav FILE.wav [--sound-latency normal|low]] [--no-draw] [--save-state TICK FILE] "
+    "[--load-state FILE] TAPE|-\n"
     "  or:  tavrona-replay --verify [--draw] [--load-state FILE] TAPE|-\n"
     "  or:  tavrona-replay --load-state FILE [--trace] ...   (the state's own tape)\n"
     "  or:  tavrona-replay --stamp [--draw] TAPE|-\n"
@@ -112,9 +118,15 @@ std::string Help() {
         "\nPlays a tape of key states in the game without a window; \"-\" reads the tape\n"
         "from standard input. The tape format: docs/tapes.md in the sources,\n"
         "/usr/share/doc/tavrona/tapes.md when installed.\n\n";
+    auto named = [](const OPTION& o) {
+        return std::string(o.name) + (o.value ? std::string(" ") + o.value : "");
+    };
+    size_t width = 0;
+    for (const OPTION& o : OPTION_TABLE)
+        width = std::max(width, named(o).size() + 2);
     for (const OPTION& o : OPTION_TABLE) {
-        std::string name = std::string(o.name) + (o.value ? std::string(" ") + o.value : "");
-        name.resize(std::max<size_t>(20, name.size() + 2), ' ');
+        std::string name = named(o);
+        name.resize(width, ' ');
         text += "  " + name + o.help + "\n";
     }
     text +=
@@ -153,6 +165,10 @@ bool ParseArgs(int argc, char** argv, OPTIONS* o, std::string* error) {
             }
             if (a == "--every" && !ParseWhole(o->every, INT64_MAX, &o->everyTicks))
                 o->everyTicks = 0;
+            if (a == "--sound-latency" && o->soundLatency != "normal" && o->soundLatency != "low") {
+                *error = "--sound-latency takes normal or low";
+                return false;
+            }
             if (a == "--every" && o->everyTicks < 1) {
                 *error = "--every takes a whole number of at least 1";
                 return false;
@@ -180,6 +196,10 @@ bool ParseArgs(int argc, char** argv, OPTIONS* o, std::string* error) {
     }
     if (o->noDraw && !o->pngDir.empty()) {
         *error = "--no-draw and --png cannot go together";
+        return false;
+    }
+    if (!o->soundLatency.empty() && o->wav.empty()) {
+        *error = "--sound-latency needs --wav";
         return false;
     }
     if (!o->every.empty() && o->pngDir.empty()) {
@@ -256,8 +276,8 @@ bool WriteFrame(CGraph& graph, const std::string& path, std::string* error) {
 
 // The mix as the headless device plays it: whole blocks, up to the end of
 // the last tick.
-int64_t WavSamples(int64_t ticks) {
-    return ticks * SOUND_RATE / 20 / SOUND_BLOCK_SIZE * SOUND_BLOCK_SIZE;
+int64_t WavSamples(int64_t ticks, int block) {
+    return ticks * SOUND_RATE / 20 / block * block;
 }
 constexpr int64_t WAV_HEADER = 44;
 constexpr int64_t WAV_LIMIT = 0xFFFFFFFFll;  // RIFF sizes are 32 bits
@@ -377,7 +397,9 @@ bool Begin(const START& start, CHeadlessShell& shell, CTapeRunner& runner) {
 
 int Play(const OPTIONS& opt, const TAPE& tape, const START& start) {
     CWavFile wav;
-    const int64_t wavSamples = WavSamples(tape.ticks) - WavSamples(start.Tick());
+    const bool low = opt.soundLatency == "low";
+    const int block = low ? SOUND_BLOCK_SIZE_LOW : SOUND_BLOCK_SIZE;
+    const int64_t wavSamples = WavSamples(tape.ticks, block) - WavSamples(start.Tick(), block);
     if (!opt.wav.empty()) {
         if (WAV_HEADER - 8 + wavSamples > WAV_LIMIT) {
             std::fprintf(stderr,
@@ -390,7 +412,7 @@ int Play(const OPTIONS& opt, const TAPE& tape, const START& start) {
     }
 
     // A saved state holds the channels, which only an open device has.
-    CHeadlessShell shell(!opt.wav.empty() || opt.saveAt >= 0);
+    CHeadlessShell shell(!opt.wav.empty() || opt.saveAt >= 0, low);
     CGame& game = shell.game;
     std::vector<uint8_t> mix;
     char name[64];
