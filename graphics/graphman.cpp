@@ -287,5 +287,5 @@ void CGraphMan::Draw() {
         }
     }
     DrawNotice();
-    graph->Refresh();
+    if (!unseen) graph->Refresh();
 }
