@@ -61,8 +61,8 @@ void Say(bool error, const std::string& text) {
 // constructors of later objects first, so that buffer is built before the
 // core and freed after it.
 // What this shell's help names: no gamepad here.
-constexpr unsigned WIN32_HELP =
-    OFFER_MUTE_KEYS | OFFER_FULLSCREEN_KEYS | OFFER_ALT_ENTER | OFFER_QUIT;
+constexpr unsigned WIN32_HELP = OFFER_MUTE_KEYS | OFFER_FULLSCREEN_KEYS | OFFER_ALT_ENTER |
+                                OFFER_QUIT | OFFER_PRACTICE | OFFER_TAPE_KEYS;
 
 CShellCore core({SHELL_WIN32, Say, SoundSetVolume, SoundSetPaused, WIN32_HELP});
 

@@ -1,9 +1,9 @@
 #include "app/session.h"
 
-#include "app/options.h"
 #include <algorithm>
 #include <utility>
 
+#include "app/options.h"
 #include "core/control.h"
 #include "graphics/graph.h"
 #include "graphics/graphman.h"

@@ -77,7 +77,7 @@ bool CShellCore::ScaleOnCommandLine() const {
 bool CShellCore::Open(const std::string& desktopLanguage) {
     parts.Wire(&session->World());
     chinese = HelpInChinese(settings.language, desktopLanguage);
-    parts.graphMan.SetHelpText(HelpScreen(chinese, settings.bindings, host.helpOffers));
+    parts.graphMan.SetHelpText(HelpScreen(chinese, settings.bindings, HelpOffers()));
     const bool opened = parts.sound.Open();
     if (!opened) Warn("no sound device, playing silent");
     muted = settings.mute || Timed();
@@ -94,6 +94,11 @@ void CShellCore::FirstFrame() {
     // A second draw of the frame --from showed would be one frame more than
     // straight play draws, and the hero's blinking goes by frames.
     if (!firstShown) parts.graphMan.Draw();
+}
+
+// The screen has no room for both the pad's line and the tape's keys.
+unsigned CShellCore::HelpOffers() const {
+    return host.helpOffers & ~(session->ShowsTape() ? OFFER_GAMEPAD : OFFER_TAPE_KEYS);
 }
 
 void CShellCore::ApplyVolume() const {
@@ -115,7 +120,7 @@ void CShellCore::Pause() {
     if (pause.Shown()) return;
     paused = true;
     QuietDevice(true);
-    pause.Show(parts.graph, PauseText(chinese, settings.bindings, host.helpOffers));
+    pause.Show(parts.graph, PauseText(chinese, settings.bindings, HelpOffers()));
 }
 
 void CShellCore::GoOn(int held) {

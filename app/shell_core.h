@@ -152,6 +152,7 @@ private:
     std::unique_ptr<CSession> session;
 
     void ApplyVolume() const;
+    unsigned HelpOffers() const;
     void Pause();
     void GoOn(int held);
     void QuietDevice(bool quiet);
