@@ -83,7 +83,11 @@ void CSession::RunUnseen(int64_t count) {
 void CSession::Seek(int64_t tick) {
     if (!ShowsTape()) return;
     tick = std::max<int64_t>(0, std::min(tick, shown.ticks));
-    if (tick < ticks) Show();
+    if (tick < ticks) {
+        Show();
+        // Back at the start: its first frame, as the window showed it then.
+        if (tick == 0) graphMan.Draw();
+    }
     RunUnseen(tick - ticks);
 }
 
