@@ -1,5 +1,22 @@
 # Sourced by the end-to-end scripts, after they have made their $work folder.
 
+# Every check says PASS or FAIL on a line of its own; the counts end the run.
+failures=0
+passes=0
+pass() { echo "PASS: $*"; passes=$((passes + 1)); }
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# Stops the script at once when a tool it needs is missing.
+require_tools() {
+    local tool
+    for tool in "$@"; do
+        if ! command -v "$tool" >/dev/null; then
+            echo "FAIL: $tool is not installed"
+            exit 1
+        fi
+    done
+}
+
 # Starts Xvfb with one screen of the given WIDTHxHEIGHTxDEPTH on a free
 # display number (sets $xvfb_pid) and points DISPLAY at it. False, with
 # Xvfb's log printed, when it does not start.
