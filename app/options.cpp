@@ -21,7 +21,8 @@ const std::vector<OPTIONDEF>& OptionDefs() {
         {"--config", nullptr, nullptr, "FILE", "read and keep the settings in FILE"},
         {"--record", nullptr, nullptr, "FILE",
          "record the session into the tape FILE (with --play: from where a key takes over)"},
-        {"--play", nullptr, nullptr, "FILE", "show the tape FILE at its own speed (Tab: faster)"},
+        {"--play", nullptr, nullptr, "FILE",
+         "show the tape FILE at its own speed (Tab: faster; PageUp, PageDown: seek)"},
         {"--from", nullptr, nullptr, "TICK", "with --play: start the tape shown at tick TICK"},
         {"--timedemo", nullptr, nullptr, "FILE",
          "play the tape FILE as fast as it goes, then print the speed"},
@@ -95,7 +96,9 @@ std::string HelpText(const std::string& configWhere, unsigned shell) {
         text += column(std::string(s.name) + " = " + s.value, s.comment + " (" + s.values + ")");
     text +=
         "\nIn the game: P or Pause pauses and goes on, Escape pauses and, paused, quits;\n"
-        "M toggles the sound, F11 or Alt+Enter the whole screen.\n";
+        "M toggles the sound, F11 or Alt+Enter the whole screen; S slows the game to\n"
+        "50, 25 and 12 %; Period pauses, then steps one tick. A shown tape: Tab held\n"
+        "plays it four times as fast, PageUp and PageDown go 5 seconds back and on.\n";
     return text;
 }
 
