@@ -376,14 +376,15 @@ TEST(ShellCore, SlowMotionPausesAndStepsPlayAsStraight) {
         ASSERT_EQ(shell.core.Slowdown(), s.slowdown);
         const int64_t before = shell.core.Session().Ticks();
         for (int i = 0; i < s.clockTicks; ++i) {
+            const int64_t ticked = shell.core.Session().Ticks();
             shell.core.Tick(false);
             check();
+            // Heard only through a clock tick that ran the game.
+            const bool ran = shell.core.Session().Ticks() != ticked;
+            EXPECT_EQ(!shell.pauses.empty() && shell.pauses.back(), !ran) << "clock tick " << i;
         }
         EXPECT_EQ(shell.core.Session().Ticks() - before, s.clockTicks / s.slowdown);
     }
-    // The device is quiet between slow ticks, and plays again at full speed.
-    ASSERT_FALSE(shell.pauses.empty());
-    EXPECT_FALSE(shell.pauses.back());
 
     // Step pauses first, then a tick a press; the frame is in view, no notice.
     shell.core.StepKey(0);
