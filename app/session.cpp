@@ -76,8 +76,11 @@ void CSession::RunUnseen(int64_t count) {
     graphMan.unseen = true;
     Tick(static_cast<int>(count));
     graphMan.unseen = false;
-    if (graphMan.graph != nullptr && graphMan.graph->GetLines()[0] != nullptr)
+    // Rows marked by the last frame alone are not all that changed: all go.
+    if (graphMan.graph != nullptr && graphMan.graph->GetLines()[0] != nullptr) {
+        graphMan.graph->rowsMarked = false;
         graphMan.graph->Refresh();
+    }
 }
 
 void CSession::Seek(int64_t tick) {
