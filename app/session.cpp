@@ -101,8 +101,13 @@ void CSession::TakeOver() {
     const int64_t at = ticks;
     std::string error;
     if (!recorder.Open(takeOverPath, &error)) {
+        // Said once, over the picture too; the tape plays on, and the exit
+        // status tells of the recording that never was.
         takeOverPath.clear();
-        graphMan.SetNotice({"Not recording:", error.substr(error.rfind(": ") + 2)});
+        takeOverFailed = true;
+        const size_t colon = error.rfind(": ");
+        graphMan.SetNotice(
+            {"Not recording:", colon == std::string::npos ? error : error.substr(colon + 2)});
         AddMessage(error + "; the tape goes on");
         return;
     }
@@ -186,7 +191,7 @@ std::string CSession::TakeMessage() {
 
 bool CSession::Finish(std::string* messages) {
     messages->clear();
-    if (mode != SESSION_RECORD) return true;
+    if (mode != SESSION_RECORD) return !takeOverFailed;
     const bool shownBefore = failureShown;
     std::string error;
     const bool closed = recorder.Close(World(), &error);

@@ -55,7 +55,8 @@ public:
     // plays the same every time. Nothing while it is not shown.
     void Seek(int64_t tick);
     // A shown tape with a recording asked for: the player's first key takes
-    // over, at the tick shown.
+    // over, at the tick shown. A recording that will not open (a directory,
+    // say) is told then, the tape plays on and Finish gives false.
     bool CanTakeOver() const { return mode == SESSION_PLAY && !takeOverPath.empty(); }
 
     // What the user is to be told, on one line, else empty; asked after
@@ -85,6 +86,7 @@ private:
     std::unique_ptr<CGame> tapeGame;  // the world a shown tape plays in
     TAPE shown;                       // the tape it plays, for a seek back
     std::string takeOverPath;         // --record beside --play
+    bool takeOverFailed = false;      // the recording it asked for would not open
     bool desyncSeen = false;
     bool failureShown = false;
     std::string message;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -499,6 +500,37 @@ TEST(ShellCore, TakingOverKeepsThePrefixAndVerifiesFromTickZero) {
     timed.core.RunTimed([] { return true; }, [] { return 0.0; });
     EXPECT_EQ(timed.err.find("no longer plays the same"), std::string::npos) << timed.err;
     EXPECT_EQ(timed.core.Finish(false, 0, 0), 0) << timed.err;
+}
+
+// A recording that cannot open is told when the key comes; the tape plays on
+// and the exit status is 1. The directory is left as it was.
+TEST(ShellCore, TakingOverIntoWhatIsNoFileIsToldAndTheTapeGoesOn) {
+    const std::string config = TempPath("cfg");
+    const std::string tape = RecordWalk(config, TempPath("walk.tape"));
+    const std::string folder = TempPath("folder");
+    std::filesystem::create_directory(folder);
+    FAKESHELL shell;
+    ASSERT_EQ(shell.Start({"--play", tape.c_str(), "--record", folder.c_str()}, config), -1)
+        << shell.err;
+    shell.core.Open("en");
+    for (int i = 0; i < 30; ++i)
+        shell.core.Tick(false);
+    shell.core.Keys(KEY_LEFT);
+    shell.core.Tick(false);
+    EXPECT_EQ(shell.core.Session().Mode(), SESSION_PLAY);
+    EXPECT_EQ(shell.core.Session().Ticks(), 31) << "the tape stopped";
+    EXPECT_NE(
+        shell.err.find("cannot record to " + folder + ": it is a directory; the tape goes on"),
+        std::string::npos)
+        << shell.err;
+    shell.core.Keys(0);
+    shell.core.Keys(KEY_RIGHT);  // told once
+    shell.core.Tick(false);
+    EXPECT_EQ(shell.err.find("cannot record", shell.err.find("cannot record") + 1),
+              std::string::npos)
+        << shell.err;
+    EXPECT_EQ(shell.core.Finish(false, 0, 0), 1);
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
 
 }  // namespace
