@@ -120,6 +120,7 @@ if start_game --play "$source_tape" --from 600; then
         pass "--from 600: a level in view at once ($colours colours)"
     else
         fail "--from 600: exit $exit_status, $colours colours"
+        cat "$work/game.err"
     fi
 else
     fail "--from: no window"
