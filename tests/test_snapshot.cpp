@@ -193,6 +193,12 @@ TEST_F(Damaged, RefusedBeforeAnythingChanges) {
         {"a field changed", [](std::vector<uint8_t>& b) { b[AT_FIRST_CLASS + 4 + 8] ^= 1; },
          "checksum"},
         {"a bool that is 2", [](std::vector<uint8_t>& b) { b[AT_PICTURE] = 2; }, "world's part"},
+        // Sums of these would overflow in the collision grid.
+        {"an object far off",
+         [](std::vector<uint8_t>& b) { Put(b, AT_FIRST_CLASS + 4 + 8, 2147483605); },
+         "out of range"},
+        {"a scroll far off", [](std::vector<uint8_t>& b) { Put(b, AT_LEVEL_RECORD + 4, 1 << 30); },
+         "scroll position"},
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.name);

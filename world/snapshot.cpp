@@ -98,6 +98,22 @@ public:
     void Bool(bool&) override {}
 };
 
+// No game puts anything this far off, and within them no sum of a position,
+// a size, a speed and the scroll can overflow: an edited state is refused
+// rather than played into undefined arithmetic.
+constexpr int32_t FAR_OFF = 1 << 22;
+constexpr int32_t LARGEST = 1 << 10;  // a box's side, a speed
+
+bool Within(int32_t v, int32_t low, int32_t high) {
+    return v >= low && v <= high;
+}
+
+bool BoxSound(const CObject& o) {
+    return Within(o.x, -FAR_OFF, FAR_OFF) && Within(o.y, -FAR_OFF, FAR_OFF) &&
+           Within(o.width, 0, LARGEST) && Within(o.height, 0, LARGEST) &&
+           Within(o.vx, -LARGEST, LARGEST) && Within(o.vy, -LARGEST, LARGEST);
+}
+
 bool Fail(std::string* error, const std::string& why) {
     if (error != nullptr) *error = why;
     return false;
@@ -153,6 +169,8 @@ bool CheckWorld(CSnapReader& r, const uint64_t* wantState, const CGame* into, st
         return Fail(error, "the level is not one of the game's");
     if (count < 0 || count > OBJECT_SLOT_COUNT)
         return Fail(error, "the number of objects is out of range");
+    if (!Within(world.scrollX, -FAR_OFF, FAR_OFF))
+        return Fail(error, "the scroll position is out of range");
     if (heroIndex < -1 || heroIndex >= count) return Fail(error, "the hero is not an object");
     // The game's own slots are free once it is replaced.
     std::vector<bool> own;
@@ -183,6 +201,9 @@ bool CheckWorld(CSnapReader& r, const uint64_t* wantState, const CGame* into, st
         WalkBase(r, *o);
         o->WalkFields(r);
         if (!r.Ok()) return Fail(error, "the objects are cut short");
+        if (!BoxSound(*o))
+            return Fail(error,
+                        "object " + std::to_string(i) + " has its box or speed out of range");
         if ((i == heroIndex) != (number == CLASS_BIMLO))
             return Fail(error, "the hero is not the one hero");
         if (into != nullptr && !own[slot] && !CObject::PoolSlotFree(slot))
