@@ -7,6 +7,7 @@ add_executable(tavrona
     app/helptext.cpp
     app/padmask.cpp
     app/pause.cpp
+    app/settings.cpp
     graphics/graph_web.cpp)
 target_link_libraries(tavrona PRIVATE
     tavrona_core tavrona_sound_web tavrona_sound tavrona_sound_data tavrona_tape tavrona_trace)
