@@ -228,8 +228,8 @@ async def check_game_page(page, url, replay, downloads):
     """The game page in real time, with its keys, pads, touch pad and settings."""
     await page.open(url + "index.html")
     gate = await page.evaluate("document.getElementById('gate').hidden ? '' : "
-                               "document.getElementById('gate').textContent")
-    check(gate == "click or press a key to play", "the page asks for a gesture: %r" % gate)
+                               "document.getElementById('gate-text').textContent")
+    check(gate == "tap, click or press a key to play", "the page asks for a gesture: %r" % gate)
     sharp = await page.evaluate(
         "(() => { const c = document.getElementById('screen');"
         " const w = c.getBoundingClientRect().width * devicePixelRatio;"
@@ -280,7 +280,7 @@ async def check_game_page(page, url, replay, downloads):
 
     # The focus lost, every key is let go.
     await page.key("ArrowRight", True)
-    await page.evaluate("document.getElementById('screen').blur()")
+    await page.evaluate("window.dispatchEvent(new Event('blur'))")
     check(await page.evaluate("tavrona.keys()") == 0, "a blur lets go of the keys")
 
     # Paused, no tick runs; going on, they run again.
@@ -377,7 +377,7 @@ async def check_game_page(page, url, replay, downloads):
     # The fullscreen button gives the picture the whole screen.
     await click(page, "fullscreen")
     await asyncio.sleep(0.3)
-    check(await page.evaluate("document.fullscreenElement?.id === 'stage'"),
+    check(await page.evaluate("document.fullscreenElement?.id === 'game'"),
           "the fullscreen button gives the picture the whole screen")
     await page.evaluate("document.exitFullscreen()")
 
