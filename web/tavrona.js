@@ -374,6 +374,7 @@
         };
         wasm.tav_help(chinese, HELP_KEYS);
         present();
+        document.body.dataset.firstPicture = Math.round(performance.now());
         const showTouch = (on) => {
             if (on === document.body.classList.contains("touch")) return;
             document.body.classList.toggle("touch", on);
@@ -587,11 +588,10 @@
                 showHelp(HELP_TOUCH);
             }
         }, true);
-        const fingers = new Map();  // pointerId -> the button held
+        const fingers = new Map();  // pointerId -> the button held, or null between buttons
         const buttonAt = (x, y) => {
             const at = document.elementFromPoint(x, y);
-            const button = at && at.closest("#touchpad [data-action]");
-            return button || null;
+            return (at && at.closest("#touchpad [data-action]")) || null;
         };
         const hold = (button, down) => {
             button.classList.toggle("held", down);
@@ -602,17 +602,17 @@
             }
             wasm.tav_touch(action, down ? 1 : 0);
         };
-        const moveFinger = (id, button) => {
+        const heldBy = (button) => [...fingers.values()].includes(button);
+        // button null with lifted false: the finger is between buttons.
+        const moveFinger = (id, button, lifted) => {
             const was = fingers.get(id) || null;
-            if (was === button) return;
-            if (was !== null) {
-                fingers.delete(id);
-                if (![...fingers.values()].includes(was)) hold(was, false);
-            }
-            if (button !== null) {
-                const already = [...fingers.values()].includes(button);
-                fingers.set(id, button);
-                if (!already) hold(button, true);
+            if (lifted) fingers.delete(id);
+            else fingers.set(id, button);
+            if (was === button && !lifted) return;
+            if (was !== null && !heldBy(was)) hold(was, false);
+            if (button !== null && !lifted && fingers.get(id) === button &&
+                [...fingers.values()].filter((b) => b === button).length === 1) {
+                hold(button, true);
             }
         };
         touchpad.addEventListener("pointerdown", (event) => {
@@ -627,15 +627,17 @@
                 event.target.releasePointerCapture(event.pointerId);
             }
             if (!gate.hidden) gate.hidden = true;
-            moveFinger(event.pointerId, button);
+            moveFinger(event.pointerId, button, false);
         });
         window.addEventListener("pointermove", (event) => {
             if (fingers.has(event.pointerId)) {
-                moveFinger(event.pointerId, buttonAt(event.clientX, event.clientY));
+                moveFinger(event.pointerId, buttonAt(event.clientX, event.clientY), false);
             }
         });
         for (const type of ["pointerup", "pointercancel"]) {
-            window.addEventListener(type, (event) => moveFinger(event.pointerId, null));
+            window.addEventListener(type, (event) => {
+                if (fingers.has(event.pointerId)) moveFinger(event.pointerId, null, true);
+            });
         }
         touchpad.addEventListener("contextmenu", (event) => event.preventDefault());
 
@@ -651,10 +653,24 @@
             if (setting("pause_on_focus_loss") === "true") setPause(true);
         });
 
+        // Browsers may not count a pad's button as a gesture: the sound then
+        // waits for a key, a click or a tap, and the player is told so once.
+        let soundHinted = false;
+        function hintSound() {
+            if (soundHinted || !audio.context) return;
+            soundHinted = true;
+            setTimeout(() => {
+                if (audio.context && audio.context.state === "suspended" && !paused()) {
+                    showNotice("This browser starts the sound only after a key, a click or a tap.");
+                }
+            }, 500);
+        }
+
         function usePads() {
             const got = pollPads();
             if (got.pressed) {
                 gesture();
+                hintSound();
                 showTouch(false);
                 showHelp(HELP_PAD);
             }
