@@ -229,12 +229,29 @@ void HearTicks() {
 
 }  // namespace
 
+// The help screen, drawn at once; the sounds come after (tav_sounds), so that
+// the page shows its first picture before the synthesizer runs.
 TAVRONA_EXPORT(tav_init) void TavInit() {
-    LoadBuiltInSounds();
     graph.Init(nullptr);
     parts.Wire();
-    // The help screen at once, not after the first tick.
     graphMan.Draw();
+}
+
+// Makes the game's sounds; before the first sound is played.
+TAVRONA_EXPORT(tav_sounds) void TavSounds() {
+    LoadBuiltInSounds();
+}
+
+// The bytes of built-in sound `i` (in the list's order) and their count, for
+// the page's check that they are the committed files'.
+TAVRONA_EXPORT(tav_sound_data) const uint8_t* TavSoundData(int i) {
+    if (i < 0 || i >= MUSIC_COUNT + EFFECT_COUNT) return nullptr;
+    return i < MUSIC_COUNT ? musicTable[i].data : effectTable[i - MUSIC_COUNT].data;
+}
+
+TAVRONA_EXPORT(tav_sound_size) int TavSoundSize(int i) {
+    if (i < 0 || i >= MUSIC_COUNT + EFFECT_COUNT) return 0;
+    return i < MUSIC_COUNT ? musicTable[i].size : effectTable[i - MUSIC_COUNT].size;
 }
 
 namespace {

@@ -23,6 +23,7 @@
     const canvas = document.getElementById("screen");
     const context = canvas.getContext("2d", {alpha: false});
     let wasm = null;   // the module's exports
+    let soundsMade = false;
     let memory = null;
     let image = null;  // ImageData over the module's frame buffer
 
@@ -44,6 +45,7 @@
     // none of them has anything to do.
     function wasiImports(module) {
         const ENOSYS = 52;
+        const EBADF = 8;
         const calls = {
             environ_sizes_get(count, size) {
                 const view = new DataView(memory.buffer);
@@ -53,6 +55,10 @@
             },
             environ_get() {
                 return 0;
+            },
+            // No folders are given the module: the list of them ends at once.
+            fd_prestat_get() {
+                return EBADF;
             },
             proc_exit(code) {
                 throw new Error("tavrona.wasm exited with " + code);
@@ -78,23 +84,32 @@
         }
         const response = await fetch("tavrona.wasm");
         if (!response.ok) throw new Error("cannot load tavrona.wasm: HTTP " + response.status);
-        const total = Number(response.headers.get("Content-Length")) || 0;
-        if (!response.body || !total || !onProgress) return response.arrayBuffer();
+        // A gzipped module's length is the packed one: the bar then only
+        // says that the module is coming.
+        const packed = response.headers.get("Content-Encoding");
+        const total = packed ? 0 : Number(response.headers.get("Content-Length")) || 0;
+        if (!response.body || !onProgress) return response.arrayBuffer();
         const reader = response.body.getReader();
-        const bytes = new Uint8Array(total);
+        const chunks = [];
         let got = 0;
         for (;;) {
             const {done, value} = await reader.read();
             if (done) break;
-            if (got + value.length > total) throw new Error("tavrona.wasm is longer than it says");
-            bytes.set(value, got);
+            chunks.push(value);
             got += value.length;
-            onProgress(got / total);
+            onProgress(total ? Math.min(1, got / total) : null);
         }
-        return bytes.subarray(0, got);
+        const bytes = new Uint8Array(got);
+        let at = 0;
+        for (const chunk of chunks) {
+            bytes.set(chunk, at);
+            at += chunk.length;
+        }
+        return bytes;
     }
 
-    async function load(onProgress) {
+    // The play page makes the sounds itself after its first picture.
+    async function load(onProgress, laterSounds) {
         const module = await WebAssembly.compile(await fetchModule(onProgress));
         const instance = await WebAssembly.instantiate(module, {
             wasi_snapshot_preview1: wasiImports(module),
@@ -104,6 +119,10 @@
         memory = wasm.memory;
         wasm._initialize();
         wasm.tav_init();
+        if (!laterSounds) {
+            wasm.tav_sounds();
+            soundsMade = true;
+        }
     }
 
     function putBytes(bytes) {
@@ -223,7 +242,7 @@
             audio.gain.connect(ctx.destination);
         }
         if (audio.context.state !== "running" && !paused()) audio.context.resume().catch(() => {});
-        if (wasm !== null && !audio.wired) wireAudio();
+        if (soundsMade && !audio.wired) wireAudio();
     }
 
     const paused = () => wasm !== null && wasm.tav_paused() !== 0;
@@ -351,13 +370,10 @@
 
         gateText.textContent = "Loading\u2026";
         await load((fraction) => {
-            progress.value = Math.round(fraction * 100);
-        });
-        window.removeEventListener("pointerup", earlyGesture);
-        window.removeEventListener("keydown", earlyKey);
-        window.removeEventListener("keyup", earlyKey);
+            if (fraction === null) progress.removeAttribute("value");
+            else progress.value = Math.round(fraction * 100);
+        }, true);
         progress.hidden = true;
-        gateText.textContent = "tap, click or press a key to play";
 
         putString(storedText());
         if (wasm.tav_settings_read() > 0) {
@@ -375,6 +391,17 @@
         wasm.tav_help(chinese, HELP_KEYS);
         present();
         document.body.dataset.firstPicture = Math.round(performance.now());
+        // The picture painted, then the sounds made: a moment's work.
+        await new Promise((done) => {
+            requestAnimationFrame(() => setTimeout(done, 0));
+            setTimeout(done, 100);  // a hidden tab has no frames
+        });
+        wasm.tav_sounds();
+        soundsMade = true;
+        window.removeEventListener("pointerup", earlyGesture);
+        window.removeEventListener("keydown", earlyKey);
+        window.removeEventListener("keyup", earlyKey);
+        gateText.textContent = "tap, click or press a key to play";
         const showTouch = (on) => {
             if (on === document.body.classList.contains("touch")) return;
             document.body.classList.toggle("touch", on);
@@ -771,6 +798,13 @@
         const result = document.getElementById("result");
         try {
             await load();
+            // What the module made of its sounds, for the check against the files.
+            const made = [];
+            for (let i = 0; wasm.tav_sound_size(i) > 0; ++i) {
+                made.push(await sha256(new Uint8Array(memory.buffer, wasm.tav_sound_data(i),
+                                                      wasm.tav_sound_size(i)).slice()));
+            }
+            window.tavronaSounds = made;
             const wanted = frameTicks();
             const withSound = params.get("sound") === "1";
             readTape(await fetchTape(), true, withSound);

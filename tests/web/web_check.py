@@ -23,6 +23,7 @@ import base64
 import gzip
 import hashlib
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -153,6 +154,17 @@ async def check_tapes(build, replay, record):
             png = os.path.join(work, tape, "frame_%06d.png" % tick)
             check(frames.get(str(tick)) == rgba_sha256(png),
                   "%s paused at tick 95: the canvas at tick %d is the native frame" % (tape, tick))
+
+        # The sounds the module makes are the committed files, byte for byte.
+        names = re.findall(r"X\((\w+), [A-Z_]+, \d+\)",
+                           open(os.path.join(ROOT, "sound", "sound_list.h")).read())
+        want = [hashlib.sha256(open(os.path.join(ROOT, "sound", "data", n + ".u8"), "rb").read())
+                .hexdigest() for n in names]
+        made = await page.evaluate("window.tavronaSounds")
+        check(len(names) == 13 and made == want,
+              "the module makes the %d sounds of sound/data exactly: %s" % (
+                  len(names), [n for n, a, b in zip(names, made or [], want) if a != b] or
+                  "%d made" % len(made or [])))
 
         # A recording whose end state is not the game's is caught.
         with open(os.path.join(rec_dir, tapes[0])) as f:
@@ -512,16 +524,20 @@ async def check_phone(page, url, width, height, shots):
 async def check_keyboard(page, url):
     """Keyboard only: the bar's buttons by Tab, Space and Enter, M, and the slider."""
     await page.open(url + "index.html")
-    order = []
+    order, outlines = [], set()
     for _ in range(6):
         await page.press("Tab")
         order.append(await page.evaluate("document.activeElement.id"))
+        if order[-1]:
+            outlines.add(await page.evaluate(
+                "getComputedStyle(document.activeElement).outlineStyle"))
     check(order[:5] == ["fullscreen", "mute", "volume", "settings-open", "download"],
           "Tab goes along the bar in order: %s" % order)
-    outline = await page.evaluate(
-        "(() => { document.getElementById('mute').focus({focusVisible: true});"
-        " return getComputedStyle(document.getElementById('mute')).outlineStyle; })()")
-    check(outline == "solid", "the focused button shows it: outline %s" % outline)
+    check(outlines == {"solid"}, "the focused control shows it: outline %s" % outlines)
+    for _ in range(5):
+        await page.key("Tab", True)
+        await page.key("Tab", False)
+    await page.evaluate("document.getElementById('mute').focus()")
     for code in ("Space", "Enter"):
         before = await page.evaluate("tavrona.setting('mute')")
         await page.press(code)
@@ -668,6 +684,8 @@ async def check_loading(page, url, server):
         print("first picture on %g Mbit/s, 40 ms: %.2f s (tavrona.wasm: %d bytes, gzip %d)" % (
             mbit, picture / 1000, wasm, len(gzip.compress(open(os.path.join(
                 server, "tavrona.wasm"), "rb").read(), 9))))
+    # Unpacked, the module's length is known and the bar counts up to it.
+    await page.send("Network.setExtraHTTPHeaders", headers={"Accept-Encoding": "identity"})
     await page.send("Network.emulateNetworkConditions", offline=False, latency=40,
                     downloadThroughput=1.6e6 / 8, uploadThroughput=1.6e6 / 8)
     await page.send("Page.navigate", url=url + "index.html")
@@ -687,6 +705,7 @@ async def check_loading(page, url, server):
     await asyncio.sleep(0.2)
     got = await page.evaluate("[document.getElementById('gate').hidden, tavrona.playing()]")
     check(got == [True, True], "an Enter made while loading starts the game: %s" % got)
+    await page.send("Network.setExtraHTTPHeaders", headers={})
     await page.send("Network.emulateNetworkConditions", offline=False, latency=0,
                     downloadThroughput=-1, uploadThroughput=-1)
     await page.send("Network.setCacheDisabled", cacheDisabled=False)
