@@ -11,6 +11,8 @@
                                         phones in both orientations by touch, keyboard
                                         only, a pad only, a hidden tab, settings, loading
                                         and offline (screenshots into SHOTS)
+  web_check.py first-picture BUILD-WEB...
+                                        each build's first picture on emulated links
   web_check.py zip ZIP                  the release zip holds the page and plays
   web_check.py trace BUILD-WEB TAPE     prints the page's whole trace of TAPE
   web_check.py bench BUILD-WEB TAPE [ROUNDS]
@@ -444,7 +446,16 @@ def overlaps(a, b):
     return a[0] < b[2] - 0.5 and b[0] < a[2] - 0.5 and a[1] < b[3] - 0.5 and b[1] < a[3] - 0.5
 
 
-async def check_layout(page, what, shots):
+async def screenshot(page, name, shots):
+    if shots:
+        shot = await page.send("Page.captureScreenshot", format="png")
+        path = os.path.join(shots, name + ".png")
+        with open(path, "wb") as f:
+            f.write(base64.b64decode(shot["data"]))
+        print("screenshot: %s" % path)
+
+
+async def check_layout(page, what):
     controls, width, height = await page.evaluate(CONTROLS_JS)
     outside = [c["name"] for c in controls if c["box"][0] < 0 or c["box"][1] < 0 or
                c["box"][2] > width + 0.5 or c["box"][3] > height + 0.5]
@@ -454,12 +465,6 @@ async def check_layout(page, what, shots):
     check(not crossed, "%s: no control overlaps another: %s" % (what, crossed))
     wrapped = [c["name"] for c in controls if not c["fits"]]
     check(not wrapped, "%s: every label fits its control: %s" % (what, wrapped))
-    shot = await page.send("Page.captureScreenshot", format="png")
-    if shots:
-        path = os.path.join(shots, what.replace(" ", "-") + ".png")
-        with open(path, "wb") as f:
-            f.write(base64.b64decode(shot["data"]))
-        print("screenshot: %s" % path)
 
 
 async def check_phone(page, url, width, height, shots):
@@ -471,11 +476,12 @@ async def check_phone(page, url, width, height, shots):
     shown = await page.evaluate("document.getElementById('touchpad').offsetWidth > 0")
     check(shown, "%s: a touch screen shows the pad at once" % what)
     check(await page.evaluate("tavrona.help()") == 1, "%s: the help names the pad's buttons" % what)
-    await check_layout(page, what, shots)
+    await check_layout(page, what)
 
     # One tap on the picture: the game's sound runs.
     await page.tap(*(await page.centre("#screen")))
     await asyncio.sleep(0.3)
+    await screenshot(page, what, shots)
     check(await page.evaluate("tavrona.audio()") == "running",
           "%s: one tap and the sound runs: %s" % (what, await page.evaluate("tavrona.audio()")))
 
@@ -486,10 +492,12 @@ async def check_phone(page, url, width, height, shots):
         "!!document.fullscreenElement && document.fullscreenElement.contains("
         "document.getElementById('touchpad'))")
     check(inside, "%s: fullscreen holds the pad" % what)
-    await check_layout(page, what + " fullscreen", shots)
+    await check_layout(page, what + " fullscreen")
     await page.tap(*(await page.centre("#touchpad .start")))
     await asyncio.sleep(0.2)
     check(await page.evaluate("tavrona.playing()"), "%s: Start on the pad starts, fullscreen" % what)
+    await asyncio.sleep(1)
+    await screenshot(page, what + "-playing", shots)
     jump = await page.centre("#touchpad .jump")
     await page.touch("touchStart", [jump])
     held = await page.evaluate("tavrona.keys()")
@@ -767,6 +775,40 @@ async def check_devices(build, shots):
         server.close()
 
 
+async def first_picture(builds):
+    """The time to the first picture of each build's page, in one browser, on
+    two emulated links: the first putImageData, from the navigation's start."""
+    browser = Browser(find_chromium())
+    try:
+        await browser.start()
+        page = await browser.new_page()
+        await page.send("Page.addScriptToEvaluateOnNewDocument", source=(
+            "const put = CanvasRenderingContext2D.prototype.putImageData;"
+            "CanvasRenderingContext2D.prototype.putImageData = function (...a) {"
+            " if (window.firstPut === undefined) window.firstPut = performance.now();"
+            " return put.apply(this, a); };"))
+        await page.send("Network.setBypassServiceWorker", bypass=True)
+        await page.send("Network.setCacheDisabled", cacheDisabled=True)
+        for mbit in (10, 1.6):
+            await page.send("Network.emulateNetworkConditions", offline=False, latency=40,
+                            downloadThroughput=mbit * 1e6 / 8, uploadThroughput=mbit * 1e6 / 8)
+            for build in builds:
+                server = Server(build, {})
+                try:
+                    times = []
+                    for _ in range(3):
+                        await page.open(server.url + "index.html")
+                        times.append(await page.evaluate("window.firstPut"))
+                finally:
+                    server.close()
+                wasm = open(os.path.join(build, "tavrona.wasm"), "rb").read()
+                print("%-40s %4g Mbit/s: first picture %s ms (module %d bytes, gzip -6 %d)" % (
+                    build, mbit, " ".join("%.0f" % t for t in times), len(wasm),
+                    len(gzip.compress(wasm, 6))), flush=True)
+    finally:
+        await browser.close()
+
+
 async def check_zip(path):
     work = tempfile.mkdtemp(prefix="tavrona-zip-")
     with zipfile.ZipFile(path) as z:
@@ -774,7 +816,8 @@ async def check_zip(path):
         z.extractall(work)
     top = os.path.splitext(os.path.basename(path))[0] + "/"
     shipped = ["index.html", "tavrona.js", "tavrona-audio.js", "tavrona.css", "tavrona.wasm",
-               "LICENSE", "LICENSE-unifont.txt"]
+               "tavrona.webmanifest", "tavrona-sw.js", "icon-32.png", "icon-128.png",
+               "icon-256.png", "README.txt", "LICENSE", "LICENSE-unifont.txt"]
     check(names == sorted([top] + [top + f for f in shipped]),
           "the zip holds the page, its files and the licences, no test page: %s" % names)
 
@@ -831,6 +874,9 @@ def main(argv):
         asyncio.run(check_tapes(build, argv[3], argv[4]))
     elif what == "play" and len(argv) == 4:
         asyncio.run(check_play(build, argv[3]))
+    elif what == "first-picture":
+        asyncio.run(first_picture(argv[2:]))
+        return 0
     elif what == "devices" and len(argv) in (3, 4):
         asyncio.run(check_devices(build, argv[3] if len(argv) == 4 else None))
     elif what == "trace" and len(argv) == 4:
