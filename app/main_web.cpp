@@ -170,9 +170,14 @@ void PlayTick() {
     session.AfterTick(game);
 }
 
-// The shells' notice over a kept frame; a page cannot be quit, so Esc only
-// pauses here.
-const char PAUSE_TEXT[] = "PAUSED - P: go on";
+// What the page honours besides the game's keys and pause: the player's
+// mute and fullscreen keys, Alt+Enter and pads; Escape only pauses, as a page
+// cannot be quit.
+constexpr unsigned WEB_HELP =
+    OFFER_MUTE_KEYS | OFFER_FULLSCREEN_KEYS | OFFER_ALT_ENTER | OFFER_GAMEPAD;
+// The shells' notice over a kept frame, in the help's language.
+// Set with the help screen: the font's tables are not ready before main.
+std::string pauseText;
 CPauseOverlay pauseOverlay;
 
 int Mask() {
@@ -234,6 +239,7 @@ void HearTicks() {
 TAVRONA_EXPORT(tav_init) void TavInit() {
     graph.Init(nullptr);
     parts.Wire();
+    pauseText = PauseText(false, settings.bindings, WEB_HELP);
     graphMan.Draw();
 }
 
@@ -262,31 +268,37 @@ enum { HELP_KEYS = 0, HELP_TOUCH, HELP_PAD };
 bool browserChinese = false;  // the browser's own language, for "auto"
 int helpDevice = HELP_KEYS;
 
-std::vector<HELPTEXT> PageHelp() {
-    const bool chinese = HelpInChinese(settings.language, browserChinese ? "zh" : "");
-    std::vector<HELPTEXT> lines = HelpScreen(chinese, settings.bindings);
-    if (helpDevice == HELP_KEYS) return lines;
+std::vector<HELPTEXT> PageHelp(bool chinese) {
+    std::vector<HELPTEXT> keys = HelpScreen(chinese, settings.bindings, WEB_HELP);
+    if (helpDevice == HELP_KEYS) return keys;
+    // The pad's five lines stand where the default keys' screen has its
+    // start, jump, fire, walk, pause and Escape lines, the credits below.
+    std::vector<HELPTEXT> lines = HelpScreen(chinese, DefaultBindings(), 0);
+    if (lines.size() < 7 || lines[6].text.compare(0, 3, "Esc") != 0) return keys;
+    lines.erase(lines.begin() + 6);
     // The words in GBK, the font's double-byte characters, as the keys' screen has them.
-    const std::string start = chinese ? "\xbf\xaa\xca\xbc" : "start";
-    const std::string jump = chinese ? "\xcc\xf8\xd4\xbe" : "jump";
-    const std::string fire =
-        chinese ? "\xb7\xa2\xc9\xe4\xd7\xd3\xb5\xaf\xa1\xa2\xbc\xd3\xcb\xd9" : "fire, hold to run";
-    const std::string walk = chinese ? "\xd0\xd0\xd7\xdf" : "walk";
-    const std::string pause = chinese ? "\xd4\xdd\xcd\xa3" : "pause";
-    const bool touch = helpDevice == HELP_TOUCH;
-    const char* words[5][2] = {
+    const std::string what[5] = {
+        chinese ? "\xbf\xaa\xca\xbc" : "start",
+        chinese ? "\xcc\xf8\xd4\xbe" : "jump",
+        chinese ? "\xb7\xa2\xc9\xe4\xd7\xd3\xb5\xaf\xa1\xa2\xbc\xd3\xcb\xd9" : "fire, hold to run",
+        chinese ? "\xd0\xd0\xd7\xdf" : "walk",
+        chinese ? "\xd4\xdd\xcd\xa3" : "pause",
+    };
+    const char* names[5][2] = {
         {"Start", "Start"}, {"Jump", "A"}, {"Fire", "B, X"}, {"Pad arrows", "D-pad, stick"},
         {"Pause", "Back"},
     };
-    const std::string what[5] = {start, jump, fire, walk, pause};
+    const bool touch = helpDevice == HELP_TOUCH;
     for (int i = 0; i < 5; ++i)
-        lines[1 + i].text = std::string(words[i][touch ? 0 : 1]) + ": " + what[i];
+        lines[1 + i].text = std::string(names[i][touch ? 0 : 1]) + ": " + what[i];
     return lines;
 }
 
 // Drawn at once only on the help screen: a game's frames are the tick's.
 void ShowHelp() {
-    graphMan.SetHelpText(PageHelp());
+    const bool chinese = HelpInChinese(settings.language, browserChinese ? "zh" : "");
+    graphMan.SetHelpText(PageHelp(chinese));
+    pauseText = PauseText(chinese, settings.bindings, WEB_HELP);
     if (game.hero == nullptr) graphMan.Draw();
 }
 
@@ -456,7 +468,7 @@ TAVRONA_EXPORT(tav_pause) void TavPause(int on) {
     if ((on != 0) == paused) return;
     paused = on != 0;
     if (paused) {
-        pauseOverlay.Show(graph, PAUSE_TEXT);
+        pauseOverlay.Show(graph, pauseText);
     } else {
         pauseOverlay.Hide(graph);
         SendKeys();

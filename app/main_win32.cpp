@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/helptext.h"
 #include "app/shell_core.h"
 #include "core/keys.h"
 #include "graphics/present_win32.h"
@@ -59,7 +60,11 @@ void Say(bool error, const std::string& text) {
 // library, which is linked after this file; the mingw start-up code runs the
 // constructors of later objects first, so that buffer is built before the
 // core and freed after it.
-CShellCore core({SHELL_WIN32, Say, SoundSetVolume, SoundSetPaused});
+// What this shell's help names: no gamepad here.
+constexpr unsigned WIN32_HELP =
+    OFFER_MUTE_KEYS | OFFER_FULLSCREEN_KEYS | OFFER_ALT_ENTER | OFFER_QUIT;
+
+CShellCore core({SHELL_WIN32, Say, SoundSetVolume, SoundSetPaused, WIN32_HELP});
 
 // What the window procedure keeps between messages.
 struct SHELLSTATE {

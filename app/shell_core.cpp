@@ -72,8 +72,8 @@ bool CShellCore::ScaleOnCommandLine() const {
 
 bool CShellCore::Open(const std::string& desktopLanguage) {
     parts.Wire(&session->World());
-    parts.graphMan.SetHelpText(
-        HelpScreen(HelpInChinese(settings.language, desktopLanguage), settings.bindings));
+    chinese = HelpInChinese(settings.language, desktopLanguage);
+    parts.graphMan.SetHelpText(HelpScreen(chinese, settings.bindings, host.helpOffers));
     const bool opened = parts.sound.Open();
     if (!opened) Warn("no sound device, playing silent");
     muted = settings.mute || Timed();
@@ -92,8 +92,7 @@ void CShellCore::Keys(int held) {
 void CShellCore::Pause() {
     if (Paused()) return;
     host.setPaused(true);
-    const std::vector<int>& keys = settings.bindings.keys[ACTION_PAUSE];
-    pause.Show(parts.graph, PauseText(keys.empty() ? "" : KeyNames()[keys[0]].name));
+    pause.Show(parts.graph, PauseText(chinese, settings.bindings, host.helpOffers));
 }
 
 void CShellCore::GoOn(int held) {

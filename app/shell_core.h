@@ -26,6 +26,8 @@ struct SHELLHOST {
     // The output's volume (0..100) and its pause, on the playing device.
     std::function<void(int percent)> setVolume;
     std::function<void(bool paused)> setPaused;
+    // The OFFER_ bits (app/helptext.h): the controls its help screen names.
+    unsigned helpOffers = 0;
 };
 
 // The client area a window opens with, given the largest client area the
@@ -110,6 +112,7 @@ public:
 
 private:
     SHELLHOST host;
+    bool chinese = false;  // the help's language, which the pause notice keeps
     OPTIONS options;
     SETTINGS settings;
     SETTINGS fromFile;  // as the file gave them: what KeepSettings compares with

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
 
 #include "world/levels.h"
 
@@ -70,7 +71,10 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelTable,
                                                       {15, 736},
                                                       {16, 15},
                                                       {17, 3}},
-                                                     941}));
+                                                     941}),
+                         [](const ::testing::TestParamInfo<LEVELCASE>& i) {
+                             return "level" + std::to_string(i.param.index + 1);
+                         });
 
 TEST(LevelTable, RecordsFollowOneAnother) {
     EXPECT_EQ(levelCount, 2);

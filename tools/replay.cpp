@@ -78,10 +78,10 @@ const OPTION OPTION_TABLE[] = {
 };
 
 const char* const USAGE =
-    "usage: tavrona-replay [--trace] [--objects] [--png DIR [--every N]] [--sprites FILE.png] "
+    "Usage: tavrona-replay [--trace] [--objects] [--png DIR [--every N]] [--sprites FILE.png] "
     "[--wav FILE.wav] [--no-draw] TAPE|-\n"
-    "       tavrona-replay --verify [--draw] TAPE|-\n"
-    "       tavrona-replay --stamp [--draw] TAPE|-\n";
+    "  or:  tavrona-replay --verify [--draw] TAPE|-\n"
+    "  or:  tavrona-replay --stamp [--draw] TAPE|-\n";
 
 int Usage(const std::string& why) {
     std::fprintf(stderr, "tavrona-replay: %s\n%s", why.c_str(), USAGE);
@@ -91,8 +91,9 @@ int Usage(const std::string& why) {
 std::string Help() {
     std::string text = USAGE;
     text +=
-        "\nPlays a tape of key states (see docs/tapes.md) in the game without a window;\n"
-        "\"-\" reads the tape from standard input.\n\n";
+        "\nPlays a tape of key states in the game without a window; \"-\" reads the tape\n"
+        "from standard input. The tape format: docs/tapes.md in the sources,\n"
+        "/usr/share/doc/tavrona/tapes.md when installed.\n\n";
     for (const OPTION& o : OPTION_TABLE) {
         std::string name = std::string(o.name) + (o.value ? std::string(" ") + o.value : "");
         name.resize(20, ' ');
