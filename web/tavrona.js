@@ -534,6 +534,13 @@
         document.getElementById("settings-close").addEventListener("click", () => openPanel(false));
         panel.addEventListener("submit", (event) => event.preventDefault());
 
+        // A bar button clicked with a pointer gives the keys back to the game,
+        // or Space would work it again; from the keyboard it keeps the focus.
+        document.getElementById("bar").addEventListener("click", (event) => {
+            const button = event.target.closest("button");
+            if (button && event.detail > 0) button.blur();
+        });
+
         // ---- keys
 
         // Which keys a focused control keeps for itself.
