@@ -388,7 +388,17 @@
             helpDevice = device;
             wasm.tav_help(chinese, device);
         };
+        const showTouch = (on) => {
+            if (on === document.body.classList.contains("touch")) return;
+            document.body.classList.toggle("touch", on);
+            fit();
+        };
+        window.addEventListener("resize", fit);
+        document.addEventListener("fullscreenchange", fit);
+        showTouch(window.matchMedia("(pointer: coarse)").matches);
         wasm.tav_help(chinese, HELP_KEYS);
+        if (document.body.classList.contains("touch")) showHelp(HELP_TOUCH);
+        fit();
         present();
         document.body.dataset.firstPicture = Math.round(performance.now());
         // The picture painted, then the sounds made: a moment's work.
@@ -402,16 +412,6 @@
         window.removeEventListener("keydown", earlyKey);
         window.removeEventListener("keyup", earlyKey);
         gateText.textContent = "tap, click or press a key to play";
-        const showTouch = (on) => {
-            if (on === document.body.classList.contains("touch")) return;
-            document.body.classList.toggle("touch", on);
-            fit();
-        };
-        window.addEventListener("resize", fit);
-        document.addEventListener("fullscreenchange", fit);
-        showTouch(window.matchMedia("(pointer: coarse)").matches);
-        if (document.body.classList.contains("touch")) showHelp(HELP_TOUCH);
-        fit();
 
         const showSettings = () => {
             volume.value = setting("volume");

@@ -760,8 +760,9 @@ async def check_devices(build, shots):
         await check_hidden(page, url)
         await check_settings(page, url)
         await check_loading(page, url, build)
-        check(not [e for e in page.errors if "file://" not in e and "tavrona.wasm" not in e],
-              "no console error: %s" % page.errors)
+        # The file:// page's refused loads are its own check's point.
+        errors = [e for e in page.errors if "file://" not in e]
+        check(not errors, "no console error: %s" % errors)
 
     await with_page(build, {}, body)
     await with_page(build, {}, lambda page, url: check_gamepad(page, url))
