@@ -37,8 +37,9 @@
         return image;
     }
 
-    function present() {
-        context.putImageData(frameImage(), 0, 0);
+    // Rows top .. top + count - 1 of the frame buffer, or all of them.
+    function present(top = 0, count = VIEW_HEIGHT) {
+        context.putImageData(frameImage(), 0, 0, 0, top, VIEW_WIDTH, count);
     }
 
     // The few system calls libc asks for; the page shell uses no stdio, so
@@ -860,20 +861,25 @@
     }
 
     // bench.html?tape=URL: the tape's ticks, each tick + draw + present timed;
-    // floor.html?frames=N: only a changing frame presented, N times.
+    // floor.html?frames=N: the bare floor under any frame, a whole 288x256
+    // picture of a new colour put on the canvas, N times, with no module.
     async function bench(floor) {
         const result = document.getElementById("result");
         try {
-            await load();
             const times = [];
             if (floor) {
                 const count = Number(params.get("frames") || 2000);
+                const pixels = new Uint32Array(VIEW_WIDTH * VIEW_HEIGHT);
+                const picture = new ImageData(new Uint8ClampedArray(pixels.buffer), VIEW_WIDTH,
+                                              VIEW_HEIGHT);
                 for (let i = 1; i <= count; ++i) {
                     const start = performance.now();
-                    wasm.tav_floor(i);
+                    pixels.fill(0xFF000000 | ((i * 0x010307) & 0xFFFFFF));
+                    context.putImageData(picture, 0, 0);
                     times.push(performance.now() - start);
                 }
             } else {
+                await load();
                 readTape(await fetchTape(), false, false);
                 for (let tick = 1; !wasm.tav_tape_done(); ++tick) {
                     const start = performance.now();
