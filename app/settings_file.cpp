@@ -142,3 +142,7 @@ bool KeepSettings(const std::string& path, const SETTINGS& before, const SETTING
     if (kept == text) return true;
     return WriteBeside(target, kept, error);
 }
+
+bool WriteFileBeside(const std::string& path, const std::string& text, std::string* error) {
+    return WriteBeside(path, text, error);
+}

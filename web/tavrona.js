@@ -24,6 +24,7 @@
     const context = canvas.getContext("2d", {alpha: false});
     let wasm = null;   // the module's exports
     let soundsMade = false;
+    let watching = false;  // a run link's tape plays, and no key or pad reaches the game
     let memory = null;
     let image = null;  // ImageData over the module's frame buffer
 
@@ -143,6 +144,7 @@
     // The actions bound to a key, a bit each (ACTION below); the game's are
     // held in the module, the page does the others.
     function key(code, down) {
+        if (watching) return 0;
         putString(code);
         return wasm.tav_key(down ? 1 : 0);
     }
@@ -309,6 +311,7 @@
     function pollPads() {
         const seen = new Set();
         const got = {used: false, pressed: false, back: false};
+        if (watching) return got;
         let back = false;
         for (const pad of navigator.getGamepads ? navigator.getGamepads() : []) {
             if (!pad || !pad.connected) continue;
@@ -376,10 +379,18 @@
         }, true);
         progress.hidden = true;
 
+        // Watch mode: a run link plays its tape in real time, and the keys
+        // play no part; a bad link says why instead of starting a game.
+        watching = TavronaRunLink.carries(location.hash);
+        if (watching) {
+            const bytes = await TavronaRunLink.decode(location.hash);
+            readTape({name: "link", bytes}, false, false);
+            document.body.classList.add("watching");
+        }
         putString(storedText());
         if (wasm.tav_settings_read() > 0) {
             showNotice("Some kept settings were refused and are back at their defaults:\n" +
-                       textOf(wasm.tav_text(6)).trim());
+                       textOf(wasm.tav_text(8)).trim());
             saveSettings();
         }
         const language = (navigator.languages && navigator.languages[0]) || navigator.language || "";
@@ -468,6 +479,23 @@
             link.download = "tavrona-" + stamp + ".tape";
             link.click();
             setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+        });
+
+        // The session as a link to the run page: the tape rides in the
+        // fragment, which no server sees.
+        document.getElementById("share").addEventListener("click", async () => {
+            const shared = document.getElementById("shared");
+            try {
+                const url = new URL("run.html", location.href);
+                url.hash = await TavronaRunLink.encode(text(5));
+                shared.href = url.href;
+                shared.textContent = "link to this run";
+                if (navigator.clipboard) navigator.clipboard.writeText(url.href).catch(() => {});
+            } catch (e) {
+                shared.removeAttribute("href");
+                shared.textContent = e.message;
+            }
+            shared.hidden = false;
         });
 
         // ---- the settings panel: each field checked as the settings file's line
@@ -722,7 +750,8 @@
             if (now >= due) {
                 due = nextTick(due, now);
                 usePads();
-                wasm.tav_tick();
+                if (!watching) wasm.tav_tick();
+                else if (!wasm.tav_paused()) wasm.tav_tape_run(wasm.tav_ticks() + 1);
             }
             setTimeout(loop, Math.max(0, due - performance.now()));
         }
@@ -744,6 +773,7 @@
             audioPath: () => audio.path,
             mixed: () => audio.mixed,
             help: () => helpDevice,
+            watching: () => watching,
             setting,
             sessionTape,
         };
@@ -904,7 +934,7 @@
             document.getElementById("progress").hidden = true;
             document.getElementById("gate-text").textContent =
                 "The game cannot start here: " + e.message;
-            document.body.dataset.ready = "failed";
+            document.body.dataset.ready = "1";
         });
         if ("serviceWorker" in navigator && location.protocol !== "file:") {
             // Offline play after one visit; the page works the same without it.
