@@ -10,6 +10,7 @@
     const VIEW_HEIGHT = 256;
     const SOUND_RATE = 11025;
     const SOUND_BLOCK = 1024;
+    const SOUND_BLOCK_LOW = 256;  // sound_latency = low
     const SOURCE_KEYBOARD = 0;
     const SOURCE_TOUCH = 1;
     // The settings file's actions, in its order, and the settings' text as kept.
@@ -175,6 +176,7 @@
             let lines = "";
             if (old.volume !== undefined) lines += "volume = " + old.volume + "\n";
             if (old.mute !== undefined) lines += "mute = " + old.mute + "\n";
+            if (old.soundLatency !== undefined) lines += "sound_latency = " + old.soundLatency + "\n";
             return lines;
         } catch (e) {
             return "";  // storage refused or a broken entry: the defaults do
@@ -218,7 +220,7 @@
 
     // ---- sound: made or woken on a gesture that lets it play
 
-    const audio = {context: null, gain: null, path: "none", mixed: 0, wired: false};
+    const audio = {context: null, gain: null, path: "none", mixed: 0, wired: false, block: 0};
 
     function mixBlock(count) {
         ++audio.mixed;
@@ -254,6 +256,8 @@
     async function wireAudio() {
         audio.wired = true;
         const ctx = audio.context;
+        const block = setting("sound_latency") === "low" ? SOUND_BLOCK_LOW : SOUND_BLOCK;
+        audio.block = block;
         // Opened before the first await, so a sound the same key starts is heard.
         wasm.tav_sound_open();
         try {
@@ -262,7 +266,7 @@
                 const node = new AudioWorkletNode(ctx, "tavrona-mix", {
                     numberOfInputs: 0,
                     outputChannelCount: [1],
-                    processorOptions: {blockSize: SOUND_BLOCK},
+                    processorOptions: {blockSize: block},
                 });
                 node.port.onmessage = (event) => {
                     const block = mixBlock(event.data);
@@ -273,10 +277,10 @@
             } else {
                 await loadScript("tavrona-audio.js");
                 const feeder = new self.TavronaFeeder(ctx.sampleRate);
-                const node = ctx.createScriptProcessor(1024, 0, 1);
+                const node = ctx.createScriptProcessor(block, 0, 1);
                 node.onaudioprocess = (event) => {
                     let n;
-                    while ((n = feeder.wanted(SOUND_BLOCK)) > 0) feeder.add(mixBlock(n));
+                    while ((n = feeder.wanted(block)) > 0) feeder.add(mixBlock(n));
                     feeder.fill(event.outputBuffer.getChannelData(0));
                 };
                 node.connect(audio.gain);
@@ -392,6 +396,12 @@
             showNotice("Some kept settings were refused and are back at their defaults:\n" +
                        textOf(wasm.tav_text(8)).trim());
             saveSettings();
+        }
+        // The page's address may choose the latency (?sound_latency=low); it is kept.
+        const latency = new URLSearchParams(location.search).get("sound_latency");
+        if (latency !== null) {
+            const why = setSetting("sound_latency", latency);
+            if (why !== null) showNotice("sound_latency in the address: " + why);
         }
         const language = (navigator.languages && navigator.languages[0]) || navigator.language || "";
         const chinese = language.toLowerCase().startsWith("zh") ? 1 : 0;
@@ -772,6 +782,7 @@
             audio: () => (audio.context ? audio.context.state : "none"),
             audioPath: () => audio.path,
             mixed: () => audio.mixed,
+            soundBlock: () => audio.block,
             help: () => helpDevice,
             watching: () => watching,
             setting,
