@@ -3,7 +3,7 @@
 // desktop allows, or as it was left), wires the singletons and runs the 50 ms
 // tick, the keys and the gamepads from one event loop. Alt+Enter and F11
 // switch between the window and the whole screen; P pauses, M mutes, Escape
-// pauses and, paused, quits.
+// pauses and, paused, quits; the practice and playback keys go to the core.
 #include <SDL.h>
 
 #include <algorithm>
@@ -27,8 +27,8 @@ void Say(bool error, const std::string& text) {
 }
 
 // What this shell's help names: every control.
-constexpr unsigned SDL_HELP =
-    OFFER_MUTE_KEYS | OFFER_FULLSCREEN_KEYS | OFFER_ALT_ENTER | OFFER_QUIT | OFFER_GAMEPAD;
+constexpr unsigned SDL_HELP = OFFER_MUTE_KEYS | OFFER_FULLSCREEN_KEYS | OFFER_ALT_ENTER |
+                              OFFER_QUIT | OFFER_GAMEPAD | OFFER_PRACTICE | OFFER_TAPE_KEYS;
 
 CShellCore core({SHELL_SDL, Say, SoundSetVolume, SoundSetPaused, SDL_HELP});
 CGraph& graph = core.parts.graph;
@@ -178,6 +178,11 @@ bool HandleEvent(const SDL_Event& event) {
                     break;
                 case INPUT_ESCAPE: return core.EscapeKey() != SHELL_QUIT;
                 case INPUT_MUTE: core.MuteKey(); break;
+                case INPUT_ACTION:
+                    core.ActionKey(shell.input.Action(), shell.input.Mask());
+                    // Stepped, seeked or slowed: the next tick a whole one from now.
+                    shell.due = SDL_GetTicks64() + TICK_MS;
+                    break;
                 default: break;
             }
             return true;
@@ -285,7 +290,7 @@ int main(int argc, char** argv) {
             [frequency] { return static_cast<double>(SDL_GetPerformanceCounter()) / frequency; });
     } else {
         // The help screen at once, rather than a blank window until the first tick.
-        core.parts.graphMan.Draw();
+        core.FirstFrame();
     }
     shell.due = SDL_GetTicks64() + TICK_MS;
     for (bool running = !core.Timed(); running;) {
@@ -302,8 +307,8 @@ int main(int argc, char** argv) {
             if (SDL_WaitEventTimeout(&event, 500) != 0) running = HandleEvent(event);
         } else if (now >= shell.due) {
             shell.due = NextTick(shell.due, now);
-            // Tab held plays a tape at four times its speed.
-            core.Tick(SDL_GetKeyboardState(nullptr)[SDL_SCANCODE_TAB] != 0);
+            // Fast forward held plays a tape at four times its speed.
+            core.Tick(shell.input.Held(ACTION_FAST));
         } else {
             SDL_Delay(static_cast<Uint32>(shell.due - now));
         }

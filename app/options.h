@@ -3,6 +3,7 @@
 // values, its check and its description to the settings table.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,6 +33,7 @@ struct OPTIONS {
     std::string record;    // the tape to write, or empty
     std::string play;      // the tape to show, or empty
     std::string timedemo;  // the tape to time, or empty
+    int64_t from = 0;      // the tick a shown tape starts at, run to unseen
     // Settings given on the command line, in their order there; each value
     // has been checked already.
     std::vector<std::pair<std::string, std::string>> settings;

@@ -40,6 +40,10 @@ public:
     CGraph* graph = nullptr;
     CGame* game = nullptr;
     std::vector<HELPTEXT> helpText;  // empty: the built-in lines
+    // Frames are drawn into the back buffer but not shown: a tape run on
+    // unseen to a tick still draws each frame, as the hero's picture and the
+    // next frame's fill depend on the frames before.
+    bool unseen = false;
 
     void SetGraph(CGraph* graph);
     void SetGame(CGame* game);
@@ -50,6 +54,10 @@ public:
     // of the game's own pictures.
     void SetNotice(std::vector<std::string> lines);
     void Draw();
+    // The next frame fills the whole view: the world was swapped under the
+    // renderer (a restored snapshot), so what the last frame covered says
+    // nothing of the buffer's objects any more.
+    void DrawInFull() { onlyCoveredDirty = false; }
 
 private:
     // What the last frame left in the back buffer besides the background:
