@@ -17,6 +17,10 @@
     const ACTIONS = ["up", "down", "left", "right", "jump", "fire", "start", "pause",
                      "toggle_mute", "toggle_fullscreen"];
     const ACTION = {pause: 7, mute: 8, fullscreen: 9};
+    // The actions the page does: the game's keys, pause, mute and fullscreen.
+    // The desktop's tape controls (slow motion, step, seek) are not the page's,
+    // and their keys (Tab among them) stay the browser's.
+    const PAGE_ACTIONS = (1 << 10) - 1;
     const SETTINGS_KEY = "tavrona.cfg";
     const OLD_SETTINGS_KEY = "tavrona.settings";  // volume and mute, as kept before
     const HELP_KEYS = 0, HELP_TOUCH = 1, HELP_PAD = 2;
@@ -621,7 +625,7 @@
                 event.preventDefault();
                 return;
             }
-            const found = key(event.code, true);
+            const found = key(event.code, true) & PAGE_ACTIONS;
             if (found === 0) return;
             heldDown.add(event.code);
             event.preventDefault();
