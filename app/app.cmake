@@ -13,7 +13,8 @@ if(NOT TAVRONA_WEB)
     find_path(CLI11_INCLUDE_DIR CLI/CLI.hpp PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH REQUIRED)
     file(COPY ${CLI11_INCLUDE_DIR}/CLI DESTINATION ${TAVRONA_THIRD_PARTY})
     add_library(tavrona_shell STATIC
-        app/bindings.cpp app/helptext.cpp app/options.cpp app/settings.cpp)
+        app/bindings.cpp app/helptext.cpp app/options.cpp app/settings.cpp
+        app/settings_file.cpp)
     # The tick and key side of a session: live, recording or showing a tape.
     add_library(tavrona_session STATIC app/session.cpp)
     target_link_libraries(tavrona_session PUBLIC tavrona_tape tavrona_tape_recorder)

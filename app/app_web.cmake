@@ -7,6 +7,7 @@ add_executable(tavrona
     app/helptext.cpp
     app/padmask.cpp
     app/pause.cpp
+    app/settings.cpp
     graphics/graph_web.cpp)
 target_link_libraries(tavrona PRIVATE
     tavrona_core tavrona_sound_web tavrona_sound tavrona_sound_data tavrona_tape tavrona_trace)
@@ -17,7 +18,7 @@ target_link_options(tavrona PRIVATE -Wl,--strip-all -Wl,--gc-sections
 
 # The page files sit beside the module so that build-web/ can be served as it is.
 set(TAVRONA_WEB_FILES index.html tape.html bench.html floor.html tavrona.js tavrona-audio.js
-    tavrona.css run.html run.js run.css runlink.js)
+    tavrona.css tavrona.webmanifest run.html run.js run.css runlink.js)
 set(TAVRONA_WEB_COPIES "")
 foreach(file ${TAVRONA_WEB_FILES})
     add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${file}
@@ -25,4 +26,19 @@ foreach(file ${TAVRONA_WEB_FILES})
         DEPENDS ${CMAKE_SOURCE_DIR}/web/${file})
     list(APPEND TAVRONA_WEB_COPIES ${CMAKE_BINARY_DIR}/${file})
 endforeach()
+# The game's icons under the names the page and its manifest give them.
+foreach(size 32 128 256)
+    add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/icon-${size}.png
+        COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/packaging/icons/${size}x${size}.png
+                ${CMAKE_BINARY_DIR}/icon-${size}.png
+        DEPENDS ${CMAKE_SOURCE_DIR}/packaging/icons/${size}x${size}.png)
+    list(APPEND TAVRONA_WEB_COPIES ${CMAKE_BINARY_DIR}/icon-${size}.png)
+endforeach()
+# The service worker keeps what the zip ships, under the game's version.
+set(TAVRONA_WEB_OFFLINE index.html tavrona.js tavrona-audio.js tavrona.css tavrona.webmanifest
+    run.html run.js run.css runlink.js
+    tavrona.wasm icon-32.png icon-128.png icon-256.png)
+list(JOIN TAVRONA_WEB_OFFLINE "\", \"" TAVRONA_SW_FILES)
+set(TAVRONA_SW_FILES "\"${TAVRONA_SW_FILES}\"")
+configure_file(${CMAKE_SOURCE_DIR}/web/tavrona-sw.js.in ${CMAKE_BINARY_DIR}/tavrona-sw.js @ONLY)
 add_custom_target(tavrona_web_files ALL DEPENDS ${TAVRONA_WEB_COPIES})

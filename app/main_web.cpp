@@ -3,7 +3,9 @@
 // the canvas, the audio and the input devices; the module owns everything the
 // game sees: the key mask, the pads, the tick and the mix. The tape page plays
 // a tape here at full speed and builds the same trace as tavrona-replay.
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <sstream>
@@ -14,6 +16,7 @@
 #include "app/helptext.h"
 #include "app/padmask.h"
 #include "app/pause.h"
+#include "app/settings.h"
 #include "core/control.h"
 #include "core/keys.h"
 #include "core/wire.h"
@@ -46,24 +49,99 @@ CGame& game = parts.game;
 // after them for the strings; a tape is taken by its length, NULs and all.
 std::vector<char> inbox;
 size_t inboxSize = 0;
-// What the module hands back: the trace, the end line or an error.
-std::string trace, endLine, tapeError;
+// What the module hands back: the trace, the end line or an error; `text`
+// is what tav_text and the settings' exports return last.
+std::string trace, endLine, tapeError, text;
+std::vector<std::string> settingWarnings;
 
-// The keys by KeyboardEvent.code, the physical key, so the layout does not
-// matter. Enter and the keypad's Enter are held apart, as in the SDL port.
+// KeyboardEvent.code, the physical key, by USB HID usage: the same keys
+// as the settings file names, so the page reads the desktop's bindings.
 const struct {
     const char* code;
-    int key;
+    int usage;
 } keyCodes[] = {
-    {"ArrowUp", KEY_UP},       {"ArrowDown", KEY_DOWN},    {"ArrowLeft", KEY_LEFT},
-    {"ArrowRight", KEY_RIGHT}, {"KeyW", KEY_JUMP},         {"KeyQ", KEY_FIRE},
-    {"Enter", KEY_START},      {"NumpadEnter", KEY_START},
+    {"Enter", 40},
+    {"Escape", 41},
+    {"Backspace", 42},
+    {"Tab", 43},
+    {"Space", 44},
+    {"Minus", 45},
+    {"Equal", 46},
+    {"BracketLeft", 47},
+    {"BracketRight", 48},
+    {"Backslash", 49},
+    {"Semicolon", 51},
+    {"Quote", 52},
+    {"Backquote", 53},
+    {"Comma", 54},
+    {"Period", 55},
+    {"Slash", 56},
+    {"CapsLock", 57},
+    {"PrintScreen", 70},
+    {"ScrollLock", 71},
+    {"Pause", 72},
+    {"Insert", 73},
+    {"Home", 74},
+    {"PageUp", 75},
+    {"Delete", 76},
+    {"End", 77},
+    {"PageDown", 78},
+    {"ArrowRight", 79},
+    {"ArrowLeft", 80},
+    {"ArrowDown", 81},
+    {"ArrowUp", 82},
+    {"NumLock", 83},
+    {"NumpadDivide", 84},
+    {"NumpadMultiply", 85},
+    {"NumpadSubtract", 86},
+    {"NumpadAdd", 87},
+    {"NumpadEnter", 88},
+    {"NumpadDecimal", 99},
+    {"ControlLeft", 224},
+    {"ShiftLeft", 225},
+    {"AltLeft", 226},
+    {"ControlRight", 228},
+    {"ShiftRight", 229},
+    {"AltRight", 230},
 };
-constexpr int KEY_CODE_COUNT = sizeof keyCodes / sizeof keyCodes[0];
 
-// Keyboard and on-screen pad: which of keyCodes each holds down.
+// The HID usage of a code; -1 for a key no setting can name.
+int UsageOfCode(const char* code) {
+    const std::string c = code;
+    auto numbered = [&](const char* prefix, int from, int to) {
+        const size_t n = std::strlen(prefix);
+        if (c.compare(0, n, prefix) != 0 || c.size() == n) return -1;
+        for (size_t i = n; i < c.size(); ++i)
+            if (c[i] < '0' || c[i] > '9') return -1;
+        const int v = std::atoi(c.c_str() + n);
+        return v >= from && v <= to ? v : -1;
+    };
+    if (c.size() == 4 && c.compare(0, 3, "Key") == 0 && c[3] >= 'A' && c[3] <= 'Z')
+        return 4 + (c[3] - 'A');
+    if (c.size() == 6 && c.compare(0, 5, "Digit") == 0 && c[5] >= '0' && c[5] <= '9')
+        return c[5] == '0' ? 39 : 29 + (c[5] - '0');
+    if (const int f = numbered("F", 1, 12); f > 0) return 57 + f;
+    if (const int k = numbered("Numpad", 0, 9); k >= 0) return k == 0 ? 98 : 88 + k;
+    for (const auto& k : keyCodes) {
+        if (c == k.code) return k.usage;
+    }
+    return -1;
+}
+
+// The player's settings: the browser keeps their text, read and checked as
+// the desktop reads its file. The page pauses on a hidden tab unless told not to.
+SETTINGS WebDefaults() {
+    SETTINGS s = DefaultSettings();
+    s.pauseOnFocusLoss = true;
+    return s;
+}
+SETTINGS settings = WebDefaults();
+
+// What holds which game keys: keyboard keys by HID usage, the on-screen pad
+// by action, the gamepads in pads.
 enum { SOURCE_KEYBOARD = 0, SOURCE_TOUCH, SOURCE_COUNT };
-bool held[SOURCE_COUNT][KEY_CODE_COUNT] = {};
+bool keyHeld[256] = {};
+bool touchHeld[ACTION_COUNT] = {};
 CPadSet pads;
 
 // The Gamepad API's standard layout, button index by index, as the SDL port
@@ -97,15 +175,11 @@ void PlayTick(bool draw = true) {
     session.AfterTick(game);
 }
 
-// The page's keys as its help names them: P and Escape pause (a page cannot
-// be quit), Alt+Enter is the page's full screen, and mute is a button.
-constexpr unsigned WEB_HELP = OFFER_ALT_ENTER | OFFER_GAMEPAD;
-BINDINGS PageBindings() {
-    BINDINGS b = DefaultBindings();
-    std::string error;
-    ParseKeyList("P", &b.keys[ACTION_PAUSE], &error);
-    return b;
-}
+// What the page honours besides the game's keys and pause: the player's
+// mute and fullscreen keys, Alt+Enter and pads; Escape only pauses, as a page
+// cannot be quit.
+constexpr unsigned WEB_HELP =
+    OFFER_MUTE_KEYS | OFFER_FULLSCREEN_KEYS | OFFER_ALT_ENTER | OFFER_GAMEPAD;
 // The shells' notice over a kept frame, in the help's language.
 // Set with the help screen: the font's tables are not ready before main.
 std::string pauseText;
@@ -113,10 +187,14 @@ CPauseOverlay pauseOverlay;
 
 int Mask() {
     int mask = pads.Mask();
-    for (const auto& source : held) {
-        for (int i = 0; i < KEY_CODE_COUNT; ++i) {
-            if (source[i]) mask |= keyCodes[i].key;
-        }
+    mask |= MaskFromHeld(
+        settings.bindings,
+        [](const KEYNAME& key, void*) {
+            return key.usage >= 0 && key.usage < 256 && keyHeld[key.usage];
+        },
+        nullptr);
+    for (int a = 0; a < ACTION_COUNT; ++a) {
+        if (touchHeld[a]) mask |= actions[a].keyBit;
     }
     return mask;
 }
@@ -165,22 +243,83 @@ void HearTicks() {
 
 }  // namespace
 
+// The help screen, drawn at once; the sounds come after (tav_sounds), so that
+// the page shows its first picture before the synthesizer runs.
 TAVRONA_EXPORT(tav_init) void TavInit() {
-    LoadBuiltInSounds();
     graph.Init(nullptr);
     parts.Wire();
-    pauseText = PauseText(false, PageBindings(), WEB_HELP);
-    // The help screen at once, not after the first tick.
+    pauseText = PauseText(false, settings.bindings, WEB_HELP);
     graphMan.Draw();
 }
 
-// The game page's help screen and pause notice in the visitor's language,
-// naming the page's keys; the tape pages keep the built-in lines, as the replay
-// tool draws them.
-TAVRONA_EXPORT(tav_help) void TavHelp(int chinese) {
-    graphMan.SetHelpText(HelpScreen(chinese != 0, PageBindings(), WEB_HELP));
-    pauseText = PauseText(chinese != 0, PageBindings(), WEB_HELP);
-    graphMan.Draw();
+// Makes the game's sounds; before the first sound is played.
+TAVRONA_EXPORT(tav_sounds) void TavSounds() {
+    LoadBuiltInSounds();
+}
+
+// The bytes of built-in sound `i` (in the list's order) and their count, for
+// the page's check that they are the committed files'.
+TAVRONA_EXPORT(tav_sound_data) const uint8_t* TavSoundData(int i) {
+    if (i < 0 || i >= MUSIC_COUNT + EFFECT_COUNT) return nullptr;
+    return i < MUSIC_COUNT ? musicTable[i].data : effectTable[i - MUSIC_COUNT].data;
+}
+
+TAVRONA_EXPORT(tav_sound_size) int TavSoundSize(int i) {
+    if (i < 0 || i >= MUSIC_COUNT + EFFECT_COUNT) return 0;
+    return i < MUSIC_COUNT ? musicTable[i].size : effectTable[i - MUSIC_COUNT].size;
+}
+
+namespace {
+
+// The help screen for what the player last used: the bound keys, or the
+// page's touch pad, or a gamepad. Only the lines of the controls change.
+enum { HELP_KEYS = 0, HELP_TOUCH, HELP_PAD };
+bool browserChinese = false;  // the browser's own language, for "auto"
+int helpDevice = HELP_KEYS;
+
+std::vector<HELPTEXT> PageHelp(bool chinese) {
+    std::vector<HELPTEXT> keys = HelpScreen(chinese, settings.bindings, WEB_HELP);
+    if (helpDevice == HELP_KEYS) return keys;
+    // The pad's five lines stand where the default keys' screen has its
+    // start, jump, fire, walk, pause and Escape lines, the credits below.
+    std::vector<HELPTEXT> lines = HelpScreen(chinese, DefaultBindings(), 0);
+    if (lines.size() < 7 || lines[6].text.compare(0, 3, "Esc") != 0) return keys;
+    lines.erase(lines.begin() + 6);
+    // The words in GBK, the font's double-byte characters, as the keys' screen has them.
+    const std::string what[5] = {
+        chinese ? "\xbf\xaa\xca\xbc" : "start",
+        chinese ? "\xcc\xf8\xd4\xbe" : "jump",
+        chinese ? "\xb7\xa2\xc9\xe4\xd7\xd3\xb5\xaf\xa1\xa2\xbc\xd3\xcb\xd9" : "fire, hold to run",
+        chinese ? "\xd0\xd0\xd7\xdf" : "walk",
+        chinese ? "\xd4\xdd\xcd\xa3" : "pause",
+    };
+    const char* names[5][2] = {
+        {"Start", "Start"}, {"Jump", "A"}, {"Fire", "B, X"}, {"Pad arrows", "D-pad, stick"},
+        {"Pause", "Back"},
+    };
+    const bool touch = helpDevice == HELP_TOUCH;
+    for (int i = 0; i < 5; ++i)
+        lines[1 + i].text = std::string(names[i][touch ? 0 : 1]) + ": " + what[i];
+    return lines;
+}
+
+// Drawn at once only on the help screen: a game's frames are the tick's.
+void ShowHelp() {
+    const bool chinese = HelpInChinese(settings.language, browserChinese ? "zh" : "");
+    graphMan.SetHelpText(PageHelp(chinese));
+    pauseText = PauseText(chinese, settings.bindings, WEB_HELP);
+    if (game.hero == nullptr) graphMan.Draw();
+}
+
+}  // namespace
+
+// The help screen in the browser's language (1: Chinese) when the settings
+// say auto, for device 0 (keys), 1 (the touch pad) or 2 (a gamepad). The tape
+// pages never call it and keep the built-in lines, as the replay tool draws them.
+TAVRONA_EXPORT(tav_help) void TavHelp(int chinese, int device) {
+    browserChinese = chinese != 0;
+    helpDevice = device >= HELP_KEYS && device <= HELP_PAD ? device : HELP_KEYS;
+    ShowHelp();
 }
 
 TAVRONA_EXPORT(tav_inbox) char* TavInbox(int size) {
@@ -193,26 +332,105 @@ TAVRONA_EXPORT(tav_frame) void* TavFrame() {
     return graph.GetMemDC();
 }
 
-// A key of the page's keyboard (source 0) or on-screen pad (1), named by its
-// code in the inbox. Returns 1 when the game uses that key.
-TAVRONA_EXPORT(tav_key) int TavKey(int source, int down) {
-    if (source < 0 || source >= SOURCE_COUNT || inbox.empty()) return 0;
-    for (int i = 0; i < KEY_CODE_COUNT; ++i) {
-        if (std::strcmp(inbox.data(), keyCodes[i].code) == 0) {
-            held[source][i] = down != 0;
-            SendKeys();
-            return 1;
-        }
-    }
-    return 0;
+// A key of the page's keyboard, named by its KeyboardEvent.code in the
+// inbox. Returns the actions bound to it, a bit per ACTION_*: the game's
+// keys are taken here, the shell's (pause, mute, fullscreen) are the page's.
+TAVRONA_EXPORT(tav_key) int TavKey(int down) {
+    if (inbox.empty()) return 0;
+    const int usage = UsageOfCode(inbox.data());
+    if (usage < 0 || usage >= 256) return 0;
+    const unsigned found = ActionsOfUsage(settings.bindings, usage);
+    keyHeld[usage] = down != 0;
+    SendKeys();
+    return static_cast<int>(found);
 }
 
-// Every key of a source let go: the page lost the focus.
+// A button of the on-screen pad, by action (ACTION_*): a game key is held
+// while down is 1.
+TAVRONA_EXPORT(tav_touch) void TavTouch(int action, int down) {
+    if (action < 0 || action >= ACTION_COUNT) return;
+    touchHeld[action] = down != 0;
+    SendKeys();
+}
+
+// Every key of a source (0: keyboard, 1: touch pad) let go: the page lost
+// the focus, or the finger left.
 TAVRONA_EXPORT(tav_release) void TavRelease(int source) {
-    if (source < 0 || source >= SOURCE_COUNT) return;
-    for (bool& key : held[source])
+    if (source == SOURCE_KEYBOARD) {
+        for (bool& key : keyHeld)
+            key = false;
+    } else if (source == SOURCE_TOUCH) {
+        for (bool& key : touchHeld)
+            key = false;
+    }
+    SendKeys();
+}
+
+// The settings' text from the browser's storage, in the inbox, read over
+// the page's defaults. Returns how many lines were refused; their warnings,
+// one a line, are then in tav_text(6).
+TAVRONA_EXPORT(tav_settings_read) int TavSettingsRead() {
+    settings = WebDefaults();
+    settingWarnings.clear();
+    const std::string text(inbox.data(), inbox.empty() ? 0 : inboxSize);
+    ReadConfigText(text, "settings", &settings, &settingWarnings);
+    for (bool& key : keyHeld)
         key = false;
     SendKeys();
+    ShowHelp();
+    return static_cast<int>(settingWarnings.size());
+}
+
+// One setting's value as the settings file writes it, named in the inbox;
+// empty for no such setting.
+TAVRONA_EXPORT(tav_setting_get) const char* TavSettingGet() {
+    const SETTINGDEF* d = FindSetting(inbox.empty() ? "" : inbox.data());
+    text = d != nullptr ? d->format(settings, d->arg) : std::string();
+    return text.c_str();
+}
+
+// "name=value" in the inbox, checked as a line of the settings file is.
+// Returns nothing when taken, else why not (the settings unchanged).
+TAVRONA_EXPORT(tav_setting_set) const char* TavSettingSet() {
+    const std::string line = inbox.empty() ? "" : inbox.data();
+    const size_t eq = line.find('=');
+    std::string why;
+    SETTINGS changed = settings;
+    const std::string name = Trim(line.substr(0, eq));
+    if (eq == std::string::npos || !ApplySetting(&changed, name, Trim(line.substr(eq + 1)), &why)) {
+        text = why.empty() ? "not a 'name = value' line" : why;
+        return text.c_str();
+    }
+    // A key does one thing only, as the desktop refuses on reading its file.
+    for (int a = 0; a < ACTION_COUNT; ++a) {
+        if (name != actions[a].name) continue;
+        for (int other = 0; other < ACTION_COUNT; ++other) {
+            for (int k : changed.bindings.keys[a]) {
+                const auto& keys = changed.bindings.keys[other];
+                if (other != a && std::find(keys.begin(), keys.end(), k) != keys.end()) {
+                    text = KeyNames()[k].name + " is bound to " + actions[other].name + " already";
+                    return text.c_str();
+                }
+            }
+        }
+    }
+    settings = changed;
+    text.clear();
+    SendKeys();
+    ShowHelp();
+    return text.c_str();
+}
+
+// The settings as the browser keeps them: every one that differs from the
+// page's defaults, a line each, in the settings file's own words.
+TAVRONA_EXPORT(tav_settings_text) const char* TavSettingsText() {
+    const SETTINGS defaults = WebDefaults();
+    text.clear();
+    for (const SETTINGDEF& d : SettingDefs()) {
+        const std::string value = d.format(settings, d.arg);
+        if (value != d.format(defaults, d.arg)) text += std::string(d.name) + " = " + value + "\n";
+    }
+    return text.c_str();
 }
 
 TAVRONA_EXPORT(tav_pad_add) void TavPadAdd(int id) {
@@ -399,12 +617,9 @@ TAVRONA_EXPORT(tav_tape_done) int TavTapeDone() {
 // line once the tape is done); 1: the end line; 2: the tape's error; 3: the
 // world's state checksum now; 4: the first checkpoint the game missed, or
 // nothing; 5: the session's tape; 6 and 7: the facts of the tape as played so
-// far, as tavrona-replay --info and --info --json print them. The text stays until the next call;
+// far, as tavrona-replay --info and --info --json print them; 8: the kept
+// settings' warnings. The text stays until the next call;
 // tav_text_size gives its length.
-namespace {
-std::string text;
-}
-
 TAVRONA_EXPORT(tav_text) const char* TavText(int which) {
     switch (which) {
         case 0: text = trace + (TavTapeDone() ? endLine + "\n" : std::string()); break;
@@ -421,6 +636,11 @@ TAVRONA_EXPORT(tav_text) const char* TavText(int which) {
             } else {
                 text = FactsJson(tape.name, tape.read, *tape.facts, *tape.runner);
             }
+            break;
+        case 8:
+            text.clear();
+            for (const std::string& w : settingWarnings)
+                text += w + "\n";
             break;
         default: text = tapeError; break;
     }

@@ -1,4 +1,4 @@
-// The thirteen sounds built into the program, for the SDL port, the browser and the tools, which
+// The thirteen sounds built into the program, for the SDL port and the tools, which
 // have no Win32 resources (the Win32 game itself uses sounds.rc). The assembler copies each
 // committed .u8 file verbatim into read-only data (.incbin), which keeps the build fast and the
 // bytes identical to what the Win32 resources hold.
@@ -23,16 +23,7 @@
 #error "no section directives for this object format"
 #endif
 
-// The browser build embeds differences of successive samples (web/delta_sounds.py), summed
-// back in place at the first lookup; its memory is all writable.
-#if defined(TAVRONA_SOUND_DELTA)
-#if !defined(__wasm__)
-#error "delta-coded sounds are summed in place, which needs writable data"
-#endif
-#define TAVRONA_SOUND_CONST
-#else
 #define TAVRONA_SOUND_CONST const
-#endif
 
 // The explicit assembler names keep the symbols the same with or without a leading underscore.
 #define TAVRONA_EMBED_SOUND(name)                                                               \
@@ -67,26 +58,9 @@ struct EMBEDDEDSOUND {
 const EMBEDDEDSOUND embeddedSounds[] = {TAVRONA_SOUND_LIST(TAVRONA_SOUND_ENTRY)};
 #undef TAVRONA_SOUND_ENTRY
 
-#if defined(TAVRONA_SOUND_DELTA)
-// The symbols above are not const here, so writing through them is sound.
-void SumDeltas() {
-    static bool summed = false;
-    if (summed) return;
-    summed = true;
-    for (const EMBEDDEDSOUND& sound : embeddedSounds) {
-        uint8_t previous = 0x80;
-        for (auto* p = const_cast<uint8_t*>(sound.begin); p != sound.end; ++p)
-            previous = *p = static_cast<uint8_t>(previous + *p);
-    }
-}
-#endif
-
 }  // namespace
 
 bool FindSound(const char* name, const uint8_t** data, int32_t* size) {
-#if defined(TAVRONA_SOUND_DELTA)
-    SumDeltas();
-#endif
     if (name != nullptr) {
         for (const EMBEDDEDSOUND& sound : embeddedSounds) {
             if (std::strcmp(sound.name, name) == 0) {
@@ -99,11 +73,4 @@ bool FindSound(const char* name, const uint8_t** data, int32_t* size) {
     *data = nullptr;
     *size = 0;
     return false;
-}
-
-void LoadBuiltInSounds() {
-    for (int i = 0; i < MUSIC_COUNT + EFFECT_COUNT; ++i) {
-        SOUNDENTRY& entry = i < MUSIC_COUNT ? musicTable[i] : effectTable[i - MUSIC_COUNT];
-        FindSound(soundNames[i], &entry.data, &entry.size);
-    }
 }

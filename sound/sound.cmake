@@ -30,30 +30,29 @@ foreach(name ${TAVRONA_SOUND_NAMES})
     list(APPEND TAVRONA_SOUND_FILES ${TAVRONA_SOUND_DATA_DIR}/${name}.u8)
 endforeach()
 
-# The same bytes as the Win32 resources, built into the binary; FindSound looks them up. The
-# SDL port, the browser build and the tools use it; the Win32 game finds its WAVE resources instead.
-set(TAVRONA_SOUND_EMBED_DIR ${TAVRONA_SOUND_DATA_DIR})
-set(TAVRONA_SOUND_EMBED_FILES ${TAVRONA_SOUND_FILES})
-if(TAVRONA_WEB)
-    # The module goes over the network: the sounds go in as differences of
-    # successive samples, which gzip far better; FindSound restores them.
-    find_package(Python3 REQUIRED COMPONENTS Interpreter)
-    set(TAVRONA_SOUND_EMBED_DIR ${CMAKE_BINARY_DIR}/sound-delta)
-    list(TRANSFORM TAVRONA_SOUND_FILES REPLACE "^.*/" "${TAVRONA_SOUND_EMBED_DIR}/"
-        OUTPUT_VARIABLE TAVRONA_SOUND_EMBED_FILES)
-    add_custom_command(OUTPUT ${TAVRONA_SOUND_EMBED_FILES}
-        COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/web/delta_sounds.py
-                ${TAVRONA_SOUND_EMBED_DIR} ${TAVRONA_SOUND_FILES}
-        DEPENDS ${TAVRONA_SOUND_FILES} ${CMAKE_CURRENT_SOURCE_DIR}/web/delta_sounds.py)
+# The synthesizer that made sound/data: the host tool tavrona-synth writes the
+# files with it, and the browser build makes its sounds with it at start-up.
+if(NOT CMAKE_CROSSCOMPILING OR TAVRONA_WEB)
+    add_library(tavrona_synth STATIC sound/synth/engine.cpp sound/synth/songs.cpp
+        sound/synth/effects.cpp sound/synth/sound.cpp)
 endif()
-add_library(tavrona_sound_data STATIC sound/resources_embedded.cpp ${TAVRONA_SOUND_EMBED_FILES})
-target_compile_definitions(tavrona_sound_data PRIVATE
-    TAVRONA_SOUND_DATA_DIR="${TAVRONA_SOUND_EMBED_DIR}"
-    TAVRONA_SOUND_FILE_COUNT=${TAVRONA_SOUND_COUNT}
-    $<$<BOOL:${TAVRONA_WEB}>:TAVRONA_SOUND_DELTA>)
+
+if(TAVRONA_WEB)
+    # The module goes over the network: it makes the sounds rather than carry them.
+    add_library(tavrona_sound_data STATIC sound/resources_synth.cpp sound/builtin.cpp)
+    target_link_libraries(tavrona_sound_data PRIVATE tavrona_synth)
+else()
+    # The same bytes as the Win32 resources, built into the binary; FindSound looks them up.
+    # The SDL port and the tools use it; the Win32 game finds its WAVE resources instead.
+    add_library(tavrona_sound_data STATIC sound/resources_embedded.cpp sound/builtin.cpp
+        ${TAVRONA_SOUND_FILES})
+    target_compile_definitions(tavrona_sound_data PRIVATE
+        TAVRONA_SOUND_DATA_DIR="${TAVRONA_SOUND_DATA_DIR}"
+        TAVRONA_SOUND_FILE_COUNT=${TAVRONA_SOUND_COUNT})
+endif()
 # The assembler reads the sample files; rebuild when one is regenerated.
 set_source_files_properties(sound/resources_embedded.cpp PROPERTIES
-    OBJECT_DEPENDS "${TAVRONA_SOUND_EMBED_FILES}")
+    OBJECT_DEPENDS "${TAVRONA_SOUND_FILES}")
 
 if(WIN32)
     # Real WAVE resources; the Win32 executable adds this script to its sources.

@@ -66,17 +66,16 @@ if ensure_packages $WEB_PACKAGES; then
     cmake --preset web -DTAVRONA_WERROR=ON >/dev/null
     cmake --build build-web -j"$jobs"
     cmake --build build-web --target web-zip >/dev/null
-    # The page loads the whole module before the game starts. Its size is a
-    # goal, reported like the speed figures: the sounds alone, as embedded,
-    # take most of it.
+    # The page loads the whole module before the first picture. Its size is
+    # a goal, reported like the speed figures.
     size=$(gzip -9c build-web/tavrona.wasm | wc -c)
-    sounds=$(cat build-web/sound-delta/*.u8 | gzip -9 | wc -c)
-    goal=$((350 * 1024))
-    echo "tavrona.wasm: $size bytes gzipped, the sounds $sounds of them" \
-        "($([ "$size" -le $goal ] && echo "within" || echo "above") the goal of 350 KB)"
+    goal=$((150 * 1024))
+    echo "tavrona.wasm: $size bytes gzipped" \
+        "($([ "$size" -le $goal ] && echo "within" || echo "above") the goal of 150 KB)"
     web_check() { /usr/bin/python3 tests/web/web_check.py "$@"; }
     web_check tapes build-web build/tavrona-replay build/tests/tavrona-web-record || status=1
     web_check play build-web build/tavrona-replay || status=1
+    web_check devices build-web || status=1
     web_check run build-web build/tavrona-replay || status=1
     web_check zip build-web/tavrona-*-web.zip || status=1
     tools/cross_check_web.sh build/tavrona-replay build-web || status=1

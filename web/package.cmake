@@ -1,11 +1,13 @@
-# tavrona-VERSION-web.zip: the game page, the run page, their scripts, the module and the licences,
+# tavrona-VERSION-web.zip: the game page, the run page, their scripts, icons,
+# the module, a README and the licences,
 # to put on any static web server. The tape, bench and floor pages are test
 # pages and stay out. `cmake --build build-web --target web-zip`.
 set(TAVRONA_WEB_ZIP ${CMAKE_BINARY_DIR}/tavrona-${PROJECT_VERSION}-web.zip)
 set(TAVRONA_WEB_STAGE ${CMAKE_BINARY_DIR}/web-zip/tavrona-${PROJECT_VERSION}-web)
-set(TAVRONA_WEB_SHIPPED index.html tavrona.js tavrona-audio.js tavrona.css run.html run.js run.css
-    runlink.js)
-set(TAVRONA_WEB_SHIPPED_PATHS "")
+set(TAVRONA_WEB_SHIPPED index.html tavrona.js tavrona-audio.js tavrona.css tavrona.webmanifest
+    README.txt run.html run.js run.css runlink.js)
+set(TAVRONA_WEB_SHIPPED_PATHS ${CMAKE_BINARY_DIR}/tavrona-sw.js ${CMAKE_BINARY_DIR}/icon-32.png
+    ${CMAKE_BINARY_DIR}/icon-128.png ${CMAKE_BINARY_DIR}/icon-256.png)
 foreach(file ${TAVRONA_WEB_SHIPPED})
     list(APPEND TAVRONA_WEB_SHIPPED_PATHS ${CMAKE_SOURCE_DIR}/web/${file})
 endforeach()

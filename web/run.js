@@ -44,6 +44,8 @@
                 return 0;
             },
             environ_get: () => 0,
+            // No folders are given the module: the list of them ends at once (EBADF).
+            fd_prestat_get: () => 8,
             proc_exit(code) {
                 throw new Error("tavrona.wasm exited with " + code);
             },

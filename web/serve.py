@@ -7,10 +7,12 @@ ROOT is served at /, each DIR under its /PREFIX/. Port 0 (the default) takes
 a free port; the address is printed (and written to FILE) once the server is
 listening. The responses carry the cross-origin isolation headers, so the
 page's timers are fine-grained for the bench, and no-cache, so a rebuilt
-module is always the one played.
+module is always the one played. The module goes gzipped to a browser
+that takes it.
 """
 import argparse
 import functools
+import gzip
 import http.server
 import os
 import sys
@@ -29,6 +31,24 @@ class Handler(http.server.SimpleHTTPRequestHandler):
                 parts = [p for p in rest.split("/") if p not in ("", ".", "..")]
                 return os.path.join(folder, *parts)
         return super().translate_path(path)
+
+    def do_GET(self):
+        # The module gzipped when the browser takes it, as a real server
+        # would send it, so that the loading figures are a player's.
+        path = self.translate_path(self.path)
+        if (path.endswith(".wasm") and os.path.isfile(path) and
+                "gzip" in self.headers.get("Accept-Encoding", "")):
+            with open(path, "rb") as f:
+                body = gzip.compress(f.read(), 6)
+            self.send_response(200)
+            self.send_header("Content-Type", "application/wasm")
+            self.send_header("Content-Encoding", "gzip")
+            self.send_header("Content-Length", str(len(body)))
+            self.send_header("Vary", "Accept-Encoding")
+            self.end_headers()
+            self.wfile.write(body)
+            return
+        super().do_GET()
 
     def end_headers(self):
         self.send_header("Cross-Origin-Opener-Policy", "same-origin")

@@ -13,14 +13,25 @@
     const SOUND_BLOCK_LOW = 256;  // sound_latency = low
     const SOURCE_KEYBOARD = 0;
     const SOURCE_TOUCH = 1;
-    const SETTINGS_KEY = "tavrona.settings";
+    // The settings file's actions, in its order, and the settings' text as kept.
+    const ACTIONS = ["up", "down", "left", "right", "jump", "fire", "start", "pause",
+                     "toggle_mute", "toggle_fullscreen"];
+    const ACTION = {pause: 7, mute: 8, fullscreen: 9};
+    // The actions the page does: the game's keys, pause, mute and fullscreen.
+    // The desktop's tape controls (slow motion, step, seek) are not the page's,
+    // and their keys (Tab among them) stay the browser's.
+    const PAGE_ACTIONS = (1 << 10) - 1;
+    const SETTINGS_KEY = "tavrona.cfg";
+    const OLD_SETTINGS_KEY = "tavrona.settings";  // volume and mute, as kept before
+    const HELP_KEYS = 0, HELP_TOUCH = 1, HELP_PAD = 2;
 
     const canvas = document.getElementById("screen");
     const context = canvas.getContext("2d", {alpha: false});
     let wasm = null;   // the module's exports
+    let soundsMade = false;
+    let watching = false;  // a run link's tape plays, and no key or pad reaches the game
     let memory = null;
     let image = null;  // ImageData over the module's frame buffer
-    let watching = false;  // a run link's tape plays, and no key or pad reaches the game
 
     // The frame buffer's view must be made again whenever memory grows.
     function frameImage() {
@@ -41,6 +52,7 @@
     // none of them has anything to do.
     function wasiImports(module) {
         const ENOSYS = 52;
+        const EBADF = 8;
         const calls = {
             environ_sizes_get(count, size) {
                 const view = new DataView(memory.buffer);
@@ -50,6 +62,10 @@
             },
             environ_get() {
                 return 0;
+            },
+            // No folders are given the module: the list of them ends at once.
+            fd_prestat_get() {
+                return EBADF;
             },
             proc_exit(code) {
                 throw new Error("tavrona.wasm exited with " + code);
@@ -63,10 +79,45 @@
         return wasi;
     }
 
-    async function load() {
+    // The module's bytes, telling onProgress(fraction) as they come when the
+    // server gives their length.
+    async function fetchModule(onProgress) {
+        if (location.protocol === "file:") {
+            throw new Error("this page is opened as a file, and a browser will not load " +
+                            "tavrona.wasm from one. Serve the folder instead: " +
+                            "tools/serve_web.sh in the source, or " +
+                            "\"python3 -m http.server\" in this folder, then open " +
+                            "the address it prints.");
+        }
         const response = await fetch("tavrona.wasm");
         if (!response.ok) throw new Error("cannot load tavrona.wasm: HTTP " + response.status);
-        const module = await WebAssembly.compile(await response.arrayBuffer());
+        // A gzipped module's length is the packed one: the bar then only
+        // says that the module is coming.
+        const packed = response.headers.get("Content-Encoding");
+        const total = packed ? 0 : Number(response.headers.get("Content-Length")) || 0;
+        if (!response.body || !onProgress) return response.arrayBuffer();
+        const reader = response.body.getReader();
+        const chunks = [];
+        let got = 0;
+        for (;;) {
+            const {done, value} = await reader.read();
+            if (done) break;
+            chunks.push(value);
+            got += value.length;
+            onProgress(total ? Math.min(1, got / total) : null);
+        }
+        const bytes = new Uint8Array(got);
+        let at = 0;
+        for (const chunk of chunks) {
+            bytes.set(chunk, at);
+            at += chunk.length;
+        }
+        return bytes;
+    }
+
+    // The play page makes the sounds itself after its first picture.
+    async function load(onProgress, laterSounds) {
+        const module = await WebAssembly.compile(await fetchModule(onProgress));
         const instance = await WebAssembly.instantiate(module, {
             wasi_snapshot_preview1: wasiImports(module),
             tavrona: {present},
@@ -75,6 +126,10 @@
         memory = wasm.memory;
         wasm._initialize();
         wasm.tav_init();
+        if (!laterSounds) {
+            wasm.tav_sounds();
+            soundsMade = true;
+        }
     }
 
     function putBytes(bytes) {
@@ -91,10 +146,16 @@
         return new Uint8Array(memory.buffer, at, wasm.tav_text_size()).slice();
     }
 
-    function key(source, code, down) {
-        if (watching) return false;
+    // The actions bound to a key, a bit each (ACTION below); the game's are
+    // held in the module, the page does the others.
+    function key(code, down) {
+        if (watching) return 0;
         putString(code);
-        return wasm.tav_key(source, down ? 1 : 0) !== 0;
+        return wasm.tav_key(down ? 1 : 0);
+    }
+
+    function textOf(at) {
+        return new TextDecoder().decode(new Uint8Array(memory.buffer, at, wasm.tav_text_size()).slice());
     }
 
     // ---- the picture: the largest whole scale that fits, in device pixels
@@ -102,50 +163,68 @@
     function fit() {
         const stage = document.getElementById("stage");
         const ratio = window.devicePixelRatio || 1;
-        const full = document.fullscreenElement === stage;
-        const bar = full ? 0 : document.getElementById("bar").offsetHeight;
-        const width = full ? stage.clientWidth : window.innerWidth;
-        const height = (full ? stage.clientHeight : window.innerHeight) - bar;
-        const scale = Math.max(1, Math.floor(Math.min(width * ratio / VIEW_WIDTH,
-                                                      height * ratio / VIEW_HEIGHT)));
+        const scale = Math.max(1, Math.floor(Math.min(stage.clientWidth * ratio / VIEW_WIDTH,
+                                                      stage.clientHeight * ratio / VIEW_HEIGHT)));
         canvas.style.width = VIEW_WIDTH * scale / ratio + "px";
         canvas.style.height = VIEW_HEIGHT * scale / ratio + "px";
     }
 
-    // ---- settings kept in the browser
+    // ---- settings kept in the browser, as the settings file's lines
 
-    function loadSettings() {
-        const settings = {volume: 100, mute: false, soundLatency: "normal"};
+    function storedText() {
         try {
-            const kept = JSON.parse(localStorage.getItem(SETTINGS_KEY) || "{}");
-            if (Number.isInteger(kept.volume) && kept.volume >= 0 && kept.volume <= 100) {
-                settings.volume = kept.volume;
-            }
-            if (typeof kept.mute === "boolean") settings.mute = kept.mute;
-            if (kept.soundLatency === "low") settings.soundLatency = "low";
+            const text = localStorage.getItem(SETTINGS_KEY);
+            if (text !== null) return text;
+            // What an earlier page kept: volume and mute only.
+            const old = JSON.parse(localStorage.getItem(OLD_SETTINGS_KEY) || "{}");
+            let lines = "";
+            if (old.volume !== undefined) lines += "volume = " + old.volume + "\n";
+            if (old.mute !== undefined) lines += "mute = " + old.mute + "\n";
+            if (old.soundLatency !== undefined) lines += "sound_latency = " + old.soundLatency + "\n";
+            return lines;
         } catch (e) {
-            // Storage refused or a broken entry: the defaults do.
-        }
-        // The page's address may choose the latency (?sound_latency=low); it is kept.
-        const latency = new URLSearchParams(location.search).get("sound_latency");
-        if (latency === "low" || latency === "normal") {
-            settings.soundLatency = latency;
-            saveSettings(settings);
-        }
-        return settings;
-    }
-
-    function saveSettings(settings) {
-        try {
-            localStorage.setItem(SETTINGS_KEY, JSON.stringify(settings));
-        } catch (e) {
-            // Private windows may refuse storage; the setting lasts the visit.
+            return "";  // storage refused or a broken entry: the defaults do
         }
     }
 
-    // ---- sound: opened on the first click or key, when browsers allow it
+    function saveSettings() {
+        try {
+            localStorage.setItem(SETTINGS_KEY, textOf(wasm.tav_settings_text()));
+        } catch (e) {
+            showNotice("The settings cannot be kept in this browser; they last this visit.");
+        }
+    }
 
-    const audio = {context: null, gain: null, started: false, path: "none", mixed: 0, block: 0};
+    function setting(name) {
+        putString(name);
+        return textOf(wasm.tav_setting_get());
+    }
+
+    // Null when taken, else why not.
+    function setSetting(name, value) {
+        putString(name + "=" + value);
+        const why = textOf(wasm.tav_setting_set());
+        if (why !== "") return why;
+        saveSettings();
+        return null;
+    }
+
+    let noticeTimer = 0;
+    function showNotice(message) {
+        const notice = document.getElementById("notice");
+        notice.textContent = message;
+        notice.hidden = false;
+        clearTimeout(noticeTimer);
+        noticeTimer = setTimeout(() => {
+            notice.hidden = true;
+            fit();
+        }, 8000);
+        fit();
+    }
+
+    // ---- sound: made or woken on a gesture that lets it play
+
+    const audio = {context: null, gain: null, path: "none", mixed: 0, wired: false, block: 0};
 
     function mixBlock(count) {
         ++audio.mixed;
@@ -153,16 +232,13 @@
         return new Float32Array(memory.buffer, at, count).slice();
     }
 
-    async function startAudio(settings) {
-        if (audio.started) return;
-        audio.started = true;
-        const block = settings.soundLatency === "low" ? SOUND_BLOCK_LOW : SOUND_BLOCK;
-        audio.block = block;
+    // Called on every gesture: browsers let a context run only from one, and
+    // on a touch only from the finger's lifting, so each try may be the one.
+    // The context is made at once, even while the module loads.
+    function wakeAudio(volume) {
         const Context = window.AudioContext || window.webkitAudioContext;
         if (!Context) return;  // no audio: the game plays silent
-        // Opened before the first await, so a sound the same key starts is heard.
-        wasm.tav_sound_open();
-        try {
+        if (audio.context === null) {
             let ctx;
             try {
                 ctx = new Context({sampleRate: SOUND_RATE});
@@ -171,9 +247,24 @@
             }
             audio.context = ctx;
             audio.gain = ctx.createGain();
-            applyVolume(settings);
+            audio.gain.gain.value = volume;
             audio.gain.connect(ctx.destination);
-            ctx.resume();
+        }
+        if (audio.context.state !== "running" && !paused()) audio.context.resume().catch(() => {});
+        if (soundsMade && !audio.wired) wireAudio();
+    }
+
+    const paused = () => wasm !== null && wasm.tav_paused() !== 0;
+
+    // The mix joined to the context once the module is there.
+    async function wireAudio() {
+        audio.wired = true;
+        const ctx = audio.context;
+        const block = setting("sound_latency") === "low" ? SOUND_BLOCK_LOW : SOUND_BLOCK;
+        audio.block = block;
+        // Opened before the first await, so a sound the same key starts is heard.
+        wasm.tav_sound_open();
+        try {
             if (ctx.audioWorklet) {
                 await ctx.audioWorklet.addModule("tavrona-audio.js");
                 const node = new AudioWorkletNode(ctx, "tavrona-mix", {
@@ -202,13 +293,9 @@
         } catch (e) {
             // No way to play: the game goes on silent.
             wasm.tav_sound_close();
-            if (audio.context) audio.context.close();
+            ctx.close();
             audio.context = null;
         }
-    }
-
-    function applyVolume(settings) {
-        if (audio.gain) audio.gain.gain.value = settings.mute ? 0 : settings.volume / 100;
     }
 
     function loadScript(src) {
@@ -224,13 +311,17 @@
     // ---- gamepads, polled before every tick and every animation frame
 
     const pads = new Set();
+    const PAD_BACK = 8;  // the standard layout's Back / Select: pause
+    let padBack = false;
 
-    // True when any pad is being used.
+    // What the pads did since the last poll: used (a game key held), pressed
+    // (any button, a gesture) and back (Back newly pressed).
     function pollPads() {
-        if (watching || !navigator.getGamepads) return false;
-        let used = false;
         const seen = new Set();
-        for (const pad of navigator.getGamepads()) {
+        const got = {used: false, pressed: false, back: false};
+        if (watching) return got;
+        let back = false;
+        for (const pad of navigator.getGamepads ? navigator.getGamepads() : []) {
             if (!pad || !pad.connected) continue;
             seen.add(pad.index);
             if (!pads.has(pad.index)) {
@@ -241,9 +332,11 @@
             pad.buttons.forEach((button, i) => {
                 if (i < 31 && button.pressed) buttons |= 1 << i;
             });
+            if (buttons !== 0) got.pressed = true;
+            if (buttons & (1 << PAD_BACK)) back = true;
             const axis = (i) => Math.max(-32768, Math.min(32767,
                                                           Math.round((pad.axes[i] || 0) * 32767)));
-            if (wasm.tav_pad(pad.index, buttons, axis(0), axis(1)) !== 0) used = true;
+            if (wasm.tav_pad(pad.index, buttons, axis(0), axis(1)) !== 0) got.used = true;
         }
         for (const index of pads) {
             if (!seen.has(index)) {
@@ -251,20 +344,49 @@
                 wasm.tav_pad_remove(index);
             }
         }
-        return used;
+        got.back = back && !padBack;
+        padBack = back;
+        return got;
     }
 
     // ---- the game page
 
     async function play() {
         const gate = document.getElementById("gate");
-        const touchpad = document.getElementById("touchpad");
-        const settings = loadSettings();
+        const gateText = document.getElementById("gate-text");
+        const progress = document.getElementById("progress");
         const volume = document.getElementById("volume");
         const mute = document.getElementById("mute");
-        const showTouch = (on) => touchpad.classList.toggle("shown", on);
+        const panel = document.getElementById("settings");
+        const panelButton = document.getElementById("settings-open");
+        const message = document.getElementById("settings-message");
+        let helpDevice = HELP_KEYS;
+        const gain = () => (setting("mute") === "true" ? 0 : Number(setting("volume")) / 100);
 
-        await load();
+        // Input made while the module loads is kept: the gesture wakes the
+        // sound at once, the keys reach the game once it is there.
+        const early = [];
+        let gestured = false;
+        const earlyGesture = () => {
+            gestured = true;
+            wakeAudio(1);
+        };
+        const earlyKey = (event) => {
+            if (event.repeat) return;
+            earlyGesture();
+            early.push([event.code, event.type === "keydown"]);
+        };
+        window.addEventListener("pointerup", earlyGesture);
+        window.addEventListener("keydown", earlyKey);
+        window.addEventListener("keyup", earlyKey);
+
+        gateText.textContent = "Loading\u2026";
+        await load((fraction) => {
+            if (fraction === null) progress.removeAttribute("value");
+            else progress.value = Math.round(fraction * 100);
+        }, true);
+        progress.hidden = true;
+
         // Watch mode: a run link plays its tape in real time, and the keys
         // play no part; a bad link says why instead of starting a game.
         watching = TavronaRunLink.carries(location.hash);
@@ -273,36 +395,74 @@
             readTape({name: "link", bytes}, false, false);
             document.body.classList.add("watching");
         }
+        putString(storedText());
+        if (wasm.tav_settings_read() > 0) {
+            showNotice("Some kept settings were refused and are back at their defaults:\n" +
+                       textOf(wasm.tav_text(8)).trim());
+            saveSettings();
+        }
+        // The page's address may choose the latency (?sound_latency=low); it is kept.
+        const latency = new URLSearchParams(location.search).get("sound_latency");
+        if (latency !== null) {
+            const why = setSetting("sound_latency", latency);
+            if (why !== null) showNotice("sound_latency in the address: " + why);
+        }
         const language = (navigator.languages && navigator.languages[0]) || navigator.language || "";
-        wasm.tav_help(language.toLowerCase().startsWith("zh") ? 1 : 0);
-        present();
-        fit();
+        const chinese = language.toLowerCase().startsWith("zh") ? 1 : 0;
+        const showHelp = (device) => {
+            if (device === helpDevice) return;
+            helpDevice = device;
+            wasm.tav_help(chinese, device);
+        };
+        const showTouch = (on) => {
+            if (on === document.body.classList.contains("touch")) return;
+            document.body.classList.toggle("touch", on);
+            fit();
+        };
         window.addEventListener("resize", fit);
         document.addEventListener("fullscreenchange", fit);
         showTouch(window.matchMedia("(pointer: coarse)").matches);
+        wasm.tav_help(chinese, HELP_KEYS);
+        if (document.body.classList.contains("touch")) showHelp(HELP_TOUCH);
+        fit();
+        present();
+        document.body.dataset.firstPicture = Math.round(performance.now());
+        // The picture painted, then the sounds made: a moment's work.
+        await new Promise((done) => {
+            requestAnimationFrame(() => setTimeout(done, 0));
+            setTimeout(done, 100);  // a hidden tab has no frames
+        });
+        wasm.tav_sounds();
+        soundsMade = true;
+        window.removeEventListener("pointerup", earlyGesture);
+        window.removeEventListener("keydown", earlyKey);
+        window.removeEventListener("keyup", earlyKey);
+        gateText.textContent = "tap, click or press a key to play";
 
-        volume.value = settings.volume;
-        const showMute = () => {
-            mute.textContent = settings.mute ? "Sound off" : "Sound on";
-            mute.setAttribute("aria-pressed", settings.mute ? "true" : "false");
+        const showSettings = () => {
+            volume.value = setting("volume");
+            const muted = setting("mute") === "true";
+            mute.textContent = muted ? "Sound off" : "Sound on";
+            mute.setAttribute("aria-pressed", muted ? "true" : "false");
+            if (audio.gain) audio.gain.gain.value = gain();
         };
-        showMute();
+        showSettings();
         volume.addEventListener("input", () => {
-            settings.volume = Number(volume.value);
-            applyVolume(settings);
-            saveSettings(settings);
+            setSetting("volume", volume.value);
+            showSettings();
         });
-        mute.addEventListener("click", () => {
-            settings.mute = !settings.mute;
-            showMute();
-            applyVolume(settings);
-            saveSettings(settings);
-            canvas.focus();
-        });
+        // A slider let go by the pointer gives the keys back to the game;
+        // from the keyboard it keeps its arrows until Tab moves on.
+        volume.addEventListener("pointerup", () => volume.blur());
+        const toggleMute = () => {
+            setSetting("mute", setting("mute") === "true" ? "false" : "true");
+            showSettings();
+        };
+        mute.addEventListener("click", toggleMute);
 
         function gesture() {
             if (!gate.hidden) gate.hidden = true;
-            startAudio(settings);
+            wakeAudio(gain());
         }
 
         function setPause(on) {
@@ -310,18 +470,17 @@
             document.body.classList.toggle("paused", on);
             if (audio.context) {
                 if (on) audio.context.suspend();
-                else audio.context.resume();
+                else audio.context.resume().catch(() => {});
             }
         }
 
+        const game = document.getElementById("game");
         function toggleFullscreen() {
-            const stage = document.getElementById("stage");
             if (document.fullscreenElement) {
                 document.exitFullscreen().catch(() => {});
-            } else if (stage.requestFullscreen) {
-                stage.requestFullscreen().catch(() => {});
+            } else if (game.requestFullscreen) {
+                game.requestFullscreen().catch(() => {});
             }
-            canvas.focus();
         }
         document.getElementById("fullscreen").addEventListener("click", toggleFullscreen);
 
@@ -334,7 +493,6 @@
             link.download = "tavrona-" + stamp + ".tape";
             link.click();
             setTimeout(() => URL.revokeObjectURL(link.href), 1000);
-            canvas.focus();
         });
 
         // The session as a link to the run page: the tape rides in the
@@ -352,66 +510,248 @@
                 shared.textContent = e.message;
             }
             shared.hidden = false;
-            canvas.focus();
         });
 
+        // ---- the settings panel: each field checked as the settings file's line
+
+        const bindings = document.getElementById("bindings");
+        const fields = ACTIONS.map((name) => {
+            const label = document.createElement("label");
+            label.textContent = name.replace("toggle_", "").replace("_", " ");
+            const input = document.createElement("input");
+            input.type = "text";
+            input.name = name;
+            input.autocomplete = "off";
+            input.spellcheck = false;
+            label.appendChild(input);
+            bindings.appendChild(label);
+            input.addEventListener("change", () => {
+                const why = setSetting(name, input.value);
+                message.textContent = why === null ? "" : name + ": " + why;
+                if (why !== null) input.value = setting(name);
+                showKeys();
+            });
+            return input;
+        });
+        const languageField = document.getElementById("language");
+        const pauseField = document.getElementById("pause-hidden");
+        const showKeys = () => {
+            const first = (name) => setting(name).split(",")[0];
+            document.querySelector("#bar .keys").textContent =
+                "Arrows: walk \u00b7 " + first("jump") + ": jump \u00b7 " + first("fire") +
+                ": fire / run \u00b7 " + first("start") + ": start \u00b7 " + first("pause") +
+                ": pause \u00b7 " + first("toggle_mute") + ": sound";
+        };
+        const fillPanel = () => {
+            ACTIONS.forEach((name, i) => (fields[i].value = setting(name)));
+            languageField.value = setting("language");
+            pauseField.checked = setting("pause_on_focus_loss") === "true";
+            showKeys();
+        };
+        fillPanel();
+        languageField.addEventListener("change", () => setSetting("language", languageField.value));
+        pauseField.addEventListener("change", () =>
+            setSetting("pause_on_focus_loss", pauseField.checked ? "true" : "false"));
+        document.getElementById("settings-defaults").addEventListener("click", () => {
+            // The kept text without its key lines, read again.
+            const kept = textOf(wasm.tav_settings_text()).split("\n").filter(
+                (line) => !ACTIONS.includes(line.split("=")[0].trim()));
+            putString(kept.join("\n"));
+            wasm.tav_settings_read();
+            saveSettings();
+            message.textContent = "";
+            fillPanel();
+        });
+        const openPanel = (on) => {
+            panel.hidden = !on;
+            panelButton.setAttribute("aria-expanded", on ? "true" : "false");
+            if (on) {
+                fillPanel();
+                message.textContent = "";
+                languageField.focus();
+            } else {
+                panelButton.focus();
+            }
+        };
+        panelButton.addEventListener("click", () => openPanel(panel.hidden));
+        document.getElementById("settings-close").addEventListener("click", () => openPanel(false));
+        panel.addEventListener("submit", (event) => event.preventDefault());
+
+        // A bar button clicked with a pointer gives the keys back to the game,
+        // or Space would work it again; from the keyboard it keeps the focus.
+        document.getElementById("bar").addEventListener("click", (event) => {
+            const button = event.target.closest("button");
+            if (button && event.detail > 0) button.blur();
+        });
+
+        // ---- keys
+
+        // Which keys a focused control keeps for itself.
+        function keptByControl(event) {
+            const t = event.target;
+            if (!(t instanceof Element) || t === document.body || t === canvas) return false;
+            if (panel.contains(t)) return true;
+            if (t === volume) {
+                return ["ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown", "Home", "End",
+                        "PageUp", "PageDown"].includes(event.code);
+            }
+            if (t.tagName === "BUTTON") return event.code === "Space" || event.code === "Enter" ||
+                                               event.code === "NumpadEnter";
+            return false;
+        }
+
+        let heldDown = new Set();  // the codes that went down to the game
         window.addEventListener("keydown", (event) => {
-            // The volume slider keeps its arrow keys while it has the focus.
-            if (event.target === volume) return;
+            if (!panel.hidden && event.code === "Escape") {
+                openPanel(false);
+                event.preventDefault();
+                return;
+            }
+            if (keptByControl(event)) {
+                // Sound may wake on a button's Space as well.
+                wakeAudio(gain());
+                return;
+            }
             gesture();
             showTouch(false);
-            if (document.activeElement !== canvas) canvas.focus();
+            showHelp(HELP_KEYS);
             if (event.code === "Enter" && event.altKey) {
                 if (!event.repeat) toggleFullscreen();
                 event.preventDefault();
                 return;
             }
-            if (event.code === "KeyP" || event.code === "Escape") {
-                if (!event.repeat) setPause(event.code === "KeyP" ? !wasm.tav_paused() : true);
+            if (event.code === "Escape") {
+                if (!event.repeat) setPause(true);
                 event.preventDefault();
                 return;
             }
-            if (key(SOURCE_KEYBOARD, event.code, true)) event.preventDefault();
+            const found = key(event.code, true) & PAGE_ACTIONS;
+            if (found === 0) return;
+            heldDown.add(event.code);
+            event.preventDefault();
+            if (event.repeat) return;
+            if (found & (1 << ACTION.pause)) setPause(!paused());
+            if (found & (1 << ACTION.mute)) toggleMute();
+            if (found & (1 << ACTION.fullscreen)) toggleFullscreen();
         });
         window.addEventListener("keyup", (event) => {
-            if (key(SOURCE_KEYBOARD, event.code, false)) event.preventDefault();
-        });
-        // Keys let go while another window has the focus never reach us.
-        canvas.addEventListener("blur", () => wasm.tav_release(SOURCE_KEYBOARD));
-        window.addEventListener("blur", () => wasm.tav_release(SOURCE_KEYBOARD));
-        canvas.addEventListener("pointerdown", () => {
-            gesture();
-            canvas.focus();
-        });
-        gate.addEventListener("pointerdown", (event) => {
-            gesture();
-            canvas.focus();
+            if (!heldDown.delete(event.code)) return;
+            key(event.code, false);
             event.preventDefault();
         });
+        // Keys let go while another window has the focus never reach us.
+        window.addEventListener("blur", () => {
+            heldDown = new Set();
+            wasm.tav_release(SOURCE_KEYBOARD);
+        });
 
-        // The on-screen pad: each button holds its key while a finger is on it.
+        // A gesture on the picture starts the game's sound; on a touch only
+        // the lifting counts.
+        for (const type of ["pointerup", "touchend", "click"]) {
+            window.addEventListener(type, () => wakeAudio(gain()), true);
+        }
+        gate.addEventListener("pointerup", (event) => {
+            gesture();
+            event.preventDefault();
+        });
+        canvas.addEventListener("pointerup", gesture);
+
+        // The on-screen pad: each finger holds the button it is on, and
+        // sliding onto another button moves the press there.
+        const touchpad = document.getElementById("touchpad");
         window.addEventListener("pointerdown", (event) => {
-            if (event.pointerType === "touch") showTouch(true);
+            if (event.pointerType === "touch") {
+                showTouch(true);
+                showHelp(HELP_TOUCH);
+            }
         }, true);
-        for (const button of touchpad.querySelectorAll("[data-code]")) {
-            const code = button.dataset.code;
-            const down = (event) => {
-                event.preventDefault();
+        const fingers = new Map();  // pointerId -> the button held, or null between buttons
+        const buttonAt = (x, y) => {
+            const at = document.elementFromPoint(x, y);
+            return (at && at.closest("#touchpad [data-action]")) || null;
+        };
+        const hold = (button, down) => {
+            button.classList.toggle("held", down);
+            const action = Number(button.dataset.action);
+            if (action === ACTION.pause) {
+                if (down) setPause(!paused());
+                return;
+            }
+            wasm.tav_touch(action, down ? 1 : 0);
+        };
+        const heldBy = (button) => [...fingers.values()].includes(button);
+        // button null with lifted false: the finger is between buttons.
+        const moveFinger = (id, button, lifted) => {
+            const was = fingers.get(id) || null;
+            if (lifted) fingers.delete(id);
+            else fingers.set(id, button);
+            if (was === button && !lifted) return;
+            if (was !== null && !heldBy(was)) hold(was, false);
+            if (button !== null && !lifted && fingers.get(id) === button &&
+                [...fingers.values()].filter((b) => b === button).length === 1) {
+                hold(button, true);
+            }
+        };
+        touchpad.addEventListener("pointerdown", (event) => {
+            const button = event.target.closest("[data-action]");
+            if (!button) return;
+            event.preventDefault();
+            // A touch's pointer is bound to where it began; the pad follows it itself.
+            if (touchpad.hasPointerCapture && touchpad.hasPointerCapture(event.pointerId)) {
+                touchpad.releasePointerCapture(event.pointerId);
+            }
+            if (event.target.hasPointerCapture && event.target.hasPointerCapture(event.pointerId)) {
+                event.target.releasePointerCapture(event.pointerId);
+            }
+            if (!gate.hidden) gate.hidden = true;
+            moveFinger(event.pointerId, button, false);
+        });
+        window.addEventListener("pointermove", (event) => {
+            if (fingers.has(event.pointerId)) {
+                moveFinger(event.pointerId, buttonAt(event.clientX, event.clientY), false);
+            }
+        });
+        for (const type of ["pointerup", "pointercancel"]) {
+            window.addEventListener(type, (event) => {
+                if (fingers.has(event.pointerId)) moveFinger(event.pointerId, null, true);
+            });
+        }
+        touchpad.addEventListener("contextmenu", (event) => event.preventDefault());
+
+        // A hidden tab pauses, as the desktop does on losing the focus, and
+        // goes on only at the player's key.
+        document.addEventListener("visibilitychange", () => {
+            if (!document.hidden) return;
+            heldDown = new Set();
+            wasm.tav_release(SOURCE_KEYBOARD);
+            wasm.tav_release(SOURCE_TOUCH);
+            for (const button of fingers.values()) button.classList.remove("held");
+            fingers.clear();
+            if (setting("pause_on_focus_loss") === "true") setPause(true);
+        });
+
+        // Browsers may not count a pad's button as a gesture: the sound then
+        // waits for a key, a click or a tap, and the player is told so once.
+        let soundHinted = false;
+        function hintSound() {
+            if (soundHinted || !audio.context) return;
+            soundHinted = true;
+            setTimeout(() => {
+                if (audio.context && audio.context.state === "suspended" && !paused()) {
+                    showNotice("This browser starts the sound only after a key, a click or a tap.");
+                }
+            }, 500);
+        }
+
+        function usePads() {
+            const got = pollPads();
+            if (got.pressed) {
                 gesture();
-                button.setPointerCapture(event.pointerId);
-                button.classList.add("held");
-                key(SOURCE_TOUCH, code, true);
-            };
-            const up = (event) => {
-                event.preventDefault();
-                button.classList.remove("held");
-                key(SOURCE_TOUCH, code, false);
-            };
-            button.addEventListener("pointerdown", down);
-            button.addEventListener("pointerup", up);
-            button.addEventListener("pointercancel", up);
-            button.addEventListener("lostpointercapture", up);
-            button.addEventListener("contextmenu", (event) => event.preventDefault());
+                hintSound();
+                showTouch(false);
+                showHelp(HELP_PAD);
+            }
+            if (got.back) setPause(!paused());
         }
 
         // A late tick is one tick: the ticks it missed are dropped, so a slow
@@ -423,7 +763,7 @@
             const now = performance.now();
             if (now >= due) {
                 due = nextTick(due, now);
-                if (pollPads()) showTouch(false);
+                usePads();
                 if (!watching) wasm.tav_tick();
                 else if (!wasm.tav_paused()) wasm.tav_tape_run(wasm.tav_ticks() + 1);
             }
@@ -431,12 +771,11 @@
         }
         setTimeout(loop, tickMs);
         function padFrame() {
-            if (pollPads()) showTouch(false);
+            usePads();
             requestAnimationFrame(padFrame);
         }
         requestAnimationFrame(padFrame);
 
-        canvas.focus();
         window.tavrona = {
             ticks: () => wasm.tav_ticks(),
             level: () => wasm.tav_level(),
@@ -444,13 +783,22 @@
             playing: () => wasm.tav_playing() !== 0,
             keys: () => wasm.tav_keys(),
             paused: () => wasm.tav_paused() !== 0,
-            watching: () => watching,
             audio: () => (audio.context ? audio.context.state : "none"),
             audioPath: () => audio.path,
             mixed: () => audio.mixed,
             soundBlock: () => audio.block,
+            help: () => helpDevice,
+            watching: () => watching,
+            setting,
             sessionTape,
         };
+
+        // What came while loading, now that the game is there.
+        if (gestured) gesture();
+        for (const [code, down] of early) {
+            if (key(code, down) !== 0 && down) heldDown.add(code);
+            else heldDown.delete(code);
+        }
         document.body.dataset.ready = "1";
     }
 
@@ -503,6 +851,13 @@
         const result = document.getElementById("result");
         try {
             await load();
+            // What the module made of its sounds, for the check against the files.
+            const made = [];
+            for (let i = 0; wasm.tav_sound_size(i) > 0; ++i) {
+                made.push(await sha256(new Uint8Array(memory.buffer, wasm.tav_sound_data(i),
+                                                      wasm.tav_sound_size(i)).slice()));
+            }
+            window.tavronaSounds = made;
             const wanted = frameTicks();
             const withSound = params.get("sound") === "1";
             readTape(await fetchTape(), true, withSound);
@@ -590,10 +945,15 @@
     else if (mode === "floor") bench(true);
     else {
         play().catch((e) => {
-            const gate = document.getElementById("gate");
-            gate.hidden = false;
-            gate.textContent = "The game cannot start here: " + e.message;
+            document.getElementById("gate").hidden = false;
+            document.getElementById("progress").hidden = true;
+            document.getElementById("gate-text").textContent =
+                "The game cannot start here: " + e.message;
             document.body.dataset.ready = "1";
         });
+        if ("serviceWorker" in navigator && location.protocol !== "file:") {
+            // Offline play after one visit; the page works the same without it.
+            navigator.serviceWorker.register("tavrona-sw.js").catch(() => {});
+        }
     }
 })();

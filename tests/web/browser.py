@@ -38,6 +38,9 @@ KEYS = {
     "KeyQ": (81, "q"),
     "KeyP": (80, "p"),
     "Escape": (27, "Escape"),
+    "Tab": (9, "Tab"),
+    "Space": (32, " "),
+    "KeyM": (77, "m"),
 }
 
 
@@ -93,11 +96,12 @@ class Page:
             raise RuntimeError("%s: %s" % (expression, reply["exceptionDetails"]["text"]))
         return reply["result"].get("value")
 
-    async def open(self, url, timeout=60):
+    async def open(self, url, timeout=60, navigate=True):
         """Loads url and waits until the page says it is ready."""
-        self.errors.clear()
-        self.requests.clear()
-        await self.send("Page.navigate", url=url)
+        if navigate:
+            self.errors.clear()
+            self.requests.clear()
+            await self.send("Page.navigate", url=url)
         loop = asyncio.get_running_loop()
         end = loop.time() + timeout
         while loop.time() < end:
@@ -111,9 +115,28 @@ class Page:
 
     async def key(self, code, down, alt=False):
         vk, key = KEYS[code]
+        text = {"Enter": "\r", "Space": " "}.get(code, key if len(key) == 1 else "")
         await self.send("Input.dispatchKeyEvent", type="keyDown" if down else "keyUp", code=code,
                         key=key, windowsVirtualKeyCode=vk, nativeVirtualKeyCode=vk,
-                        modifiers=1 if alt else 0)
+                        modifiers=1 if alt else 0, text=text if down and not alt else "")
+
+    async def press(self, code):
+        await self.key(code, True)
+        await self.key(code, False)
+
+    async def touch(self, kind, points):
+        """points: (x, y) pairs; kind touchStart, touchMove or touchEnd."""
+        await self.send("Input.dispatchTouchEvent", type=kind,
+                        touchPoints=[{"x": x, "y": y, "id": i} for i, (x, y) in enumerate(points)])
+
+    async def tap(self, x, y):
+        await self.touch("touchStart", [(x, y)])
+        await self.touch("touchEnd", [])
+
+    async def centre(self, selector):
+        return await self.evaluate(
+            "(() => { const r = document.querySelector(%r).getBoundingClientRect();"
+            " return [r.x + r.width / 2, r.y + r.height / 2]; })()" % selector)
 
 
 class Browser:

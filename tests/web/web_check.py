@@ -7,6 +7,12 @@
                                         checksums (RECORD: tavrona-web-record); bad tapes
   web_check.py play BUILD-WEB REPLAY    the game in real time: Enter, Right held, and
                                         the rest of the page; its tape replays natively
+  web_check.py devices BUILD-WEB [SHOTS]
+                                        phones in both orientations by touch, keyboard
+                                        only, a pad only, a hidden tab, settings, loading
+                                        and offline (screenshots into SHOTS)
+  web_check.py first-picture BUILD-WEB...
+                                        each build's first picture on emulated links
   web_check.py run BUILD-WEB REPLAY     the run page: a tape verified in slices as natively,
                                         played back and seeked; a long tape cancelled; bad
                                         tapes and links; run links both ways and "Share run"
@@ -21,8 +27,10 @@ Exits 0 when every check passes, 1 otherwise, 77 when chromium is missing.
 """
 import asyncio
 import base64
+import gzip
 import hashlib
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -155,6 +163,17 @@ async def check_tapes(build, replay, record):
             check(frames.get(str(tick)) == rgba_sha256(png),
                   "%s paused at tick 95: the canvas at tick %d is the native frame" % (tape, tick))
 
+        # The sounds the module makes are the committed files, byte for byte.
+        names = re.findall(r"X\((\w+), [A-Z_]+, \d+\)",
+                           open(os.path.join(ROOT, "sound", "sound_list.h")).read())
+        want = [hashlib.sha256(open(os.path.join(ROOT, "sound", "data", n + ".u8"), "rb").read())
+                .hexdigest() for n in names]
+        made = await page.evaluate("window.tavronaSounds")
+        check(len(names) == 13 and made == want,
+              "the module makes the %d sounds of sound/data exactly: %s" % (
+                  len(names), [n for n, a, b in zip(names, made or [], want) if a != b] or
+                  "%d made" % len(made or [])))
+
         # A recording whose end state is not the game's is caught.
         with open(os.path.join(rec_dir, tapes[0])) as f:
             text = f.read()
@@ -249,8 +268,8 @@ async def check_game_page(page, url, replay, downloads):
     """The game page in real time, with its keys, pads, touch pad and settings."""
     await page.open(url + "index.html")
     gate = await page.evaluate("document.getElementById('gate').hidden ? '' : "
-                               "document.getElementById('gate').textContent")
-    check(gate == "click or press a key to play", "the page asks for a gesture: %r" % gate)
+                               "document.getElementById('gate-text').textContent")
+    check(gate == "tap, click or press a key to play", "the page asks for a gesture: %r" % gate)
     sharp = await page.evaluate(
         "(() => { const c = document.getElementById('screen');"
         " const w = c.getBoundingClientRect().width * devicePixelRatio;"
@@ -301,7 +320,7 @@ async def check_game_page(page, url, replay, downloads):
 
     # The focus lost, every key is let go.
     await page.key("ArrowRight", True)
-    await page.evaluate("document.getElementById('screen').blur()")
+    await page.evaluate("window.dispatchEvent(new Event('blur'))")
     check(await page.evaluate("tavrona.keys()") == 0, "a blur lets go of the keys")
 
     # Paused, no tick runs; going on, they run again.
@@ -398,7 +417,7 @@ async def check_game_page(page, url, replay, downloads):
     # The fullscreen button gives the picture the whole screen.
     await click(page, "fullscreen")
     await asyncio.sleep(0.3)
-    check(await page.evaluate("document.fullscreenElement?.id === 'stage'"),
+    check(await page.evaluate("document.fullscreenElement?.id === 'game'"),
           "the fullscreen button gives the picture the whole screen")
     await page.evaluate("document.exitFullscreen()")
 
@@ -429,6 +448,388 @@ async def check_game_page(page, url, replay, downloads):
     check(not outside, "no request outside the page's own files: %s" % outside)
 
 
+# Every visible control of the game page, with its box and whether its text fits.
+CONTROLS_JS = """(() => {
+  const out = [];
+  for (const el of document.querySelectorAll('#bar button, #bar label, #touchpad button')) {
+    const r = el.getBoundingClientRect();
+    if (r.width === 0 || getComputedStyle(el).visibility === 'hidden') continue;
+    out.push({name: (el.id || el.className || el.textContent).trim().slice(0, 20),
+              box: [r.left, r.top, r.right, r.bottom], fits: el.scrollWidth <= el.clientWidth + 1,
+              inBar: !!el.closest('#bar'), label: el.tagName === 'LABEL'});
+  }
+  return [out, innerWidth, innerHeight];
+})()"""
+
+
+def overlaps(a, b):
+    return a[0] < b[2] - 0.5 and b[0] < a[2] - 0.5 and a[1] < b[3] - 0.5 and b[1] < a[3] - 0.5
+
+
+async def screenshot(page, name, shots):
+    if shots:
+        shot = await page.send("Page.captureScreenshot", format="png")
+        path = os.path.join(shots, name + ".png")
+        with open(path, "wb") as f:
+            f.write(base64.b64decode(shot["data"]))
+        print("screenshot: %s" % path)
+
+
+async def check_layout(page, what):
+    controls, width, height = await page.evaluate(CONTROLS_JS)
+    outside = [c["name"] for c in controls if c["box"][0] < 0 or c["box"][1] < 0 or
+               c["box"][2] > width + 0.5 or c["box"][3] > height + 0.5]
+    check(not outside, "%s: no control leaves the screen: %s" % (what, outside))
+    crossed = [(a["name"], b["name"]) for i, a in enumerate(controls) for b in controls[i + 1:]
+               if overlaps(a["box"], b["box"])]
+    check(not crossed, "%s: no control overlaps another: %s" % (what, crossed))
+    wrapped = [c["name"] for c in controls if not c["fits"]]
+    check(not wrapped, "%s: every label fits its control: %s" % (what, wrapped))
+
+
+async def check_phone(page, url, width, height, shots):
+    what = "%dx%d" % (width, height)
+    await page.send("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                    deviceScaleFactor=2, mobile=True)
+    await page.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+    await page.open(url + "index.html")
+    shown = await page.evaluate("document.getElementById('touchpad').offsetWidth > 0")
+    check(shown, "%s: a touch screen shows the pad at once" % what)
+    check(await page.evaluate("tavrona.help()") == 1, "%s: the help names the pad's buttons" % what)
+    await check_layout(page, what)
+
+    # One tap on the picture: the game's sound runs.
+    await page.tap(*(await page.centre("#screen")))
+    await asyncio.sleep(0.3)
+    await screenshot(page, what, shots)
+    check(await page.evaluate("tavrona.audio()") == "running",
+          "%s: one tap and the sound runs: %s" % (what, await page.evaluate("tavrona.audio()")))
+
+    # Fullscreen from its button by touch; the pad is inside and still plays.
+    await page.tap(*(await page.centre("#fullscreen")))
+    await asyncio.sleep(0.4)
+    inside = await page.evaluate(
+        "!!document.fullscreenElement && document.fullscreenElement.contains("
+        "document.getElementById('touchpad'))")
+    check(inside, "%s: fullscreen holds the pad" % what)
+    await check_layout(page, what + " fullscreen")
+    await page.tap(*(await page.centre("#touchpad .start")))
+    await asyncio.sleep(0.2)
+    check(await page.evaluate("tavrona.playing()"), "%s: Start on the pad starts, fullscreen" % what)
+    await asyncio.sleep(1)
+    await screenshot(page, what + "-playing", shots)
+    jump = await page.centre("#touchpad .jump")
+    await page.touch("touchStart", [jump])
+    held = await page.evaluate("tavrona.keys()")
+    await page.touch("touchEnd", [])
+    check(held == 0x10, "%s: Jump on the pad in fullscreen holds jump: %#x" % (what, held))
+
+    # A finger sliding from Right onto Left lets go of Right; a second finger
+    # on Fire is held throughout.
+    right, left = await page.centre("#touchpad .right"), await page.centre("#touchpad .left")
+    fire = await page.centre("#touchpad .fire")
+    slide = [((right,), 0x08), ((right, fire), 0x28),
+             ((((right[0] + left[0]) / 2, right[1]), fire), 0x20), ((left, fire), 0x24)]
+    for points, mask in slide:
+        await page.touch("touchStart" if points is slide[0][0] else "touchMove", list(points))
+        await asyncio.sleep(0.1)  # moves reach the page with the next frame
+        got = await page.evaluate("tavrona.keys()")
+        check(got == mask, "%s: fingers at %s hold %#x: %#x" % (
+            what, [tuple(round(v) for v in p) for p in points], mask, got))
+    await page.touch("touchEnd", [])
+    check(await page.evaluate("tavrona.keys()") == 0, "%s: fingers lifted hold nothing" % what)
+
+    await page.tap(*(await page.centre("#touchpad .pause")))
+    paused = await page.evaluate("[tavrona.paused(), tavrona.audio()]")
+    await page.tap(*(await page.centre("#touchpad .pause")))
+    check(paused == [True, "suspended"] and not await page.evaluate("tavrona.paused()"),
+          "%s: Pause on the pad pauses with the sound, and goes on: %s" % (what, paused))
+    await page.evaluate("document.exitFullscreen()")
+    await page.send("Emulation.setTouchEmulationEnabled", enabled=False)
+    await page.send("Emulation.clearDeviceMetricsOverride")
+
+
+async def check_keyboard(page, url):
+    """Keyboard only: the bar's buttons by Tab, Space and Enter, M, and the slider."""
+    await page.open(url + "index.html")
+    order, outlines = [], set()
+    for _ in range(6):
+        await page.press("Tab")
+        order.append(await page.evaluate("document.activeElement.id"))
+        if order[-1]:
+            outlines.add(await page.evaluate(
+                "getComputedStyle(document.activeElement).outlineStyle"))
+    check(order[:5] == ["fullscreen", "mute", "volume", "settings-open", "download"],
+          "Tab goes along the bar in order: %s" % order)
+    check(outlines == {"solid"}, "the focused control shows it: outline %s" % outlines)
+    for _ in range(5):
+        await page.key("Tab", True)
+        await page.key("Tab", False)
+    await page.evaluate("document.getElementById('mute').focus()")
+    for code in ("Space", "Enter"):
+        before = await page.evaluate("tavrona.setting('mute')")
+        await page.press(code)
+        await asyncio.sleep(0.1)
+        after = await page.evaluate("[tavrona.setting('mute'), document.activeElement.id,"
+                                    " tavrona.playing()]")
+        check(after[0] != before and after[1:] == ["mute", False],
+              "%s works the focused Sound button, and neither the focus nor the game moves: "
+              "%s -> %s" % (code, before, after))
+    await page.press("KeyM")
+    check(await page.evaluate("tavrona.setting('mute')") == "true", "M mutes")
+    await page.press("KeyM")
+    check(await page.evaluate("tavrona.setting('mute')") == "false", "M again unmutes")
+    await page.evaluate("document.getElementById('volume').focus()")
+    await page.press("ArrowLeft")
+    await page.press("ArrowLeft")
+    kept = await page.evaluate("[tavrona.setting('volume'), tavrona.keys()]")
+    check(kept == ["98", 0], "arrows on the slider turn the volume down, not the hero: %s" % kept)
+    await page.press("Enter")
+    await asyncio.sleep(0.2)
+    check(await page.evaluate("tavrona.playing()"), "after the slider Enter still starts the game")
+    await page.key("KeyW", True)
+    held = await page.evaluate("tavrona.keys()")
+    await page.key("KeyW", False)
+    check(held == 0x10, "after the slider W still jumps: %#x" % held)
+    await page.press("KeyP")
+    check(await page.evaluate("tavrona.paused()"), "P pauses from the keyboard")
+    await page.press("KeyP")
+
+
+async def check_gamepad(page, url):
+    """A pad alone: its Start dismisses the notice, starts a game and the sound."""
+    await page.send("Page.addScriptToEvaluateOnNewDocument", source=(
+        "window.fakePad = {index: 0, connected: true, axes: [0, 0],"
+        " buttons: Array.from({length: 17}, () => ({pressed: false}))};"
+        "navigator.getGamepads = () => [window.fakePad];"))
+    await page.open(url + "index.html")
+    await page.evaluate("fakePad.buttons[9].pressed = true")
+    await asyncio.sleep(0.2)
+    await page.evaluate("fakePad.buttons[9].pressed = false")
+    await asyncio.sleep(0.3)
+    got = await page.evaluate("[document.getElementById('gate').hidden, tavrona.playing(),"
+                              " tavrona.help(), tavrona.audio()]")
+    check(got[:3] == [True, True, 2], "a pad's Start hides the notice and starts: %s" % got)
+    # Chromium takes no pad button as a gesture, so a pad alone cannot start
+    # the sound there; the page says so, and the next click starts it.
+    await asyncio.sleep(0.5)
+    hint = await page.evaluate("document.getElementById('notice').hidden ? '' :"
+                               " document.getElementById('notice').textContent")
+    check(got[3] == "running" or "sound" in hint,
+          "with a pad alone the sound runs, or the page says what starts it: %s %r" % (got[3], hint))
+    await click(page, "screen")
+    await asyncio.sleep(0.2)
+    check(await page.evaluate("tavrona.audio()") == "running", "after the pad a click starts the sound")
+    await page.evaluate("fakePad.buttons[8].pressed = true")
+    await asyncio.sleep(0.2)
+    check(await page.evaluate("tavrona.paused()"), "the pad's Back pauses")
+
+
+async def check_hidden(page, url):
+    """A hidden tab pauses the game and its sound; coming back, it waits for the player."""
+    await page.open(url + "index.html")
+    await page.press("Enter")
+    await asyncio.sleep(0.3)
+    other = await page.browser.send("Target.createTarget", {"url": "about:blank"})
+    await asyncio.sleep(0.3)
+    hidden = await page.evaluate("[document.visibilityState, tavrona.paused(), tavrona.audio()]")
+    await page.browser.send("Target.closeTarget", {"targetId": other["targetId"]})
+    await page.send("Page.bringToFront")
+    await asyncio.sleep(0.3)
+    back = await page.evaluate("[document.visibilityState, tavrona.paused()]")
+    check(hidden == ["hidden", True, "suspended"] and back == ["visible", True],
+          "a hidden tab pauses with its sound, and stays paused on coming back: %s, %s" %
+          (hidden, back))
+    await page.press("KeyP")
+    check(not await page.evaluate("tavrona.paused()"), "P goes on after a hidden tab")
+
+
+async def check_settings(page, url):
+    """Settings in the panel survive a reload; a bad kept value falls back, with a notice."""
+    await page.open(url + "index.html")
+    await page.evaluate("localStorage.clear()")
+    await page.open(url + "index.html")
+
+    async def field(name, value):
+        return await page.evaluate(
+            "(() => { const f = document.querySelector('#bindings input[name=%s]');"
+            " f.value = %r; f.dispatchEvent(new Event('change'));"
+            " return [f.value, document.getElementById('settings-message').textContent]; })()"
+            % (name, value))
+
+    await page.evaluate("document.getElementById('settings-open').click()")
+    check(await page.evaluate("document.activeElement.id") == "language",
+          "the settings panel opens with the focus in it")
+    got = await field("jump", "Space, W")
+    check(got == ["Space, W", ""], "jump can be bound to Space and W: %s" % got)
+    refused = [("fire", "Space", "Space is bound to jump already"),
+               ("fire", "Nokey", "Nokey"), ("start", "Escape", "Escape")]
+    for name, value, why in refused:
+        got = await field(name, value)
+        check(got[0] != value and why in got[1], "%s = %s is refused: %s" % (name, value, got))
+    await page.evaluate("(() => { const l = document.getElementById('language'); l.value = 'zh';"
+                        " l.dispatchEvent(new Event('change'));"
+                        " const p = document.getElementById('pause-hidden'); p.click(); })()")
+    await page.press("Escape")
+    check(await page.evaluate("document.getElementById('settings').hidden && "
+                              "document.activeElement.id === 'settings-open'"),
+          "Escape closes the panel, back on its button")
+    await page.open(url + "index.html")
+    kept = await page.evaluate("['jump', 'fire', 'language', 'pause_on_focus_loss']"
+                               ".map(tavrona.setting)")
+    check(kept == ["Space, W", "Q", "zh", "false"], "the settings survive a reload: %s" % kept)
+    await page.evaluate("document.getElementById('screen').focus()")
+    await page.key("Space", True)
+    held = await page.evaluate("tavrona.keys()")
+    await page.key("Space", False)
+    check(held == 0x10, "Space bound to jump jumps: %#x" % held)
+    await page.evaluate("document.getElementById('settings-defaults').click()")
+    check(await page.evaluate("tavrona.setting('jump')") == "W", "Default keys puts W back on jump")
+
+    for text, name, want in [("volume = loud\n", "volume", "100"),
+                             ("mute = perhaps\n", "mute", "false"),
+                             ("jump = Q\n", "jump", "W")]:
+        await page.evaluate("localStorage.setItem('tavrona.cfg', %r)" % text)
+        await page.open(url + "index.html")
+        got = await page.evaluate("[tavrona.setting(%r), document.getElementById('notice').hidden,"
+                                  " document.getElementById('notice').textContent]" % name)
+        check(got[0] == want and not got[1] and "settings:1:" in got[2],
+              "kept %r falls back to %s with a notice: %s" % (text.strip(), want, got))
+    await page.evaluate("localStorage.clear()")
+
+
+async def check_loading(page, url, server):
+    """Loading: progress shown, an Enter made meanwhile kept; from a file, how to serve it."""
+    # The figures go past the service worker, which the network emulation never sees.
+    await page.send("Network.setBypassServiceWorker", bypass=True)
+    await page.send("Network.setCacheDisabled", cacheDisabled=True)
+    for mbit in (10, 1.6):
+        await page.send("Network.emulateNetworkConditions", offline=False, latency=40,
+                        downloadThroughput=mbit * 1e6 / 8, uploadThroughput=mbit * 1e6 / 8)
+        await page.open(url + "index.html")
+        picture = await page.evaluate("Number(document.body.dataset.firstPicture)")
+        wasm = os.path.getsize(os.path.join(server, "tavrona.wasm"))
+        print("first picture on %g Mbit/s, 40 ms: %.2f s (tavrona.wasm: %d bytes, gzip %d)" % (
+            mbit, picture / 1000, wasm, len(gzip.compress(open(os.path.join(
+                server, "tavrona.wasm"), "rb").read(), 9))))
+    # Unpacked, the module's length is known and the bar counts up to it.
+    await page.send("Network.setExtraHTTPHeaders", headers={"Accept-Encoding": "identity"})
+    await page.send("Network.emulateNetworkConditions", offline=False, latency=40,
+                    downloadThroughput=1.6e6 / 8, uploadThroughput=1.6e6 / 8)
+    await page.send("Page.navigate", url=url + "index.html")
+    seen = []
+    for _ in range(200):
+        state = await page.evaluate(
+            "(() => { const p = document.getElementById('progress');"
+            " return p ? [p.value, !p.hidden] : [0, false]; })()")
+        if state[1]:
+            seen.append(state[0])
+        if state[1] and 0 < state[0] < 100:
+            break
+        await asyncio.sleep(0.05)
+    check(any(0 < v < 100 for v in seen), "the progress bar moves while loading: %s" % seen[-3:])
+    await page.press("Enter")
+    await page.open(url + "index.html", navigate=False)
+    await asyncio.sleep(0.2)
+    got = await page.evaluate("[document.getElementById('gate').hidden, tavrona.playing()]")
+    check(got == [True, True], "an Enter made while loading starts the game: %s" % got)
+    await page.send("Network.setExtraHTTPHeaders", headers={})
+    await page.send("Network.emulateNetworkConditions", offline=False, latency=0,
+                    downloadThroughput=-1, uploadThroughput=-1)
+    await page.send("Network.setCacheDisabled", cacheDisabled=False)
+    await page.send("Network.setBypassServiceWorker", bypass=False)
+
+
+
+    await page.send("Page.navigate", url="file://" + os.path.abspath(os.path.join(server,
+                                                                                    "index.html")))
+    message = ""
+    for _ in range(100):
+        message = await page.evaluate("document.getElementById('gate-text')?.textContent || ''")
+        if "serve" in message.lower():
+            break
+        await asyncio.sleep(0.05)
+    check("tools/serve_web.sh" in message and "http.server" in message,
+          "from a file the page says how to serve it: %r" % message)
+
+
+async def check_offline(page, url, server):
+    """After one visit the game starts with the server gone."""
+    await page.open(url + "index.html")
+    ready = await page.evaluate(
+        "navigator.serviceWorker.ready.then(() => new Promise((ok) => {"
+        " if (navigator.serviceWorker.controller) ok(true);"
+        " else navigator.serviceWorker.addEventListener('controllerchange', () => ok(true)); }))")
+    check(ready, "the service worker controls the page")
+    manifest = await page.evaluate(
+        "fetch(document.querySelector('link[rel=manifest]').href).then((r) => r.json())"
+        ".then((m) => [m.name, m.icons.length])")
+    check(manifest == ["Tavrona", 2], "the manifest names the game and its icons: %s" % manifest)
+    server.close()
+    await page.open(url + "index.html")
+    await page.press("Enter")
+    await asyncio.sleep(0.3)
+    check(await page.evaluate("tavrona.playing()"), "with the server gone the game starts offline")
+
+
+async def check_devices(build, shots):
+    async def body(page, url):
+        for width, height in ((390, 844), (844, 390), (320, 568)):
+            await check_phone(page, url, width, height, shots)
+        await check_keyboard(page, url)
+        await check_hidden(page, url)
+        await check_settings(page, url)
+        await check_loading(page, url, build)
+        # The file:// page's refused loads are its own check's point.
+        errors = [e for e in page.errors if "file://" not in e]
+        check(not errors, "no console error: %s" % errors)
+
+    await with_page(build, {}, body)
+    await with_page(build, {}, lambda page, url: check_gamepad(page, url))
+    server = Server(build, {})
+    browser = Browser(find_chromium())
+    try:
+        await browser.start()
+        await check_offline(await browser.new_page(), server.url, server)
+    finally:
+        await browser.close()
+        server.close()
+
+
+async def first_picture(builds):
+    """The time to the first picture of each build's page, in one browser, on
+    two emulated links: the first putImageData, from the navigation's start."""
+    browser = Browser(find_chromium())
+    try:
+        await browser.start()
+        page = await browser.new_page()
+        await page.send("Page.addScriptToEvaluateOnNewDocument", source=(
+            "const put = CanvasRenderingContext2D.prototype.putImageData;"
+            "CanvasRenderingContext2D.prototype.putImageData = function (...a) {"
+            " if (window.firstPut === undefined) window.firstPut = performance.now();"
+            " return put.apply(this, a); };"))
+        await page.send("Network.setBypassServiceWorker", bypass=True)
+        await page.send("Network.setCacheDisabled", cacheDisabled=True)
+        for mbit in (10, 1.6):
+            await page.send("Network.emulateNetworkConditions", offline=False, latency=40,
+                            downloadThroughput=mbit * 1e6 / 8, uploadThroughput=mbit * 1e6 / 8)
+            for build in builds:
+                server = Server(build, {})
+                try:
+                    times = []
+                    for _ in range(3):
+                        await page.open(server.url + "index.html")
+                        times.append(await page.evaluate("window.firstPut"))
+                finally:
+                    server.close()
+                wasm = open(os.path.join(build, "tavrona.wasm"), "rb").read()
+                print("%-40s %4g Mbit/s: first picture %s ms (module %d bytes, gzip -6 %d)" % (
+                    build, mbit, " ".join("%.0f" % t for t in times), len(wasm),
+                    len(gzip.compress(wasm, 6))), flush=True)
+    finally:
+        await browser.close()
+
+
 async def check_zip(path):
     work = tempfile.mkdtemp(prefix="tavrona-zip-")
     with zipfile.ZipFile(path) as z:
@@ -436,7 +837,9 @@ async def check_zip(path):
         z.extractall(work)
     top = os.path.splitext(os.path.basename(path))[0] + "/"
     shipped = ["index.html", "tavrona.js", "tavrona-audio.js", "tavrona.css", "tavrona.wasm",
-               "run.html", "run.js", "run.css", "runlink.js", "LICENSE", "LICENSE-unifont.txt"]
+               "tavrona.webmanifest", "tavrona-sw.js", "icon-32.png", "icon-128.png",
+               "icon-256.png", "README.txt", "run.html", "run.js", "run.css", "runlink.js",
+               "LICENSE", "LICENSE-unifont.txt"]
     check(names == sorted([top] + [top + f for f in shipped]),
           "the zip holds the pages, their files and the licences, no test page: %s" % names)
 
@@ -668,7 +1071,7 @@ async def check_run(build, replay):
               "watching a link, the game page is where the tape is, Left held or not: "
               "tick %d scroll %d keys %d" % tuple(at[1:]))
         await page.open(url + "index.html?bad" + good[:40] + "*" + good[41:])
-        gate = await page.evaluate("document.getElementById('gate').textContent")
+        gate = await page.evaluate("document.getElementById('gate-text').textContent")
         check(gate == "The game cannot start here: this link is damaged: character 41 is not "
               "base64url", "a damaged link on the game page says so: %r" % gate)
 
@@ -738,6 +1141,11 @@ def main(argv):
         asyncio.run(check_tapes(build, argv[3], argv[4]))
     elif what == "play" and len(argv) == 4:
         asyncio.run(check_play(build, argv[3]))
+    elif what == "first-picture":
+        asyncio.run(first_picture(argv[2:]))
+        return 0
+    elif what == "devices" and len(argv) in (3, 4):
+        asyncio.run(check_devices(build, argv[3] if len(argv) == 4 else None))
     elif what == "shot" and len(argv) == 4:
         return asyncio.run(run_page_shot(build, argv[3]))
     elif what == "run" and len(argv) == 4:

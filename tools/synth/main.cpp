@@ -6,29 +6,23 @@
 #include <string>
 #include <vector>
 
-#include "songs.h"
 #include "sound/sound_list.h"
+#include "sound/synth/songs.h"
 
 namespace {
 
 struct SOUNDFILE {
     const char* name;
     int samples;
-    bool music;
 };
 
 // Every sound of the game's list, with its fixed length.
-#define TAVRONA_MUSIC_FILE(name, id, samples) {#name, samples, true},
-#define TAVRONA_EFFECT_FILE(name, id, samples) {#name, samples, false},
+#define TAVRONA_MUSIC_FILE(name, id, samples) {#name, samples},
+#define TAVRONA_EFFECT_FILE(name, id, samples) {#name, samples},
 const SOUNDFILE SOUNDS[] = {TAVRONA_MUSIC_LIST(TAVRONA_MUSIC_FILE)
                                 TAVRONA_EFFECT_LIST(TAVRONA_EFFECT_FILE)};
 #undef TAVRONA_MUSIC_FILE
 #undef TAVRONA_EFFECT_FILE
-
-// Music sits well under the effects so that a jump or a stomp clears it, and a whole game's
-// mix (music and up to four effects at once) stays off the mixer's rails.
-constexpr int MUSIC_PEAK = 25;
-constexpr int EFFECT_PEAK = 42;
 
 }  // namespace
 
@@ -49,14 +43,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(dir, error);
     for (const SOUNDFILE& sound : SOUNDS) {
         const std::string name = sound.name;
-        std::vector<uint8_t> bytes;
-        if (name == "BackMusic1") {
-            bytes = synth::LevelMusic(sound.samples, MUSIC_PEAK);
-        } else if (name == "BackMusic2") {
-            bytes = synth::StarMusic(sound.samples, MUSIC_PEAK);
-        } else {
-            bytes = synth::Effect(name, sound.samples, EFFECT_PEAK);
-        }
+        const std::vector<uint8_t> bytes = synth::Sound(name, sound.samples);
         const std::string path = (dir / (name + ".u8")).string();
         std::FILE* file = std::fopen(path.c_str(), "wb");
         if (file == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) {

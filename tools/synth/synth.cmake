@@ -3,11 +3,8 @@
 # tavrona-sound-parts: a tape's sound, and its music and each effect on their own, for
 # tools/sound_report.py.
 if(NOT CMAKE_CROSSCOMPILING)
-    add_executable(tavrona-synth
-        tools/synth/engine.cpp
-        tools/synth/songs.cpp
-        tools/synth/effects.cpp
-        tools/synth/main.cpp)
+    add_executable(tavrona-synth tools/synth/main.cpp)
+    target_link_libraries(tavrona-synth PRIVATE tavrona_synth)
     add_executable(tavrona-sound-parts tools/synth/parts.cpp)
     target_link_libraries(tavrona-sound-parts PRIVATE tavrona_tape tavrona_headless_shell)
 endif()

@@ -1,6 +1,6 @@
 // The two music loops, as text: a melody per section, a chord chart from which the bass and
 // the voice over it are played (or that voice written out), and drum bars.
-#include "songs.h"
+#include "sound/synth/songs.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine.h"
+#include "sound/synth/engine.h"
 
 namespace synth {
 
@@ -30,5 +30,9 @@ void RenderPhrase(const std::string& score, int samples, WAVE wave, int volume,
 
 // One effect by its resource name, exactly `samples` long.
 std::vector<uint8_t> Effect(const std::string& name, int samples, int peak);
+
+// Any of the game's sounds by its name in the list, exactly `samples` long, at
+// the level the game mixes it: the bytes of sound/data/<name>.u8.
+std::vector<uint8_t> Sound(const std::string& name, int samples);
 
 }  // namespace synth

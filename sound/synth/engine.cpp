@@ -1,4 +1,4 @@
-#include "engine.h"
+#include "sound/synth/engine.h"
 
 #include <algorithm>
 #include <cctype>

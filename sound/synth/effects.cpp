@@ -6,7 +6,7 @@
 #include <functional>
 #include <map>
 
-#include "songs.h"
+#include "sound/synth/songs.h"
 
 namespace synth {
 
