@@ -11,6 +11,7 @@
 #include "objects/bimlo.h"
 #include "objects/object.h"
 #include "tools/soak_checks.h"
+#include "world/levelpack.h"
 #include "world/levels.h"
 
 namespace {
@@ -111,10 +112,10 @@ int SelfTest() {
         {"scrolled past the end", "scrollX",
          [](CGame& g) { g.scrollX = g.level->columns * 16 - VIEW_WIDTH + 1; }, nullptr},
         {"scrolled back", "scrollX", [](CGame& g) { g.scrollX = -1; }, nullptr},
-        {"level index past the table", "level index", [](CGame& g) { g.levelIndex = levelCount; },
-         nullptr},
-        {"map of another level", "another level's map", [](CGame& g) { g.level = &levelMaps[1]; },
-         nullptr},
+        {"level index past the table", "level index",
+         [](CGame& g) { g.levelIndex = static_cast<int32_t>(g.pack->maps.size()); }, nullptr},
+        {"map of another level", "another level's map",
+         [](CGame& g) { g.level = &g.pack->maps[1]; }, nullptr},
         {"object in the set twice", "twice",
          [](CGame& g) {
              taken = AnyTile(g);
