@@ -20,7 +20,8 @@ if(NOT TAVRONA_WEB)
     # Start-up, pause, mute, quit and the exit status for both desktop
     # shells; the device's volume and pause come from the shell.
     add_library(tavrona_shell_core STATIC app/shell_core.cpp app/pause.cpp)
-    target_link_libraries(tavrona_shell_core PUBLIC tavrona_shell tavrona_session tavrona_core tavrona_sound)
+    target_link_libraries(tavrona_shell_core PUBLIC tavrona_shell tavrona_session tavrona_core tavrona_sound
+        tavrona_pack_files)
     target_include_directories(tavrona_shell SYSTEM PRIVATE ${TAVRONA_THIRD_PARTY})
     target_link_libraries(tavrona_shell PUBLIC tavrona_font)
 endif()

@@ -18,6 +18,7 @@
 #include "graphics/sprites.h"
 #include "sound/device.h"
 #include "sound/resources.h"
+#include "tape/pack_files.h"
 
 namespace {
 
@@ -25,7 +26,8 @@ void Say(bool error, const std::string& text) {
     std::fputs(text.c_str(), error ? stderr : stdout);
 }
 
-CShellCore core({SHELL_SDL, Say, SoundSetVolume, SoundSetPaused});
+CShellCore core({SHELL_SDL, Say, SoundSetVolume, SoundSetPaused,
+                 XdgLevelsFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"))});
 CGraph& graph = core.parts.graph;
 
 const char WINDOW_TITLE[] = "Tavrona";

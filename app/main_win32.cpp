@@ -59,7 +59,12 @@ void Say(bool error, const std::string& text) {
 // library, which is linked after this file; the mingw start-up code runs the
 // constructors of later objects first, so that buffer is built before the
 // core and freed after it.
-CShellCore core({SHELL_WIN32, Say, SoundSetVolume, SoundSetPaused});
+std::string LevelsFolder() {
+    const char* appData = std::getenv("APPDATA");
+    if (appData == nullptr || appData[0] == '\0') return std::string();
+    return std::string(appData) + "\\Tavrona\\levels";
+}
+CShellCore core({SHELL_WIN32, Say, SoundSetVolume, SoundSetPaused, LevelsFolder()});
 
 // What the window procedure keeps between messages.
 struct SHELLSTATE {

@@ -20,7 +20,7 @@ CSession::~CSession() {
 
 bool CSession::Start(const OPTIONS& options, std::string* error) {
     if (!options.record.empty()) {
-        if (!recorder.Open(options.record, error)) return false;
+        if (!recorder.Open(options.record, error, liveGame.pack)) return false;
         mode = SESSION_RECORD;
         message = recorder.TakeNote();
         return true;
@@ -34,6 +34,11 @@ bool CSession::Start(const OPTIONS& options, std::string* error) {
 bool CSession::Load(const std::string& path, std::string* error) {
     TAPE tape;
     if (!ReadTapeFile(path, &tape, nullptr, error)) return false;
+    std::string why;
+    if (!TapeFitsPack(tape, *liveGame.pack, &why)) {
+        *error = TapeName(path) + ": " + why;
+        return false;
+    }
     // A world of its own, fresh as at start-up: the animation phase from its
     // first value, no key held, no music left over from an earlier tape.
     soundMan.PlayMusic(MUSIC_NONE);
@@ -43,6 +48,7 @@ bool CSession::Load(const std::string& path, std::string* error) {
     blinkCounter = 0;
     blinkStep = 0;
     tapeGame = std::make_unique<CGame>();
+    tapeGame->pack = liveGame.pack;
     tapeGame->SetSoundMan(&soundMan);
     graphMan.SetGame(tapeGame.get());
     control.SetGame(tapeGame.get());

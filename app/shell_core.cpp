@@ -6,6 +6,7 @@
 
 #include "app/helptext.h"
 #include "app/pause.h"
+#include "tape/pack_files.h"
 
 namespace {
 
@@ -48,6 +49,20 @@ int CShellCore::Start(int argc, const char* const* argv, const std::string& usua
         if (!err.empty()) host.say(true, err);
         return parsed;
     }
+    if (options.listLevels) {
+        for (const std::string& line : ListPacks(host.levelsFolder))
+            host.say(false, line + "\n");
+        return 0;
+    }
+    if (!options.levels.empty()) {
+        std::vector<std::string> messages;
+        const bool found = FindPack(options.levels, host.levelsFolder, &pack, &messages);
+        // "FILE:LINE:COL: reason" stands alone, as editors read it.
+        for (const std::string& m : messages)
+            host.say(true, m + "\n");
+        if (!found) return 2;
+        if (pack) parts.game.pack = pack.get();
+    }
     configPath = !options.config.empty() ? options.config : usualPath;
     std::vector<std::string> notes;
     const bool read =
@@ -72,8 +87,11 @@ bool CShellCore::ScaleOnCommandLine() const {
 
 bool CShellCore::Open(const std::string& desktopLanguage) {
     parts.Wire(&session->World());
-    parts.graphMan.SetHelpText(
-        HelpScreen(HelpInChinese(settings.language, desktopLanguage), settings.bindings));
+    std::vector<HELPTEXT> help =
+        HelpScreen(HelpInChinese(settings.language, desktopLanguage), settings.bindings);
+    // The pack being played, at the foot of the help screen.
+    if (pack) help.push_back({8, VIEW_HEIGHT - 20, "Levels: " + pack->name});
+    parts.graphMan.SetHelpText(std::move(help));
     const bool opened = parts.sound.Open();
     if (!opened) Warn("no sound device, playing silent");
     muted = settings.mute || Timed();

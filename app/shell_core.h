@@ -17,6 +17,7 @@
 #include "app/session.h"
 #include "app/settings.h"
 #include "core/wire.h"
+#include "world/levelpack.h"
 
 // What the core needs of the platform, apart from the singletons.
 struct SHELLHOST {
@@ -26,6 +27,8 @@ struct SHELLHOST {
     // The output's volume (0..100) and its pause, on the playing device.
     std::function<void(int percent)> setVolume;
     std::function<void(bool paused)> setPaused;
+    // Where --levels finds a pack by its name; empty when none is known.
+    std::string levelsFolder;
 };
 
 // The client area a window opens with, given the largest client area the
@@ -111,6 +114,7 @@ public:
 private:
     SHELLHOST host;
     OPTIONS options;
+    std::unique_ptr<LEVELPACK> pack;  // null: the built-in levels
     SETTINGS settings;
     SETTINGS fromFile;  // as the file gave them: what KeepSettings compares with
     std::string configPath;

@@ -29,7 +29,7 @@ struct FAKESHELL {
     std::vector<bool> pauses;
     CShellCore core{
         {SHELL_SDL, [this](bool error, const std::string& text) { (error ? err : out) += text; },
-         [this](int v) { volumes.push_back(v); }, [this](bool p) { pauses.push_back(p); }}};
+         [this](int v) { volumes.push_back(v); }, [this](bool p) { pauses.push_back(p); }, ""}};
 
     int Start(std::vector<const char*> args, const std::string& config) {
         // The animation phase as a fresh process has it, whatever ran before.

@@ -18,6 +18,7 @@
 #include "graphics/graph.h"
 #include "objects/object.h"
 #include "sound/sound.h"
+#include "tape/pack_files.h"
 #include "tape/tape.h"
 #include "tape/tape_runner.h"
 #include "tape/tape_stamp.h"
@@ -27,6 +28,7 @@
 #include "tools/png_file.h"
 #include "world/checksum.h"
 #include "world/game.h"
+#include "world/levelpack.h"
 
 namespace {
 
@@ -45,6 +47,8 @@ struct OPTIONS {
     std::string sprites;
     std::string wav;
     std::string tape;
+    std::string levels;       // --levels: the pack the tape plays on
+    std::string checkLevels;  // --check-levels: a pack to check, alone
 };
 
 // One table drives both the parsing and --help. A small parser of our own
@@ -73,6 +77,10 @@ const OPTION OPTION_TABLE[] = {
     {"--stamp", nullptr, "print the tape with version, checkpoints and end line written in",
      &OPTIONS::stamp, nullptr},
     {"--draw", nullptr, "with --verify or --stamp: draw every frame too", &OPTIONS::draw, nullptr},
+    {"--levels", "FILE.tvl", "play on the level pack FILE.tvl (the tape must name it)", nullptr,
+     &OPTIONS::levels},
+    {"--check-levels", "FILE.tvl", "check the level pack FILE.tvl and exit", nullptr,
+     &OPTIONS::checkLevels},
     {"--help", nullptr, "show this help", &OPTIONS::help, nullptr},
     {"--version", nullptr, "show the version", &OPTIONS::version, nullptr},
 };
@@ -81,7 +89,9 @@ const char* const USAGE =
     "usage: tavrona-replay [--trace] [--objects] [--png DIR [--every N]] [--sprites FILE.png] "
     "[--wav FILE.wav] [--no-draw] TAPE|-\n"
     "       tavrona-replay --verify [--draw] TAPE|-\n"
-    "       tavrona-replay --stamp [--draw] TAPE|-\n";
+    "       tavrona-replay --stamp [--draw] TAPE|-\n"
+    "       tavrona-replay --check-levels FILE.tvl\n"
+    "Each takes --levels FILE.tvl to play on that pack.\n";
 
 int Usage(const std::string& why) {
     std::fprintf(stderr, "tavrona-replay: %s\n%s", why.c_str(), USAGE);
@@ -100,7 +110,8 @@ std::string Help() {
     }
     text +=
         "\nExit status: 0 done, 1 an output could not be written or the tape no longer\n"
-        "plays the same (--verify), 2 bad options or a bad tape.\n";
+        "plays the same (--verify), 2 bad options, a bad tape, a bad level pack or a\n"
+        "tape made on another pack.\n";
     return text;
 }
 
@@ -140,6 +151,13 @@ bool ParseArgs(int argc, char** argv, OPTIONS* o, std::string* error) {
         o->tape = a;
     }
     if (o->help || o->version) return true;
+    if (!o->checkLevels.empty()) {
+        if (argc != 3) {
+            *error = "--check-levels goes alone";
+            return false;
+        }
+        return true;
+    }
     if (o->noDraw && o->draw) {
         *error = "--draw and --no-draw cannot go together";
         return false;
@@ -285,7 +303,7 @@ private:
     }
 };
 
-int Play(const OPTIONS& opt, const TAPE& tape) {
+int Play(const OPTIONS& opt, const TAPE& tape, const LEVELPACK& levels) {
     CWavFile wav;
     if (!opt.wav.empty()) {
         if (WAV_HEADER - 8 + WavSamples(tape.ticks) > WAV_LIMIT) {
@@ -300,6 +318,7 @@ int Play(const OPTIONS& opt, const TAPE& tape) {
 
     CHeadlessShell shell(!opt.wav.empty());
     CGame& game = shell.game;
+    game.pack = &levels;
     std::vector<uint8_t> mix;
     char name[64];
     int status = 0;
@@ -341,8 +360,9 @@ int Play(const OPTIONS& opt, const TAPE& tape) {
 }
 
 // The states never depend on the picture, so frames are drawn only when asked.
-int Verify(const OPTIONS& opt, const TAPE& tape) {
+int Verify(const OPTIONS& opt, const TAPE& tape, const LEVELPACK& levels) {
     CHeadlessShell shell(false);
+    shell.game.pack = &levels;
     CTapeRunner runner(tape, shell.game, CTapeRunner::ToControl(shell.control), [&] {
         shell.Tick(opt.draw);
         return true;
@@ -364,8 +384,9 @@ int Verify(const OPTIONS& opt, const TAPE& tape) {
     return FinishStdout();
 }
 
-int Stamp(const OPTIONS& opt, const TAPE& tape, const CTapeText& text) {
+int Stamp(const OPTIONS& opt, const TAPE& tape, const CTapeText& text, const LEVELPACK& levels) {
     CHeadlessShell shell(false);
+    shell.game.pack = &levels;
     std::string stamped, error;
     if (!StampTape(
             tape, text, shell.game, CTapeRunner::ToControl(shell.control),
@@ -407,6 +428,23 @@ int main(int argc, char** argv) {
         if (opt.tape.empty()) return 0;
     }
 
+    LEVELPACK pack;
+    if (!opt.checkLevels.empty() || !opt.levels.empty()) {
+        const std::string& file = !opt.checkLevels.empty() ? opt.checkLevels : opt.levels;
+        std::vector<std::string> messages;
+        const bool read = LoadPackFile(file, &pack, &messages);
+        // "FILE:LINE:COL: reason" alone on its line, as editors read it.
+        for (const std::string& m : messages)
+            std::fprintf(stderr, "%s\n", m.c_str());
+        if (!read) return 2;
+        if (!opt.checkLevels.empty()) {
+            std::printf("ok: %s, %zu level%s, sha256=%s\n", pack.name.c_str(), pack.maps.size(),
+                        pack.maps.size() == 1 ? "" : "s", pack.sha256.c_str());
+            return FinishStdout();
+        }
+    }
+    const LEVELPACK& levels = opt.levels.empty() ? BuiltInPack() : pack;
+
 #ifdef _WIN32
     // Standard input in text mode would end the tape at a 0x1A byte.
     if (opt.tape == "-") _setmode(_fileno(stdin), _O_BINARY);
@@ -421,7 +459,15 @@ int main(int argc, char** argv) {
             error.compare(0, name.size(), name) == 0 ? "" : "tavrona-replay: ", error.c_str());
         return 2;
     }
-    if (opt.verify) return Verify(opt, tape);
-    if (opt.stamp) return Stamp(opt, tape, lines);
-    return Play(opt, tape);
+    // A tape that names no pack is stamped onto the one given: that is how a
+    // plan of keys becomes a tape of that pack.
+    std::string why;
+    const bool restamp = opt.stamp && tape.levels.empty();
+    if (!restamp && !TapeFitsPack(tape, levels, &why)) {
+        std::fprintf(stderr, "tavrona-replay: %s: %s\n", TapeName(opt.tape).c_str(), why.c_str());
+        return 2;
+    }
+    if (opt.verify) return Verify(opt, tape, levels);
+    if (opt.stamp) return Stamp(opt, tape, lines, levels);
+    return Play(opt, tape, levels);
 }
