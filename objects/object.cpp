@@ -68,6 +68,10 @@ void CObject::operator delete(void* p, std::size_t size) {
     POOL_POISON(p, SLOT_SIZE);
 }
 
+bool CObject::FromPool(const void* p) {
+    return InPool(p);
+}
+
 CObject::CObject(CGame* game, int kind, int x, int y, int width, int height, int layer)
     : kind(kind),
       state(STATE_ALIVE),

@@ -60,6 +60,9 @@ public:
     // every build and platform plays a tape the same way.
     static void* operator new(std::size_t size);
     static void operator delete(void* p, std::size_t size);
+    // Whether p is a pool slot: the soak checks that no object ever fell
+    // back to the heap.
+    static bool FromPool(const void* p);
 };
 
 // The fall shared by the hero, its bullet, the walker, the shelled enemies and brick debris:

@@ -464,7 +464,8 @@ int main(int argc, char** argv) {
     std::string why;
     const bool restamp = opt.stamp && tape.levels.empty();
     if (!restamp && !TapeFitsPack(tape, levels, &why)) {
-        std::fprintf(stderr, "tavrona-replay: %s: %s\n", TapeName(opt.tape).c_str(), why.c_str());
+        // "TAPE: reason" alone, like the reader's own messages.
+        std::fprintf(stderr, "%s: %s\n", TapeName(opt.tape).c_str(), why.c_str());
         return 2;
     }
     if (opt.verify) return Verify(opt, tape, levels);

@@ -74,6 +74,8 @@ std::string CheckWorld(CGame& game, bool checkFrames) {
             return "the hero is in the object set " +
                    std::to_string(game.objects.count(game.hero)) + " times";
         }
+        for (const CObject* o : game.objects)
+            if (!CObject::FromPool(o)) return "an object outside the pool: the pool is full";
         if (game.levelIndex < 0 ||
             game.levelIndex >= static_cast<int32_t>(game.pack->maps.size())) {
             return "level index " + std::to_string(game.levelIndex) + " while a game runs";

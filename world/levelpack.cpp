@@ -120,7 +120,8 @@ public:
                  {std::make_pair("pack", &pack->name), std::make_pair("author", &pack->author),
                   std::make_pair("licence", &pack->licence)})
                 if (headerDone && field.second->empty())
-                    Error(firstLevel, 1, std::string("the pack has no \"") + field.first + "\" line");
+                    Error(firstLevel, 1,
+                          std::string("the pack has no \"") + field.first + "\" line");
         }
         if (errors > 0) {
             *pack = LEVELPACK();
@@ -390,7 +391,8 @@ private:
                 } else if ((code == CELL_TORTOISE_DEMON || code == CELL_FLY_TORTOISE_DEMON) &&
                            r + 1 < LEVEL_ROWS && Solid(d.Cell(c, r + 1))) {
                     CellError(d, c, r, true,
-                              "this tortoise sits 8 pixels low, inside the block below it");
+                              "a tortoise is 24 pixels tall, 8 low in its cell: it stands inside "
+                              "the block below");
                 }
             }
         }

@@ -145,10 +145,10 @@ fi
 grep -v '^#! levels' stony.tape | sed 's/^#! tavrona-tape 2$/#! tavrona-tape 1/' >unnamed.tape
 expect 0 "ok: 311 ticks, 4 checkpoints" out: --levels stony.tvl --verify stony.tape
 expect 0 "ok: 311 ticks, 4 checkpoints" out: --levels "$builtin" --verify plain.tape
-expect 2 "tavrona-replay: stony.tape: the tape was played on level pack stony (sha256=$stonySha), not on the built-in levels" --verify stony.tape
-expect 2 "tavrona-replay: stony.tape: the tape was played on level pack stony (sha256=$stonySha), not on level pack other (sha256=$otherSha)" --levels other.tvl --verify stony.tape
-expect 2 "tavrona-replay: plain.tape: the tape was played on the built-in levels, not on level pack stony (sha256=$stonySha)" --levels stony.tvl plain.tape
-expect 2 "tavrona-replay: stony.tape: the tape was played on level pack stony (sha256=$stonySha), not on level pack other*" --levels other.tvl --stamp stony.tape
+expect 2 "stony.tape: the tape was played on level pack stony (sha256=$stonySha), not on the built-in levels" --verify stony.tape
+expect 2 "stony.tape: the tape was played on level pack stony (sha256=$stonySha), not on level pack other (sha256=$otherSha)" --levels other.tvl --verify stony.tape
+expect 2 "plain.tape: the tape was played on the built-in levels, not on level pack stony (sha256=$stonySha)" --levels stony.tvl plain.tape
+expect 2 "stony.tape: the tape was played on level pack stony (sha256=$stonySha), not on level pack other*" --levels other.tvl --stamp stony.tape
 # Without its line the tape is taken for a built-in one, and the checks show the pack mattered.
 expect 1 "desync at tick 100: *" out: --verify unnamed.tape
 to=restamped.tape expect 0 "" --levels stony.tvl --stamp stony.tape
