@@ -1,6 +1,7 @@
-// The help screen as the shell shows it: English or Chinese, naming the keys
-// the player bound, with pause and fullscreen. The lines stand where the
-// built-in ones do, in the renderer's colour.
+// The help screen and the pause notice as the shell shows them: English or
+// Chinese throughout, naming every key the player bound and only the controls
+// the shell honours. The lines stand where the built-in ones do, in the
+// renderer's colour.
 #pragma once
 
 #include <string>
@@ -12,7 +13,21 @@
 // The right edge no line may pass: 288 pixels less 8 to spare.
 constexpr int HELP_RIGHT_EDGE = 280;
 
-std::vector<HELPTEXT> HelpScreen(bool chinese, const BINDINGS& bindings);
+// What a shell honours besides the game's keys and pause, so that its help
+// names nothing it would ignore.
+enum : unsigned {
+    OFFER_MUTE_KEYS = 1u << 0,        // the toggle_mute binding
+    OFFER_FULLSCREEN_KEYS = 1u << 1,  // the toggle_fullscreen binding (F11)
+    OFFER_ALT_ENTER = 1u << 2,        // Alt+Enter toggles full screen
+    OFFER_QUIT = 1u << 3,             // Escape quits while paused
+    OFFER_GAMEPAD = 1u << 4,
+};
+
+std::vector<HELPTEXT> HelpScreen(bool chinese, const BINDINGS& bindings, unsigned offers);
+
+// The pause notice, e.g. "PAUSED - P, Pause: go on  Esc: quit", one line or
+// more (split at '\n'), each no wider than the view less 8 pixels.
+std::string PauseText(bool chinese, const BINDINGS& bindings, unsigned offers);
 
 // "auto", "en" or "zh" and the desktop's preferred language (as "zh_CN",
 // "en", ...; empty when unknown): whether the help is to be Chinese.

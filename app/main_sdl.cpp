@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/helptext.h"
 #include "app/input_sdl.h"
 #include "app/shell_core.h"
 #include "graphics/sprites.h"
@@ -26,7 +27,11 @@ void Say(bool error, const std::string& text) {
     std::fputs(text.c_str(), error ? stderr : stdout);
 }
 
-CShellCore core({SHELL_SDL, Say, SoundSetVolume, SoundSetPaused,
+// What this shell's help names: every control.
+constexpr unsigned SDL_HELP =
+    OFFER_MUTE_KEYS | OFFER_FULLSCREEN_KEYS | OFFER_ALT_ENTER | OFFER_QUIT | OFFER_GAMEPAD;
+
+CShellCore core({SHELL_SDL, Say, SoundSetVolume, SoundSetPaused, SDL_HELP,
                  XdgLevelsFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"))});
 CGraph& graph = core.parts.graph;
 
@@ -35,7 +40,6 @@ const char PROGRAM[] = "tavrona";
 constexpr Uint32 SHELL_SUBSYSTEMS = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
 // Apart from the others: a system without gamepad support still plays.
 constexpr Uint32 PAD_SUBSYSTEMS = SDL_INIT_GAMECONTROLLER;
-
 // Given a tick due at `due` and handled at `now`, returns when the next one is
 // due: on the same 50 ms grid, strictly after now. A late tick is one tick and
 // those it missed are dropped, so a slow frame slows the game down instead of

@@ -92,9 +92,18 @@ void PlayTick() {
     session.AfterTick(game);
 }
 
-// The shells' notice over a kept frame; a page cannot be quit, so Esc only
-// pauses here.
-const char PAUSE_TEXT[] = "PAUSED - P: go on";
+// The page's keys as its help names them: P and Escape pause (a page cannot
+// be quit), Alt+Enter is the page's full screen, and mute is a button.
+constexpr unsigned WEB_HELP = OFFER_ALT_ENTER | OFFER_GAMEPAD;
+BINDINGS PageBindings() {
+    BINDINGS b = DefaultBindings();
+    std::string error;
+    ParseKeyList("P", &b.keys[ACTION_PAUSE], &error);
+    return b;
+}
+// The shells' notice over a kept frame, in the help's language.
+// Set with the help screen: the font's tables are not ready before main.
+std::string pauseText;
 CPauseOverlay pauseOverlay;
 
 int Mask() {
@@ -151,15 +160,17 @@ TAVRONA_EXPORT(tav_init) void TavInit() {
     LoadBuiltInSounds();
     graph.Init(nullptr);
     parts.Wire();
+    pauseText = PauseText(false, PageBindings(), WEB_HELP);
     // The help screen at once, not after the first tick.
     graphMan.Draw();
 }
 
-// The game page's help screen in the visitor's language (the page keys are
-// the default ones); the tape pages keep the built-in lines, as the replay
+// The game page's help screen and pause notice in the visitor's language,
+// naming the page's keys; the tape pages keep the built-in lines, as the replay
 // tool draws them.
 TAVRONA_EXPORT(tav_help) void TavHelp(int chinese) {
-    graphMan.SetHelpText(HelpScreen(chinese != 0, DefaultBindings()));
+    graphMan.SetHelpText(HelpScreen(chinese != 0, PageBindings(), WEB_HELP));
+    pauseText = PauseText(chinese != 0, PageBindings(), WEB_HELP);
     graphMan.Draw();
 }
 
@@ -239,7 +250,7 @@ TAVRONA_EXPORT(tav_pause) void TavPause(int on) {
     if ((on != 0) == paused) return;
     paused = on != 0;
     if (paused) {
-        pauseOverlay.Show(graph, PAUSE_TEXT);
+        pauseOverlay.Show(graph, pauseText);
     } else {
         pauseOverlay.Hide(graph);
         SendKeys();

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/helptext.h"
 #include "app/shell_core.h"
 #include "core/keys.h"
 #include "graphics/present_win32.h"
@@ -64,7 +65,11 @@ std::string LevelsFolder() {
     if (appData == nullptr || appData[0] == '\0') return std::string();
     return std::string(appData) + "\\Tavrona\\levels";
 }
-CShellCore core({SHELL_WIN32, Say, SoundSetVolume, SoundSetPaused, LevelsFolder()});
+// What this shell's help names: no gamepad here.
+constexpr unsigned WIN32_HELP =
+    OFFER_MUTE_KEYS | OFFER_FULLSCREEN_KEYS | OFFER_ALT_ENTER | OFFER_QUIT;
+
+CShellCore core({SHELL_WIN32, Say, SoundSetVolume, SoundSetPaused, WIN32_HELP, LevelsFolder()});
 
 // What the window procedure keeps between messages.
 struct SHELLSTATE {

@@ -11,7 +11,8 @@ class CGraph;
 
 class CPauseOverlay {
 public:
-    // Keeps the back buffer's picture and draws the notice over it.
+    // Keeps the back buffer's picture and draws the notice over it: each
+    // line of `text` (split at '\n') centred on a dark band.
     void Show(CGraph& graph, const std::string& text);
     // Puts the kept picture back.
     void Hide(CGraph& graph);
@@ -21,7 +22,3 @@ private:
     std::vector<uint32_t> kept;
     bool shown = false;
 };
-
-// "PAUSED - P: go on   Esc: quit", naming the first key bound to pause
-// (every action has one: a setting without keys is refused).
-std::string PauseText(const std::string& pauseKey);

@@ -87,8 +87,8 @@ bool CShellCore::ScaleOnCommandLine() const {
 
 bool CShellCore::Open(const std::string& desktopLanguage) {
     parts.Wire(&session->World());
-    std::vector<HELPTEXT> help =
-        HelpScreen(HelpInChinese(settings.language, desktopLanguage), settings.bindings);
+    chinese = HelpInChinese(settings.language, desktopLanguage);
+    std::vector<HELPTEXT> help = HelpScreen(chinese, settings.bindings, host.helpOffers);
     // The pack being played, at the foot of the help screen.
     if (pack) help.push_back({8, VIEW_HEIGHT - 20, "Levels: " + pack->name});
     parts.graphMan.SetHelpText(std::move(help));
@@ -110,8 +110,7 @@ void CShellCore::Keys(int held) {
 void CShellCore::Pause() {
     if (Paused()) return;
     host.setPaused(true);
-    const std::vector<int>& keys = settings.bindings.keys[ACTION_PAUSE];
-    pause.Show(parts.graph, PauseText(keys.empty() ? "" : KeyNames()[keys[0]].name));
+    pause.Show(parts.graph, PauseText(chinese, settings.bindings, host.helpOffers));
 }
 
 void CShellCore::GoOn(int held) {

@@ -27,6 +27,8 @@ struct SHELLHOST {
     // The output's volume (0..100) and its pause, on the playing device.
     std::function<void(int percent)> setVolume;
     std::function<void(bool paused)> setPaused;
+    // The OFFER_ bits (app/helptext.h): the controls its help screen names.
+    unsigned helpOffers = 0;
     // Where --levels finds a pack by its name; empty when none is known.
     std::string levelsFolder;
 };
@@ -113,6 +115,7 @@ public:
 
 private:
     SHELLHOST host;
+    bool chinese = false;  // the help's language, which the pause notice keeps
     OPTIONS options;
     std::unique_ptr<LEVELPACK> pack;  // null: the built-in levels
     SETTINGS settings;

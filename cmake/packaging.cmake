@@ -171,14 +171,26 @@ else()
     set(TAVRONA_PACKAGE_DOCS ${changelog}.gz)
     install(FILES ${TAVRONA_PACKAGE_OUT}/copyright ${changelog}.gz
         DESTINATION ${TAVRONA_DOCDIR} COMPONENT game)
+    # The man pages point here for what they have no room for.
+    install(FILES ${CMAKE_SOURCE_DIR}/docs/tapes.md DESTINATION ${TAVRONA_DOCDIR} COMPONENT game)
 
     # Man pages made by help2man from the programs' own --help and --version,
     # so they list exactly the options the programs take; the .h2m files add
     # what --help has no room for. The programs answer --help without a
     # display, and must: help2man runs them with none.
-    # A cross build cannot run its programs, so it makes none.
-    find_program(TAVRONA_HELP2MAN help2man)
-    if(TAVRONA_HELP2MAN AND NOT CMAKE_CROSSCOMPILING)
+    # A cross build cannot run its programs, so it makes none; nor does a
+    # build only to play (tools/play.sh), which has no use for them.
+    option(TAVRONA_MAN_PAGES "Make the man pages for the packages (needs help2man)" ON)
+    set(man_pages OFF)
+    if(TAVRONA_MAN_PAGES AND NOT CMAKE_CROSSCOMPILING)
+        find_program(TAVRONA_HELP2MAN help2man)
+        if(TAVRONA_HELP2MAN)
+            set(man_pages ON)
+        else()
+            message(WARNING "help2man not found: the packages will have no man pages")
+        endif()
+    endif()
+    if(man_pages)
         execute_process(COMMAND date -u -d "${TAVRONA_CHANGELOG_DATE}" +%s
             OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE failed)
         if(failed)
@@ -209,8 +221,6 @@ else()
             install(FILES ${man}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section}
                 COMPONENT game)
         endforeach()
-    elseif(NOT CMAKE_CROSSCOMPILING)
-        message(WARNING "help2man not found: the packages will have no man pages")
     endif()
     add_custom_target(package-docs DEPENDS ${TAVRONA_PACKAGE_DOCS})
     add_dependencies(package-files package-docs)

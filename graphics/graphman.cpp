@@ -20,17 +20,26 @@ struct HELPLINE {
     const char* text;  // GBK bytes
 };
 
-// The controls in GBK, then our credits in plain ASCII.
+// The game's own keys, which a tape holds, and our credits: all Chinese, in
+// GBK.
 const HELPLINE helpLines[] = {
     {30, 30, "\xb2\xd9\xd7\xf7\xcb\xb5\xc3\xf7\xa3\xba"},                        // controls:
     {50, 60, "Enter: \xbf\xaa\xca\xbc"},                                         // start
     {50, 80, "'W': \xcc\xf8\xd4\xbe"},                                           // jump
     {50, 100, "'Q': \xb7\xa2\xc9\xe4\xd7\xd3\xb5\xaf\xa1\xa2\xbc\xd3\xcb\xd9"},  // fire, speed up
     {50, 120, "\xb7\xbd\xcf\xf2\xbc\xfc: \xd0\xd0\xd7\xdf"},                     // arrows: walk
-    {30, 160, "Tavrona - a small platform game."},
-    {30, 180, "Its art, music and sound were"},
-    {30, 200, "made for it. Font: GNU Unifont,"},
-    {30, 220, "under the SIL OFL-1.1."},
+    // Tavrona，一个小小的平台游戏。
+    {30, 160,
+     "Tavrona\xa3\xac\xd2\xbb\xb8\xf6\xd0\xa1\xd0\xa1\xb5\xc4\xc6\xbd\xcc\xa8\xd3\xce\xcf\xb7\xa1"
+     "\xa3"},
+    // 美术、音乐和音效均为本作原创。
+    {30, 180,
+     "\xc3\xc0\xca\xf5\xa1\xa2\xd2\xf4\xc0\xd6\xba\xcd\xd2\xf4\xd0\xa7\xbe\xf9\xce\xaa\xb1\xbe\xd7"
+     "\xf7\xd4\xad\xb4\xb4\xa1\xa3"},
+    // 字体：GNU Unifont，
+    {30, 200, "\xd7\xd6\xcc\xe5\xa3\xbaGNU Unifont\xa3\xac"},
+    // SIL OFL-1.1。
+    {30, 220, "SIL OFL-1.1\xa1\xa3"},
 };
 
 void Fill(uint32_t** lines, const VIEWBOX& box) {

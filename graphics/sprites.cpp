@@ -12,16 +12,27 @@ namespace {
 
 // In store order; each entry also names its set, so a misplaced line is caught.
 constexpr ARTSET ART_SETS[SPR_COUNT] = {
-    ART_SET_SMALL_HERO, ART_SET_BIG_HERO,     ART_SET_GROUND,         ART_SET_STONE,
-    ART_SET_PIPE_BODY,  ART_SET_PIPE_TOP,     ART_SET_BRICK,          ART_SET_QUESTION,
-    ART_SET_USED_BLOCK, ART_SET_FUNGUS_DEMON, ART_SET_TORTOISE_DEMON, ART_SET_FLY_TORTOISE_DEMON,
-    ART_SET_CLIP_DEMON, ART_SET_BEETLE_DEMON, ART_SET_FUNGUS,         ART_SET_STAR,
-    ART_SET_COIN,       ART_SET_FLOWER,       ART_SET_BULLET,         ART_SET_DEBRIS,
+#define TAVRONA_SPRITE_ART(id, art, width, height, frames) art,
+    TAVRONA_SPRITE_LIST(TAVRONA_SPRITE_ART)
+#undef TAVRONA_SPRITE_ART
+};
+
+// The shapes the list gives, which the header sized the store by.
+struct LISTSHAPE {
+    int width;
+    int height;
+    int frames;
+};
+constexpr LISTSHAPE LIST_SHAPES[SPR_COUNT] = {
+#define TAVRONA_SPRITE_SHAPE(id, art, width, height, frames) {width, height, frames},
+    TAVRONA_SPRITE_LIST(TAVRONA_SPRITE_SHAPE)
+#undef TAVRONA_SPRITE_SHAPE
 };
 
 enum ArtFault {
     ARTFAULT_NONE,
     ARTFAULT_SET_ORDER,        // the entry fills another set than its place in the list
+    ARTFAULT_SHAPE,            // width, height or frames differ from the list's line
     ARTFAULT_ROW_COUNT,        // rows != frames * height (row holds the count found)
     ARTFAULT_ROW_WIDTH,        // a row is not `width` characters (column holds its length)
     ARTFAULT_UNKNOWN_KEY,      // a character that is neither '.' nor in the palette
@@ -61,6 +72,10 @@ constexpr int InkIndex(const ARTSET& a, char key) {
 constexpr ARTFAULTAT FindFault(int set) {
     const ARTSET& a = ART_SETS[set];
     if (a.set != set) return {ARTFAULT_SET_ORDER, 0, 0, 0};
+    const LISTSHAPE& listed = LIST_SHAPES[set];
+    if (a.width != listed.width || a.height != listed.height || a.frames != listed.frames) {
+        return {ARTFAULT_SHAPE, 0, 0, 0};
+    }
     for (int i = 0; i < a.inkCount; ++i) {
         const ARTINK& ink = a.inks[i];
         if (ink.key == '.' || InkIndex(a, ink.key) != i || (ink.colour >> 24) != 0) {
@@ -120,12 +135,8 @@ constexpr int SetOffset(int set) {
 static_assert(SetOffset(SPR_COUNT) == SPRITE_STORE_PIXELS,
               "the frame sets do not add up to the size of the store");
 
-struct STOREIMAGE {
-    uint32_t pixels[SPRITE_STORE_PIXELS];
-};
-
-constexpr STOREIMAGE BuildStore() {
-    STOREIMAGE image{};
+constexpr SPRITESTORE BuildStore() {
+    SPRITESTORE image{};
     int at = 0;
     for (const ARTSET& a : ART_SETS) {
         for (int r = 0; r < a.rowCount; ++r) {
@@ -140,8 +151,6 @@ constexpr STOREIMAGE BuildStore() {
     return image;
 }
 
-constexpr STOREIMAGE STORE_IMAGE = BuildStore();
-
 constexpr SPRITESET SetEntry(SpriteSet set) {
     const ARTSET& a = ART_SETS[set];
     return SPRITESET{a.name, a.width, a.height, a.frames, spriteStore + SetOffset(set)};
@@ -149,41 +158,12 @@ constexpr SPRITESET SetEntry(SpriteSet set) {
 
 }  // namespace
 
-// The store has to be a plain array, so its initialiser is spelled out one
-// word at a time; these macros write out 64, 256, 1024 and 4096 of them.
-#define STORE_PX1(i) STORE_IMAGE.pixels[i],
-#define STORE_PX4(i) STORE_PX1(i) STORE_PX1(i + 1) STORE_PX1(i + 2) STORE_PX1(i + 3)
-#define STORE_PX16(i) STORE_PX4(i) STORE_PX4(i + 4) STORE_PX4(i + 8) STORE_PX4(i + 12)
-#define STORE_PX64(i) STORE_PX16(i) STORE_PX16(i + 16) STORE_PX16(i + 32) STORE_PX16(i + 48)
-#define STORE_PX256(i) STORE_PX64(i) STORE_PX64(i + 64) STORE_PX64(i + 128) STORE_PX64(i + 192)
-#define STORE_PX1024(i) \
-    STORE_PX256(i) STORE_PX256(i + 256) STORE_PX256(i + 512) STORE_PX256(i + 768)
-#define STORE_PX4096(i) \
-    STORE_PX1024(i) STORE_PX1024(i + 1024) STORE_PX1024(i + 2048) STORE_PX1024(i + 3072)
-
-// 3 * 4096 + 1024 + 3 * 256 + 3 * 64 words; a store of another size must
-// change this list (too many words would not compile, too few would).
-static_assert(3 * 4096 + 1024 + 3 * 256 + 3 * 64 == SPRITE_STORE_PIXELS);
-
-const uint32_t spriteStore[SPRITE_STORE_PIXELS] = {
-    STORE_PX4096(0) STORE_PX4096(4096) STORE_PX4096(8192) STORE_PX1024(12288) STORE_PX256(13312)
-        STORE_PX256(13568) STORE_PX256(13824) STORE_PX64(14080) STORE_PX64(14144)
-            STORE_PX64(14208)};
-
-#undef STORE_PX4096
-#undef STORE_PX1024
-#undef STORE_PX256
-#undef STORE_PX64
-#undef STORE_PX16
-#undef STORE_PX4
-#undef STORE_PX1
+// Built while compiling: the store lands in read-only data, set up before
+// any code runs.
+constexpr SPRITESTORE spriteStoreImage = BuildStore();
 
 const SPRITESET spriteSets[SPR_COUNT] = {
-    SetEntry(SPR_SMALL_HERO),   SetEntry(SPR_BIG_HERO),       SetEntry(SPR_GROUND),
-    SetEntry(SPR_STONE),        SetEntry(SPR_PIPE_BODY),      SetEntry(SPR_PIPE_TOP),
-    SetEntry(SPR_BRICK),        SetEntry(SPR_QUESTION),       SetEntry(SPR_USED_BLOCK),
-    SetEntry(SPR_FUNGUS_DEMON), SetEntry(SPR_TORTOISE_DEMON), SetEntry(SPR_FLY_TORTOISE_DEMON),
-    SetEntry(SPR_CLIP_DEMON),   SetEntry(SPR_BEETLE_DEMON),   SetEntry(SPR_FUNGUS),
-    SetEntry(SPR_STAR),         SetEntry(SPR_COIN),           SetEntry(SPR_FLOWER),
-    SetEntry(SPR_BULLET),       SetEntry(SPR_DEBRIS),
+#define TAVRONA_SPRITE_ENTRY(id, art, width, height, frames) SetEntry(id),
+    TAVRONA_SPRITE_LIST(TAVRONA_SPRITE_ENTRY)
+#undef TAVRONA_SPRITE_ENTRY
 };

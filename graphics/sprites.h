@@ -1,33 +1,18 @@
-// Every picture of the game: 20 frame sets of 0x00RRGGBB / TRANSPARENT_PIXEL
-// words, back to back in one constant store, in this order.
+// Every picture of the game: the frame sets of sprite_list.h as 0x00RRGGBB /
+// TRANSPARENT_PIXEL words, back to back in one constant store, in that order.
 #pragma once
 
 #include <cstdint>
 
+#include "graphics/sprite_list.h"
+
 constexpr uint32_t TRANSPARENT_PIXEL = 0xFF000000u;
 
 enum SpriteSet {
-    SPR_SMALL_HERO,          // 16x16 x6: stand, walk 1-3, jump, defeated (faces viewer)
-    SPR_BIG_HERO,            // 16x32 x5: stand, walk 1-3, jump
-    SPR_GROUND,              // 16x16 x1
-    SPR_STONE,               // 16x16 x1
-    SPR_PIPE_BODY,           // 32x16 x1
-    SPR_PIPE_TOP,            // 32x16 x1
-    SPR_BRICK,               // 16x16 x1
-    SPR_QUESTION,            // 16x16 x3: bright to dark
-    SPR_USED_BLOCK,          // 16x16 x1
-    SPR_FUNGUS_DEMON,        // 16x16 x3: walk 0, walk 1, flattened
-    SPR_TORTOISE_DEMON,      // 16x24 x3: walk 0, walk 1, shell; faces left
-    SPR_FLY_TORTOISE_DEMON,  // 16x24 x2: wing positions; faces left
-    SPR_CLIP_DEMON,          // 16x24 x2: mouth closed, open
-    SPR_BEETLE_DEMON,        // 16x16 x3: walk 0, walk 1, shell; faces left
-    SPR_FUNGUS,              // 16x16 x1
-    SPR_STAR,                // 16x16 x2: bright, dim
-    SPR_COIN,                // 16x16 x6: 3 shadings, then full face, edge-on, thin line
-    SPR_FLOWER,              // 16x16 x2
-    SPR_BULLET,              // 8x8 x4: rotation steps
-    SPR_DEBRIS,              // 8x8 x1
-    SPR_COUNT
+#define TAVRONA_SPRITE_ID(id, art, width, height, frames) id,
+    TAVRONA_SPRITE_LIST(TAVRONA_SPRITE_ID)
+#undef TAVRONA_SPRITE_ID
+        SPR_COUNT
 };
 
 struct SPRITESET {
@@ -38,8 +23,20 @@ struct SPRITESET {
     const uint32_t* pixels;  // first pixel of frame 0
 };
 
-constexpr int SPRITE_STORE_PIXELS = 14272;  // 57,088 bytes
-extern const uint32_t spriteStore[SPRITE_STORE_PIXELS];
+// The words of every set, summed from the list.
+constexpr int SPRITE_STORE_PIXELS = 0
+#define TAVRONA_SPRITE_PIXELS(id, art, width, height, frames) +(width) * (height) * (frames)
+    TAVRONA_SPRITE_LIST(TAVRONA_SPRITE_PIXELS)
+#undef TAVRONA_SPRITE_PIXELS
+    ;
+
+// The store is built while compiling, as one object; spriteStore names its
+// words as a plain array.
+struct SPRITESTORE {
+    uint32_t pixels[SPRITE_STORE_PIXELS];
+};
+extern const SPRITESTORE spriteStoreImage;
+inline constexpr const uint32_t (&spriteStore)[SPRITE_STORE_PIXELS] = spriteStoreImage.pixels;
 extern const SPRITESET spriteSets[SPR_COUNT];
 
 inline const uint32_t* SpriteFrame(int set, int frame) {

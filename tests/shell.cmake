@@ -1,8 +1,8 @@
 # The shells' shared parts without a window: the settings file, the command
 # line, the key bindings and the help screen's text.
-add_executable(test_shell test_settings.cpp test_options.cpp)
+add_executable(test_shell test_settings.cpp test_options.cpp test_helptext.cpp)
 target_link_libraries(test_shell PRIVATE tavrona_shell GTest::gtest_main)
-gtest_discover_tests(test_shell)
+gtest_discover_tests(test_shell NO_PRETTY_VALUES)
 
 add_executable(test_pause test_pause.cpp ${CMAKE_SOURCE_DIR}/app/pause.cpp)
 target_link_libraries(test_pause PRIVATE tavrona_core tavrona_graph_headless GTest::gtest_main)

@@ -9,7 +9,7 @@ target_compile_definitions(test_sound PRIVATE
     TAVRONA_SYNTH_PATH="$<TARGET_FILE:tavrona-synth>"
     TAVRONA_SOUND_DATA_DIR="${CMAKE_SOURCE_DIR}/sound/data")
 add_dependencies(test_sound tavrona-synth)
-gtest_discover_tests(test_sound PROPERTIES TIMEOUT 120)
+gtest_discover_tests(test_sound NO_PRETTY_VALUES PROPERTIES TIMEOUT 120)
 
 # The thread test again under ThreadSanitizer, with the sound sources compiled in directly so
 # that they are instrumented too. It cannot share a build with the address sanitizer.
@@ -30,7 +30,7 @@ endif()
 # The game and the headless device together: what a player would hear.
 add_executable(test_sound_e2e ${CMAKE_CURRENT_SOURCE_DIR}/test_sound_e2e.cpp)
 target_link_libraries(test_sound_e2e PRIVATE tavrona_headless_shell GTest::gtest_main)
-gtest_discover_tests(test_sound_e2e)
+gtest_discover_tests(test_sound_e2e NO_PRETTY_VALUES)
 
 # The sound report (tools/sound_report.py, numpy) on signals with known answers, then its
 # targets on the committed sounds and on the whole-game tape with every power. Debian's own

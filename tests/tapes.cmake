@@ -17,7 +17,7 @@ add_executable(test_tape test_tape.cpp test_tape_play.cpp test_tape_runner.cpp)
 target_link_libraries(test_tape PRIVATE
     tavrona_tape_recorder tavrona_headless_shell GTest::gtest_main)
 target_compile_definitions(test_tape PRIVATE TAVRONA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-gtest_discover_tests(test_tape)
+gtest_discover_tests(test_tape NO_PRETTY_VALUES)
 
 # A malformed tape is refused with its line number and status 2, before any tick.
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/bad.tape "# fine\n10 -\n5 RX\n")

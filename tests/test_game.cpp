@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
 
 #include "objects/bimlo.h"
 #include "tests/support/world_fixture.h"
@@ -50,16 +51,23 @@ TEST_P(Removal, Limits) {
     game.Tick();
     EXPECT_EQ(game.objects.count(o), c.removed ? 0u : 1u);
 }
-INSTANTIATE_TEST_SUITE_P(Cases, Removal,
-                         ::testing::Values(REMOVECASE{320, 0, 16, STATE_ALIVE, false},
-                                           REMOVECASE{321, 0, 16, STATE_ALIVE, true},
-                                           REMOVECASE{-48, 0, 16, STATE_ALIVE,
-                                                      false},  // x + width = -32
-                                           REMOVECASE{-49, 0, 16, STATE_ALIVE, true},
-                                           REMOVECASE{0, 256, 16, STATE_ALIVE, false},
-                                           REMOVECASE{0, 257, 16, STATE_ALIVE, true},
-                                           REMOVECASE{0, 0, 16, STATE_DYING, false},
-                                           REMOVECASE{0, 0, 16, STATE_DEAD, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Removal,
+    ::testing::Values(
+        REMOVECASE{320, 0, 16, STATE_ALIVE, false}, REMOVECASE{321, 0, 16, STATE_ALIVE, true},
+        REMOVECASE{-48, 0, 16, STATE_ALIVE, false},  // x + width = -32
+        REMOVECASE{-49, 0, 16, STATE_ALIVE, true}, REMOVECASE{0, 256, 16, STATE_ALIVE, false},
+        REMOVECASE{0, 257, 16, STATE_ALIVE, true}, REMOVECASE{0, 0, 16, STATE_DYING, false},
+        REMOVECASE{0, 0, 16, STATE_DEAD, true}),
+    [](const ::testing::TestParamInfo<REMOVECASE>& i) {
+        // e.g. "x_minus49_y0_alive_removed"
+        auto n = [](int v) { return v < 0 ? "minus" + std::to_string(-v) : std::to_string(v); };
+        const REMOVECASE& c = i.param;
+        const char* state = c.state == STATE_ALIVE   ? "alive"
+                            : c.state == STATE_DYING ? "dying"
+                                                     : "dead";
+        return "x_" + n(c.x) + "_y_" + n(c.y) + "_" + state + (c.removed ? "_removed" : "_kept");
+    });
 
 TEST_F(Game, NewGameBuildsTheFirstTwentyColumns) {
     game.NewGame();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "graphics/art/art.h"
 #include "objects/bimlo.h"
@@ -57,7 +58,13 @@ TEST_P(JumpSpeed, OnlyAFastRunRightJumpsHigher) {
 }
 INSTANTIATE_TEST_SUITE_P(Cases, JumpSpeed,
                          ::testing::Values(JUMPCASE{10, -20}, JUMPCASE{6, -20}, JUMPCASE{5, -18},
-                                           JUMPCASE{-10, -18}, JUMPCASE{0, -18}));
+                                           JUMPCASE{-10, -18}, JUMPCASE{0, -18}),
+                         [](const ::testing::TestParamInfo<JUMPCASE>& i) {
+                             const int vx = i.param.vx;
+                             if (vx == 0) return std::string("standing");
+                             return (vx < 0 ? "left_at_" : "right_at_") +
+                                    std::to_string(vx < 0 ? -vx : vx);
+                         });
 
 TEST_F(Hero, NoJumpInTheAirButRightAfterLanding) {
     Floor();
@@ -87,8 +94,11 @@ TEST_P(Friction, OnePerContactUnderTheFeet) {
     EXPECT_EQ(seen, GetParam().vx);
 }
 INSTANTIATE_TEST_SUITE_P(Cases, Friction,
-                         ::testing::Values(FRICTIONCASE{40, {3, 1, 0, 0}},    // across two
-                                           FRICTIONCASE{32, {4, 2, 0, 0}}));  // one, then two
+                         ::testing::Values(FRICTIONCASE{40, {3, 1, 0, 0}},   // across two
+                                           FRICTIONCASE{32, {4, 2, 0, 0}}),  // one, then two
+                         [](const ::testing::TestParamInfo<FRICTIONCASE>& i) {
+                             return "at_x" + std::to_string(i.param.x);
+                         });
 
 TEST_F(Hero, WalkAcceleratesToFiveAndRunsToTen) {
     Floor();
@@ -195,6 +205,9 @@ struct GROWCASE {
     int newForm;
     int dy;
 };
+std::string FormName(int form) {
+    return form == FORM_SMALL ? "small" : form == FORM_BIG ? "big" : "fire";
+}
 class Grow : public Hero, public ::testing::WithParamInterface<GROWCASE> {};
 TEST_P(Grow, FormChangesAtTheNextUpdateKeepingTheFeet) {
     const GROWCASE& c = GetParam();
@@ -208,12 +221,14 @@ TEST_P(Grow, FormChangesAtTheNextUpdateKeepingTheFeet) {
     EXPECT_EQ(h->y, y + c.dy);
     EXPECT_EQ(h->growRequest, 0);
 }
-INSTANTIATE_TEST_SUITE_P(Cases, Grow,
-                         ::testing::Values(GROWCASE{FORM_SMALL, 1, FORM_BIG, -16},
-                                           GROWCASE{FORM_BIG, 1, FORM_FIRE, 0},
-                                           GROWCASE{FORM_FIRE, 1, FORM_FIRE, 0},
-                                           GROWCASE{FORM_BIG, -1, FORM_SMALL, 16},
-                                           GROWCASE{FORM_FIRE, -1, FORM_SMALL, 16}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Grow,
+    ::testing::Values(GROWCASE{FORM_SMALL, 1, FORM_BIG, -16}, GROWCASE{FORM_BIG, 1, FORM_FIRE, 0},
+                      GROWCASE{FORM_FIRE, 1, FORM_FIRE, 0}, GROWCASE{FORM_BIG, -1, FORM_SMALL, 16},
+                      GROWCASE{FORM_FIRE, -1, FORM_SMALL, 16}),
+    [](const ::testing::TestParamInfo<GROWCASE>& i) {
+        return FormName(i.param.form) + (i.param.request > 0 ? "_grows" : "_shrinks");
+    });
 
 TEST_F(Hero, OnlyTheFireFormFires) {
     for (int form : {FORM_SMALL, FORM_BIG}) {

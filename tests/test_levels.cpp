@@ -76,7 +76,10 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelTable,
                                                       {15, 736},
                                                       {16, 15},
                                                       {17, 3}},
-                                                     941}));
+                                                     941}),
+                         [](const ::testing::TestParamInfo<LEVELCASE>& i) {
+                             return "level" + std::to_string(i.param.index + 1);
+                         });
 
 TEST(LevelTable, BuiltInPackIsTheCompiledTableCodeForCode) {
     const LEVELPACK& pack = BuiltInPack();

@@ -1,6 +1,8 @@
 // Swept movement, built from plain boxes.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "tests/support/world_fixture.h"
 
 namespace {
@@ -18,6 +20,7 @@ TEST_F(Move, NoDisplacementTouchesNothing) {
 }
 
 struct LANDCASE {
+    const char* name;
     int startY;  // mover's top; the ground's top is at 100
     int dy;
     int dx;
@@ -40,12 +43,13 @@ TEST_P(Landing, StopsOnTheGroundAndSlides) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Landing,
-    ::testing::Values(LANDCASE{79, 20, 0, MOVE_BLOCKED_Y, 40, 84},  // 5 above, at 20 per tick
-                      LANDCASE{84, 2, 0, MOVE_BLOCKED_Y, 40, 84},   // standing: met at distance 0
-                      LANDCASE{84, 2, 3, MOVE_BLOCKED_Y, 43, 84},   // walking on flat ground
-                      LANDCASE{60, 10, 0, 0, 40, 70},               // not reached yet
-                      LANDCASE{74, 10, 0, 0, 40, 84},               // edge exactly at the end
-                      LANDCASE{79, 20, -8, MOVE_BLOCKED_Y, 32, 84}));  // diagonal, then slide
+    ::testing::Values(LANDCASE{"fast_fall_meets_ground", 79, 20, 0, MOVE_BLOCKED_Y, 40, 84},
+                      LANDCASE{"standing_meets_at_distance_0", 84, 2, 0, MOVE_BLOCKED_Y, 40, 84},
+                      LANDCASE{"walking_on_flat_ground", 84, 2, 3, MOVE_BLOCKED_Y, 43, 84},
+                      LANDCASE{"not_reached_yet", 60, 10, 0, 0, 40, 70},
+                      LANDCASE{"edge_exactly_at_the_end", 74, 10, 0, 0, 40, 84},
+                      LANDCASE{"diagonal_then_slide", 79, 20, -8, MOVE_BLOCKED_Y, 32, 84}),
+    [](const ::testing::TestParamInfo<LANDCASE>& i) { return std::string(i.param.name); });
 
 TEST_F(Move, EdgeToEdgeNeighbourIsNoContactWhenMovingStraightDown) {
     CTestBox* side = Block(66, 60);  // below and beside: extents only touch

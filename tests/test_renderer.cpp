@@ -149,6 +149,10 @@ TEST_F(Renderer, HelpScreenIsBackgroundAndYellowTextOnly) {
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < VIEW_WIDTH; ++x)
             ASSERT_EQ(At(x, y), BACKGROUND_COLOUR);
+    // No line runs to the right edge, where it would be cut off.
+    for (int y = 0; y < VIEW_HEIGHT; ++y)
+        for (int x = VIEW_WIDTH - 8; x < VIEW_WIDTH; ++x)
+            ASSERT_EQ(At(x, y), BACKGROUND_COLOUR) << "(" << x << ", " << y << ")";
 }
 
 // A box showing a frame of the sprite store: the renderer leaves the fill

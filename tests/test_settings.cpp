@@ -12,10 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/helptext.h"
 #include "app/options.h"
 #include "app/settings.h"
-#include "graphics/font.h"
 
 namespace {
 
@@ -532,78 +530,6 @@ TEST(KeyNames, DefaultsAreTheGamesKeys) {
         ASSERT_FALSE(s.bindings.keys[w.action].empty());
         EXPECT_EQ(KeyNames()[s.bindings.keys[w.action][0]].vk, w.vk) << actions[w.action].name;
     }
-}
-
-// ---- The help screen's lines ------------------------------------------------
-
-// Whether every character of `text` draws ink (a space draws none).
-std::string MissingGlyphs(const std::string& text) {
-    std::string missing;
-    for (size_t i = 0; i < text.size();) {
-        const size_t n = (static_cast<unsigned char>(text[i]) >= 0x80) ? 2 : 1;
-        const std::string one = text.substr(i, n);
-        i += n;
-        if (one == " ") continue;
-        std::vector<uint32_t> pixels(32 * 16, 0);
-        std::vector<uint32_t*> rows(16);
-        for (int y = 0; y < 16; ++y)
-            rows[y] = &pixels[y * 32];
-        FontDraw(rows.data(), 32, 16, 0, 0, one.c_str(), 1);
-        bool ink = false;
-        for (uint32_t p : pixels)
-            ink = ink || p != 0;
-        if (!ink) missing += "[" + one + "]";
-    }
-    return missing;
-}
-
-TEST(HelpScreen, EveryLineFitsAndHasItsGlyphs) {
-    BINDINGS rebound = DefaultSettings().bindings;
-    std::string error;
-    ASSERT_TRUE(ParseKeyList("KP_Multiply, Backspace, RightBracket, Semicolon",
-                             &rebound.keys[ACTION_FIRE], &error));
-    ASSERT_TRUE(ParseKeyList("ScrollLock, PrintScreen", &rebound.keys[ACTION_PAUSE], &error));
-    for (bool chinese : {false, true}) {
-        for (const BINDINGS& b : {DefaultSettings().bindings, rebound}) {
-            for (const HELPTEXT& line : HelpScreen(chinese, b)) {
-                EXPECT_LE(line.x + FontTextWidth(line.text.c_str()), HELP_RIGHT_EDGE) << line.text;
-                EXPECT_EQ(MissingGlyphs(line.text), "") << line.text;
-            }
-        }
-    }
-}
-
-std::string AllText(const std::vector<HELPTEXT>& lines) {
-    std::string all;
-    for (const HELPTEXT& l : lines)
-        all += l.text + "\n";
-    return all;
-}
-
-TEST(HelpScreen, NamesTheBoundKeys) {
-    SETTINGS s = DefaultSettings();
-    const std::string english = AllText(HelpScreen(false, s.bindings));
-    for (const char* want : {"W: jump", "Q: fire", "Arrow keys: walk", "P: pause", "F11: full"})
-        EXPECT_NE(english.find(want), std::string::npos) << want << " in\n" << english;
-    std::string why;
-    ASSERT_TRUE(ApplySetting(&s, "jump", "Z", &why));
-    ASSERT_TRUE(ApplySetting(&s, "left", "A", &why));
-    ASSERT_TRUE(ApplySetting(&s, "right", "D", &why));
-    const std::string rebound = AllText(HelpScreen(false, s.bindings));
-    EXPECT_NE(rebound.find("Z: jump"), std::string::npos) << rebound;
-    EXPECT_NE(rebound.find("A / D: walk"), std::string::npos) << rebound;
-    // The Chinese screen quotes a letter key as it always did.
-    EXPECT_NE(AllText(HelpScreen(true, s.bindings)).find("'Z': \xcc\xf8\xd4\xbe"),
-              std::string::npos);
-}
-
-TEST(HelpScreen, LanguageFromTheSettingOrTheDesktop) {
-    EXPECT_TRUE(HelpInChinese("zh", "en_US"));
-    EXPECT_FALSE(HelpInChinese("en", "zh_CN"));
-    EXPECT_TRUE(HelpInChinese("auto", "zh_CN"));
-    EXPECT_TRUE(HelpInChinese("auto", "zh"));
-    EXPECT_FALSE(HelpInChinese("auto", "en"));
-    EXPECT_FALSE(HelpInChinese("auto", ""));
 }
 
 }  // namespace

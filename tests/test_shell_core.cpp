@@ -34,7 +34,7 @@ struct FAKESHELL {
     CShellCore core{{SHELL_SDL,
                      [this](bool error, const std::string& text) { (error ? err : out) += text; },
                      [this](int v) { volumes.push_back(v); },
-                     [this](bool p) { pauses.push_back(p); }, levelsFolder}};
+                     [this](bool p) { pauses.push_back(p); }, 0, levelsFolder}};
 
     int Start(std::vector<const char*> args, const std::string& config) {
         // The animation phase as a fresh process has it, whatever ran before.

@@ -60,10 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 const int code = m.Cell(c, r);
                 if (code < CELL_EMPTY || code > CELL_BEETLE_DEMON) Fail("a bad code", text);
                 if (r < 4 && code != CELL_EMPTY) Fail("a cell above row 4", text);
-                if (c == m.startColumn && r > m.startRow && code != CELL_EMPTY &&
-                    code != CELL_COIN && code < CELL_FUNGUS_DEMON)
-                    ground = true;
-                if (c == m.startColumn && r > m.startRow && code == CELL_GROUND) ground = true;
+                const bool solid =
+                    (code >= CELL_BRICK && code <= CELL_BRICK_COINS) || code == CELL_GROUND;
+                if (c == m.startColumn && r > m.startRow && solid) ground = true;
             }
         if (!ground) Fail("no ground under the start was read", text);
     }

@@ -19,7 +19,10 @@ import os
 import sys
 
 # Every non-ASCII character the game draws. Adding one here is the only edit needed.
-CJK_CHARS = "操作说明：开始跳跃发射子弹、加速方向键行走暂停全屏"
+CJK_CHARS = (
+    "操作说明：开始跳跃发射子弹、加速方向键行走暂停全屏"
+    "继续，时退出声音关手柄十字摇杆已上下一个小的平台游戏。美术乐和效均为本原创体"
+)
 
 ASCII_FIRST = 0x20
 ASCII_LAST = 0x7E

@@ -86,12 +86,12 @@ const OPTION OPTION_TABLE[] = {
 };
 
 const char* const USAGE =
-    "usage: tavrona-replay [--trace] [--objects] [--png DIR [--every N]] [--sprites FILE.png] "
+    "Usage: tavrona-replay [--trace] [--objects] [--png DIR [--every N]] [--sprites FILE.png] "
     "[--wav FILE.wav] [--no-draw] TAPE|-\n"
-    "       tavrona-replay --verify [--draw] TAPE|-\n"
-    "       tavrona-replay --stamp [--draw] TAPE|-\n"
-    "       tavrona-replay --check-levels FILE.tvl\n"
-    "Each takes --levels FILE.tvl to play on that pack.\n";
+    "  or:  tavrona-replay --verify [--draw] TAPE|-\n"
+    "  or:  tavrona-replay --stamp [--draw] TAPE|-\n"
+    "  or:  tavrona-replay --check-levels FILE.tvl\n"
+    "Each play, --verify and --stamp take --levels FILE.tvl to play on that pack.\n";
 
 int Usage(const std::string& why) {
     std::fprintf(stderr, "tavrona-replay: %s\n%s", why.c_str(), USAGE);
@@ -101,8 +101,9 @@ int Usage(const std::string& why) {
 std::string Help() {
     std::string text = USAGE;
     text +=
-        "\nPlays a tape of key states (see docs/tapes.md) in the game without a window;\n"
-        "\"-\" reads the tape from standard input.\n\n";
+        "\nPlays a tape of key states in the game without a window; \"-\" reads the tape\n"
+        "from standard input. The tape format: docs/tapes.md in the sources,\n"
+        "/usr/share/doc/tavrona/tapes.md when installed.\n\n";
     for (const OPTION& o : OPTION_TABLE) {
         std::string name = std::string(o.name) + (o.value ? std::string(" ") + o.value : "");
         name.resize(20, ' ');

@@ -1,5 +1,22 @@
 # Sourced by the end-to-end scripts, after they have made their $work folder.
 
+# Every check says PASS or FAIL on a line of its own; the counts end the run.
+failures=0
+passes=0
+pass() { echo "PASS: $*"; passes=$((passes + 1)); }
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# Stops the script at once when a tool it needs is missing.
+require_tools() {
+    local tool
+    for tool in "$@"; do
+        if ! command -v "$tool" >/dev/null; then
+            echo "FAIL: $tool is not installed"
+            exit 1
+        fi
+    done
+}
+
 # Starts Xvfb with one screen of the given WIDTHxHEIGHTxDEPTH on a free
 # display number (sets $xvfb_pid) and points DISPLAY at it. False, with
 # Xvfb's log printed, when it does not start.
@@ -11,7 +28,14 @@ start_xvfb() {
         if [ -s "$work/displayfd" ]; then
             DISPLAY=":$(head -n1 "$work/displayfd")"
             export DISPLAY
-            return 0
+            # The number comes before the server takes clients on a loaded
+            # machine; a game started then finds no display.
+            for _ in $(seq 50); do
+                xwininfo -root >/dev/null 2>&1 && return 0
+                sleep 0.1
+            done
+            cat "$work/xvfb.log"
+            return 1
         fi
         kill -0 "$xvfb_pid" 2>/dev/null || break
         sleep 0.1

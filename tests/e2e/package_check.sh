@@ -131,6 +131,7 @@ games/tavrona-replay
 share/applications/$APP_ID.desktop
 share/doc/tavrona/changelog.gz
 share/doc/tavrona/copyright
+share/doc/tavrona/tapes.md
 $(for s in $ICON_SIZES; do echo "share/icons/hicolor/${s}x${s}/apps/$APP_ID.png"; done)
 share/man/man1/tavrona-replay.1.gz
 share/man/man6/tavrona.6.gz
@@ -326,8 +327,28 @@ man_page() {
 man_page "$game" "$root/usr/share/man/man6/tavrona.6.gz"
 man_page "$replay" "$root/usr/share/man/man1/tavrona-replay.1.gz"
 zcat "$root/usr/share/man/man6/tavrona.6.gz" >"$work/tavrona.6"
-for section in FILES "KEY BINDINGS" ENVIRONMENT EXAMPLES; do
+for section in FILES "KEY BINDINGS" ENVIRONMENT EXAMPLES "EXIT STATUS"; do
     check "tavrona.6 has a $section section" grep -qE "^\.SH \"?$section\"?\$" "$work/tavrona.6"
+done
+zcat "$root/usr/share/man/man1/tavrona-replay.1.gz" >"$work/tavrona-replay.1"
+check "tavrona-replay.1 has an EXIT STATUS section" grep -qE '^\.SH "?EXIT STATUS"?$' "$work/tavrona-replay.1"
+# Each usage line of --help is a line of its own in the synopsis.
+for page in tavrona.6 tavrona-replay.1; do
+    program=${page%.*}
+    usages=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$root/usr/games/$program" --help 2>/dev/null |
+        grep -cE '^(Usage|  or): ')
+    synopsis=$(zcat "$root/usr/share/man/man${page##*.}/$page.gz" | groff -man -Tutf8 -P-cbou 2>/dev/null |
+        sed -n '/^SYNOPSIS/,/^[A-Z]/p' | grep -cE "^ +$program( |\$)")
+    check "$page's synopsis has its $usages usage lines on lines of their own (found $synopsis)" \
+        test "$usages" -gt 0 -a "$usages" = "$synopsis"
+done
+# What the man pages point to is installed.
+for page in tavrona.6 tavrona-replay.1; do
+    pointed=$(grep -ohE '/usr/share/doc/tavrona/[A-Za-z0-9._-]+' "$work/$page" | sort -u)
+    check "$page points to the installed docs (${pointed:-none})" test -n "$pointed"
+    for doc_file in $pointed; do
+        check "$page points to $doc_file, which the package holds" test -f "$root$doc_file"
+    done
 done
 game_version=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$game" --version 2>&1 | head -n1)
 check "games/tavrona --version says 'tavrona $version' (found: '$game_version')" \

@@ -11,20 +11,9 @@ set -u
 game=${1:?usage: sdl_cases.sh PATH/TO/tavrona}
 game=$(realpath "$game")
 
-failures=0
-passes=0
-pass() { echo "PASS: $*"; passes=$((passes + 1)); }
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-for tool in Xvfb xdotool xwininfo import convert prlimit; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "FAIL: $tool is not installed"
-        exit 1
-    fi
-done
-
 work=$(mktemp -d)
 . "$(dirname "$0")/lib.sh"
+require_tools Xvfb xdotool xwininfo import convert prlimit
 xvfb_pid=
 game_pid=
 cleanup() {

@@ -17,20 +17,9 @@ VIEW_W=288
 VIEW_H=256
 HERO=E05000 # the hero's body colour; nothing else at a level's start has it
 
-failures=0
-passes=0
-pass() { echo "PASS: $*"; passes=$((passes + 1)); }
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-for tool in Xvfb xdotool xwininfo xprop import convert; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "FAIL: $tool is not installed"
-        exit 1
-    fi
-done
-
 work=$(mktemp -d)
 . "$(dirname "$0")/lib.sh"
+require_tools Xvfb xdotool xwininfo xprop import convert
 xvfb_pid=
 game_pid=
 stop_game() {

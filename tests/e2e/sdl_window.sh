@@ -19,20 +19,9 @@ VIEW_H=256
 BACKGROUND=5080FF
 YELLOW=FFFF00
 
-failures=0
-passes=0
-pass() { echo "PASS: $*"; passes=$((passes + 1)); }
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-for tool in Xvfb xdotool xwininfo import convert "${CC:-cc}"; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "FAIL: $tool is not installed"
-        exit 1
-    fi
-done
-
 work=$(mktemp -d)
 . "$(dirname "$0")/lib.sh"
+require_tools Xvfb xdotool xwininfo import convert "${CC:-cc}"
 # A settings folder of the script's own, emptied before each start, so no
 # case sees the window size an earlier one left behind.
 export XDG_CONFIG_HOME="$work/config"

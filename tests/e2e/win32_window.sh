@@ -202,9 +202,10 @@ else
     fail "help screen has $yellow yellow pixels and $others of other colours"
 fi
 
-# The heading starts at x 30 and the next line at x 50; a buffer shown
-# upside down or mirrored puts other lines (or none) in these bands.
-for band in "30 30" "60 50"; do
+# The heading starts at (16, 4) and the first control at (24, 23), the
+# Windows program's 13 lines being 19 apart; a buffer shown upside down or
+# mirrored puts other lines (or none) in these bands.
+for band in "4 16" "23 24"; do
     read -r y0 x0 <<<"$band"
     first=$(awk -v ye="$YELLOW" -v y0="$y0" \
         '$3 == ye && $2 >= y0 && $2 < y0 + 20 && (m == "" || $1 < m) { m = $1 } END { print m }' \
