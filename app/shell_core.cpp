@@ -89,8 +89,14 @@ bool CShellCore::Open(const std::string& desktopLanguage) {
     parts.Wire(&session->World());
     chinese = HelpInChinese(settings.language, desktopLanguage);
     std::vector<HELPTEXT> help = HelpScreen(chinese, settings.bindings, host.helpOffers);
-    // The pack being played, at the foot of the help screen.
-    if (pack) help.push_back({8, VIEW_HEIGHT - 20, "Levels: " + pack->name});
+    // The pack being played, on the first line's right, where the title
+    // leaves room: the font is 8 pixels a character.
+    if (pack && !help.empty()) {
+        std::string name = pack->name;
+        if (name.size() > 14) name = name.substr(0, 12) + "..";
+        const std::string line = "Levels: " + name;
+        help.push_back({HELP_RIGHT_EDGE - 8 * static_cast<int>(line.size()), help[0].y, line});
+    }
     parts.graphMan.SetHelpText(std::move(help));
     const bool opened = parts.sound.Open();
     if (!opened) Warn("no sound device, playing silent");

@@ -174,10 +174,10 @@ private:
         int64_t version = 0;
         if (w.size() != 2 || !ParseWhole(w[1], 1000000, &version))
             return Fail("expected \"#! tavrona-tape 1\"");
-        if (version < 1 || version > TAPE_FORMAT)
+        if (version < 1 || version > TAPE_NEWEST_FORMAT)
             return Fail("tape format " + std::to_string(version) +
                         " is not known here (this reader reads formats 1 to " +
-                        std::to_string(TAPE_FORMAT) + ")");
+                        std::to_string(TAPE_NEWEST_FORMAT) + ")");
         tape->version = static_cast<int>(version);
         return true;
     }

@@ -114,7 +114,7 @@ std::string HeroText(const CGame& game);
 // "end ticks=N level=L hero=...": the trace's last line.
 std::string EndLine(const CGame& game, int64_t ticks);
 // The newest tape format this reader reads.
-constexpr int TAPE_FORMAT = 2;
+constexpr int TAPE_NEWEST_FORMAT = 2;
 // A tape's first lines: "#! tavrona-tape 1" and "#! game VERSION" for the
 // built-in pack (or none given); format 2, with "#! levels NAME sha256=H",
 // for another pack, and with "#! assisted rerecords=N" when `rerecords` is
