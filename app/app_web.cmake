@@ -17,7 +17,7 @@ target_link_options(tavrona PRIVATE -Wl,--strip-all -Wl,--gc-sections
 
 # The page files sit beside the module so that build-web/ can be served as it is.
 set(TAVRONA_WEB_FILES index.html tape.html bench.html floor.html tavrona.js tavrona-audio.js
-    tavrona.css)
+    tavrona.css run.html run.js run.css runlink.js)
 set(TAVRONA_WEB_COPIES "")
 foreach(file ${TAVRONA_WEB_FILES})
     add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${file}

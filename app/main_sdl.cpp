@@ -267,11 +267,11 @@ int main(int argc, char** argv) {
     SDL_StopTextInput();
 
     // The tick runs here, on the game thread, so it can never overlap a key.
-    // No SDL_WaitEvent: on X11 it wakes itself by sending an event to the
-    // window over a second connection, and one still in flight when the window
-    // is destroyed at exit kills the process with an X error. Nothing changes
-    // the world between ticks, so events handled just before the next tick
-    // instead of at once lose nothing.
+    // No SDL_WaitEvent while the game runs: on X11 it wakes itself by sending
+    // an event to the window over a second connection, and one still in
+    // flight when the window is destroyed at exit kills the process with an X
+    // error. Nothing changes the world between ticks, so events handled just
+    // before the next tick instead of at once lose nothing.
     if (core.Timed()) {
         // As fast as it goes, through the same frames and presentation.
         const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -296,7 +296,11 @@ int main(int argc, char** argv) {
         if (!running) break;
         const Uint64 now = SDL_GetTicks64();
         if (core.Idle()) {
-            SDL_Delay(static_cast<Uint32>(TICK_MS / 5));
+            // Nothing runs until an event comes, so wait for one. The X11
+            // wake-up above is sent only for an event another thread pushes
+            // while this one waits, and no thread of ours pushes any; the
+            // timeout bounds the wait all the same.
+            if (SDL_WaitEventTimeout(&event, 500) != 0) running = HandleEvent(event);
         } else if (now >= shell.due) {
             shell.due = NextTick(shell.due, now);
             // Tab held plays a tape at four times its speed.

@@ -23,6 +23,7 @@
 #include "sound/sound.h"
 #include "sound/soundman.h"
 #include "tape/tape.h"
+#include "tape/tape_facts.h"
 #include "tape/tape_runner.h"
 #include "tape/tape_writer.h"
 #include "tape/trace.h"
@@ -85,9 +86,13 @@ long ticks = 0;
 CTapeWriter session;
 
 // Every tick the page runs, the tape page's and the bench's too, so that the
-// bench times what a player's tick costs.
-void PlayTick() {
-    control.OnTimer();
+// bench times what a player's tick costs. Without draw the world steps alone,
+// as tavrona-replay --verify steps it: the states never depend on the picture.
+void PlayTick(bool draw = true) {
+    if (draw)
+        control.OnTimer();
+    else
+        game.Tick();
     ++ticks;
     session.AfterTick(game);
 }
@@ -132,7 +137,11 @@ struct TAPEPLAY {
     std::string name = "tape";  // for its messages: the page gives its address
     bool trace = false;
     bool sound = false;
+    bool draw = true;
     std::string mismatch;  // the first checkpoint the game disagreed with
+    TAPE read;             // for its length and its facts
+    std::unique_ptr<CTapeFacts> facts;
+    int64_t ticks = 0;  // the tape's own, whatever the module ran before
 } tape;
 
 // With sound, the tape page hears what tavrona-replay --wav writes: the
@@ -330,24 +339,26 @@ TAVRONA_EXPORT(tav_tape_load) int TavTapeLoad(int withTrace, int withSound) {
     trace.clear();
     tapeError.clear();
     std::istringstream in(std::string(inbox.data(), inbox.empty() ? 0 : inboxSize));
-    TAPE read;
-    if (!ReadTape(in, &read, &tapeError, tape.name)) return 0;
+    if (!ReadTape(in, &tape.read, &tapeError, tape.name)) return 0;
     // The page plays the built-in levels only: a tape of another pack would
     // play its keys on the wrong levels.
     std::string why;
-    if (!TapeFitsPack(read, *game.pack, &why)) {
+    if (!TapeFitsPack(tape.read, *game.pack, &why)) {
         tapeError = tape.name + ": " + why;
         return 0;
     }
-    tape.runner = std::make_unique<CTapeRunner>(read, game, CTapeRunner::ToControl(control), [] {
-        PlayTick();
-        if (tape.trace) {
-            trace += TraceLine(game, ticks);
-            trace += '\n';
-        }
-        if (tape.sound) HearTicks();
-        return true;
-    });
+    tape.facts = std::make_unique<CTapeFacts>(game);
+    tape.runner =
+        std::make_unique<CTapeRunner>(tape.read, game, CTapeRunner::ToControl(control), [] {
+            PlayTick(tape.draw);
+            tape.facts->AfterTick(++tape.ticks);
+            if (tape.trace) {
+                trace += TraceLine(game, ticks);
+                trace += '\n';
+            }
+            if (tape.sound) HearTicks();
+            return true;
+        });
     return 1;
 }
 
@@ -366,6 +377,19 @@ TAVRONA_EXPORT(tav_tape_run) long TavTapeRun(long until) {
     return ticks;
 }
 
+// The tape's ticks in all, for the run page's progress and seek bar.
+TAVRONA_EXPORT(tav_tape_length) long TavTapeLength() {
+    return static_cast<long>(tape.read.ticks);
+}
+
+// Whether the tape's ticks draw (they do after each load). The run page
+// verifies and seeks without drawing, and the picture is drawn again at once
+// when drawing comes back on.
+TAVRONA_EXPORT(tav_tape_draw) void TavTapeDraw(int on) {
+    tape.draw = on != 0;
+    if (tape.draw) graphMan.Draw();
+}
+
 TAVRONA_EXPORT(tav_heard) const uint8_t* TavHeard() {
     return tapeSound.heard.data();
 }
@@ -381,7 +405,8 @@ TAVRONA_EXPORT(tav_tape_done) int TavTapeDone() {
 // 0: the trace so far, as `tavrona-replay --trace` prints it (with the end
 // line once the tape is done); 1: the end line; 2: the tape's error; 3: the
 // world's state checksum now; 4: the first checkpoint the game missed, or
-// nothing; 5: the session's tape. The text stays until the next call;
+// nothing; 5: the session's tape; 6 and 7: the facts of the tape as played so
+// far, as tavrona-replay --info and --info --json print them. The text stays until the next call;
 // tav_text_size gives its length.
 namespace {
 std::string text;
@@ -394,6 +419,16 @@ TAVRONA_EXPORT(tav_text) const char* TavText(int which) {
         case 3: text = StateHex(StateChecksum(game)); break;
         case 4: text = tape.mismatch; break;
         case 5: text = session.Finished(game); break;
+        case 6:
+        case 7:
+            if (!tape.runner) {
+                text.clear();
+            } else if (which == 6) {
+                text = FactsText(tape.name, tape.read, *tape.facts, *tape.runner);
+            } else {
+                text = FactsJson(tape.name, tape.read, *tape.facts, *tape.runner);
+            }
+            break;
         default: text = tapeError; break;
     }
     return text.c_str();

@@ -519,3 +519,7 @@ bool KeepSettings(const std::string& path, const SETTINGS& before, const SETTING
 int ScaleOfSize(int w, int h) {
     return std::max(1, std::min(w / 288, h / 256));
 }
+
+bool WriteFileBeside(const std::string& path, const std::string& text, std::string* error) {
+    return WriteBeside(path, text, error);
+}

@@ -86,5 +86,9 @@ std::string KeptConfigText(const std::string& text, const SETTINGS& before, cons
 bool KeepSettings(const std::string& path, const SETTINGS& before, const SETTINGS& after,
                   std::string* error);
 
+// Puts `text` at `path` as the settings file is put there: a new file beside
+// it, flushed, closed and renamed over it; the old file is whole on failure.
+bool WriteFileBeside(const std::string& path, const std::string& text, std::string* error);
+
 // The window scale a kept window size stands for: the largest whole scale it holds.
 int ScaleOfSize(int w, int h);

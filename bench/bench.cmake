@@ -8,7 +8,7 @@ if(benchmark_FOUND AND NOT CMAKE_CROSSCOMPILING)
         ${CMAKE_SOURCE_DIR}/tools/soak_checks.cpp)
     target_compile_definitions(tavrona-bench PRIVATE TAVRONA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
     target_link_libraries(tavrona-bench PRIVATE
-        tavrona_tape tavrona_headless_shell benchmark::benchmark_main)
+        tavrona_tape tavrona_crowd tavrona_headless_shell benchmark::benchmark_main)
 else()
     message(STATUS "Google Benchmark not found: tavrona-bench is not built")
 endif()

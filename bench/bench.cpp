@@ -1,14 +1,15 @@
 // tavrona-bench: what one tick costs and what it is made of. The whole-game
 // figures play a tape (TAVRONA_BENCH_TAPE, else the small playthrough, else a
 // seeded random game) from a fresh world in every iteration and report the
-// median tick; the rest time the parts one by one against the floor, a bare
-// fill and copy of the back buffer.
+// median tick; the rest time the parts one by one, crowds of walkers, and
+// the floor: a bare fill and copy of one frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -25,6 +26,7 @@
 #include "sound/soundman.h"
 #include "tape/tape.h"
 #include "tape/tape_runner.h"
+#include "tools/crowd.h"
 #include "tools/headless_shell.h"
 #include "tools/soak_checks.h"
 #include "world/game.h"
@@ -202,9 +204,9 @@ void BM_Mix(benchmark::State& state) {
 }
 BENCHMARK(BM_Mix)->Arg(1)->Arg(4)->Arg(16);
 
-// The floor under any frame: fill the whole back buffer, then show it as
-// the real Refresh does (what that copies, the floor copies). A frame below
-// it writes fewer pixels than one fill.
+// The headless shell's floor: fill the whole back buffer and call its
+// Refresh, which shows nothing. Beside BM_FillCopyFloor it shows what a
+// frame costs when nothing is shown.
 void BM_Floor(benchmark::State& state) {
     CHeadlessShell g(false);
     uint32_t** lines = g.graph.GetLines();
@@ -218,5 +220,77 @@ void BM_Floor(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Floor)->Unit(benchmark::kMicrosecond);
+
+// The floor under any shown frame: fill a whole 288 x 256 frame, then copy
+// it into a second buffer, as a backend copies the back buffer out. The
+// colour changes every time, so neither pass can be left out.
+constexpr int FRAME_PIXELS = VIEW_WIDTH * VIEW_HEIGHT;
+alignas(64) uint32_t floorFrame[FRAME_PIXELS];
+alignas(64) uint32_t floorShown[FRAME_PIXELS];
+
+void BM_FillCopyFloor(benchmark::State& state) {
+    uint32_t colour = BACKGROUND_COLOUR;
+    for (auto _ : state) {
+        std::fill(floorFrame, floorFrame + FRAME_PIXELS, colour++);
+        benchmark::ClobberMemory();
+        std::memcpy(floorShown, floorFrame, sizeof floorShown);
+        benchmark::DoNotOptimize(floorShown[0]);
+        benchmark::ClobberMemory();
+    }
+    if (floorShown[FRAME_PIXELS - 1] != colour - 1) state.SkipWithError("nothing copied");
+}
+BENCHMARK(BM_FillCopyFloor)->Unit(benchmark::kMicrosecond);
+
+// World steps with a crowd of N walkers on the first level (tools/crowd.cpp):
+// each iteration starts the crowd afresh, lets it land for 20 ticks and
+// times the next 50 (the iteration's time; tick_ns is one tick). The second
+// argument 1 scans every object instead of the grid: the cost the grid
+// saves, measured in the same run.
+void Crowd(benchmark::State& state, bool fullScan, bool draw) {
+    const int walkers = static_cast<int>(state.range(0));
+    constexpr int SETTLE = 20, TIMED = 50;
+    long enemies = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        CHeadlessShell g(false);
+        g.game.fullScan = fullScan;
+        StartCrowd(g.game, walkers, 0);
+        for (int i = 0; i < SETTLE; ++i)
+            g.Tick(draw);
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < TIMED; ++i)
+            g.Tick(draw);
+        const auto t1 = std::chrono::steady_clock::now();
+        const double taken = std::chrono::duration<double>(t1 - t0).count();
+        state.SetIterationTime(taken);
+        seconds += taken;
+        enemies = 0;
+        for (const CObject* o : g.game.InOrder())
+            enemies += o->kind == KIND_ENEMY;
+    }
+    state.counters["tick_ns"] = seconds * 1e9 / (static_cast<double>(state.iterations()) * TIMED);
+    state.counters["enemies_left"] = static_cast<double>(enemies);
+}
+void BM_Crowd(benchmark::State& state) {
+    Crowd(state, state.range(1) != 0, false);
+}
+BENCHMARK(BM_Crowd)
+    ->ArgNames({"walkers", "full_scan"})
+    ->ArgsProduct({{0, 20, 100, 400}, {0, 1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// The same crowds on the grid, each tick with its frame, as a player sees them.
+void BM_CrowdWithFrame(benchmark::State& state) {
+    Crowd(state, false, true);
+}
+BENCHMARK(BM_CrowdWithFrame)
+    ->ArgName("walkers")
+    ->Arg(0)
+    ->Arg(20)
+    ->Arg(100)
+    ->Arg(400)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -18,9 +18,10 @@ set(CMAKE_RANLIB llvm-ranlib-14 CACHE FILEPATH "")
 set(CMAKE_SYSROOT /usr)
 
 
-# The game uses no exceptions; libc++'s streams work without them.
-set(CMAKE_C_FLAGS_INIT "")
-set(CMAKE_CXX_FLAGS_INIT "-fno-exceptions")
+# The game uses no exceptions; libc++'s streams work without them. Every
+# browser that runs the page has 128-bit SIMD, which the pixel loops use.
+set(CMAKE_C_FLAGS_INIT "-msimd128")
+set(CMAKE_CXX_FLAGS_INIT "-fno-exceptions -msimd128")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-mexec-model=reactor")
 
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

@@ -27,6 +27,12 @@ public:
     void* memDC = nullptr;      // the platform's off-screen picture
     void* oldBitmap = nullptr;  // Win32 only: the selection replaced in memDC
     uint32_t* lines[VIEW_HEIGHT] = {};
+    // Set by the renderer just before its Refresh: rowChanged[y] is true for
+    // every row it wrote since the last Refresh, and the rest are as they
+    // were, so a backend may show only those. Any other Refresh (a notice
+    // drawn over the picture, say) finds rowsMarked false: show every row.
+    bool rowsMarked = false;
+    bool rowChanged[VIEW_HEIGHT] = {};
 
     // Creates the back buffer for the window and fills `lines`. Returns
     // false (and leaves `lines` null) when the buffer cannot be created.

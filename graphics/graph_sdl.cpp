@@ -11,12 +11,14 @@
 
 namespace {
 
-// Writes the view scaled by a whole number into dst at (ox, oy). Each row is
-// widened once and then copied down, so the cost is one pass per output row.
-void ScaleInto(uint32_t* const* lines, SDL_Surface* dst, int scale, int ox, int oy) {
+// Writes rows y0 .. y1 - 1 of the view scaled by a whole number into dst,
+// the view's top-left corner at (ox, oy). Each row is widened once and then
+// copied down, so the cost is one pass per output row.
+void ScaleRows(uint32_t* const* lines, SDL_Surface* dst, int scale, int ox, int oy, int y0,
+               int y1) {
     const size_t rowBytes = sizeof(uint32_t) * VIEW_WIDTH * scale;
     auto* base = static_cast<uint8_t*>(dst->pixels);
-    for (int y = 0; y < VIEW_HEIGHT; ++y) {
+    for (int y = y0; y < y1; ++y) {
         uint8_t* first = base + (oy + y * scale) * dst->pitch + ox * sizeof(uint32_t);
         auto* out = reinterpret_cast<uint32_t*>(first);
         const uint32_t* in = lines[y];
@@ -56,15 +58,18 @@ int SDLCALL WatchWindow(void* window, SDL_Event* event) {
     return 1;
 }
 
-// Compares the view with the picture last shown and keeps it as the new one.
-bool PictureChanged(uint32_t* const* lines) {
-    bool changed = shownPicture.size() != static_cast<size_t>(VIEW_WIDTH * VIEW_HEIGHT);
+// Compares the view with the picture last shown, row by row, and keeps it as
+// the new one; rowChanged[y] tells which rows differ. Returns how many do.
+int PictureChanged(uint32_t* const* lines, bool* rowChanged) {
+    const bool first = shownPicture.size() != static_cast<size_t>(VIEW_WIDTH * VIEW_HEIGHT);
     shownPicture.resize(VIEW_WIDTH * VIEW_HEIGHT);
     const size_t rowBytes = sizeof(uint32_t) * VIEW_WIDTH;
+    int changed = 0;
     for (int y = 0; y < VIEW_HEIGHT; ++y) {
         uint32_t* kept = shownPicture.data() + y * VIEW_WIDTH;
-        if (changed || std::memcmp(kept, lines[y], rowBytes) != 0) {
-            changed = true;
+        rowChanged[y] = first || std::memcmp(kept, lines[y], rowBytes) != 0;
+        if (rowChanged[y]) {
+            ++changed;
             std::memcpy(kept, lines[y], rowBytes);
         }
     }
@@ -112,17 +117,49 @@ void CGraph::Refresh() {
     // Asked for every frame: SDL makes a new one after the window changes size.
     SDL_Surface* dst = SDL_GetWindowSurface(win);
     if (dst == nullptr) return;
-    // Both are asked each time: the picture kept must follow every frame.
-    const bool changed = PictureChanged(lines);
-    if (!changed && !presentAnyway) return;
+    // The rows are compared whoever drew them (the pause notice too), so the
+    // renderer's marks are not needed here; both are asked every time, since
+    // the picture kept must follow every frame.
+    rowsMarked = false;
+    static bool differs[VIEW_HEIGHT];
+    const int changed = PictureChanged(lines, differs);
+    if (changed == 0 && !presentAnyway) return;
+    const bool whole = presentAnyway;
     presentAnyway = false;
 
     const int scale = std::min(dst->w / VIEW_WIDTH, dst->h / VIEW_HEIGHT);
+    const bool ownScaling = scale >= 1 && dst->format->format == SDL_PIXELFORMAT_XRGB8888;
     SDL_Rect picture = {0, 0, dst->w, dst->h};
     if (scale >= 1) {
         picture = {(dst->w - VIEW_WIDTH * scale) / 2, (dst->h - VIEW_HEIGHT * scale) / 2,
                    VIEW_WIDTH * scale, VIEW_HEIGHT * scale};
     }
+    if (!whole && ownScaling) {
+        // Only the runs of changed rows are scaled and shown; the rest of
+        // the window already holds them.
+        if (SDL_MUSTLOCK(dst) && SDL_LockSurface(dst) != 0) {
+            presentAnyway = true;  // not shown: try again, whole, with the next frame
+            return;
+        }
+        SDL_Rect runs[VIEW_HEIGHT / 2 + 1];
+        int count = 0;
+        for (int y = 0; y < VIEW_HEIGHT;) {
+            if (!differs[y]) {
+                ++y;
+                continue;
+            }
+            int end = y;
+            while (end < VIEW_HEIGHT && differs[end])
+                ++end;
+            ScaleRows(lines, dst, scale, picture.x, picture.y, y, end);
+            runs[count++] = {picture.x, picture.y + y * scale, picture.w, (end - y) * scale};
+            y = end;
+        }
+        if (SDL_MUSTLOCK(dst)) SDL_UnlockSurface(dst);
+        SDL_UpdateWindowSurfaceRects(win, runs, count);
+        return;
+    }
+
     // Black around the picture when the surface is larger than a whole scale
     // (a fullscreen window, say); only the borders, since the picture covers
     // the rest.
@@ -136,12 +173,12 @@ void CGraph::Refresh() {
     for (const SDL_Rect& border : borders)
         if (border.w > 0 && border.h > 0) SDL_FillRect(dst, &border, black);
 
-    if (scale >= 1 && dst->format->format == SDL_PIXELFORMAT_XRGB8888) {
+    if (ownScaling) {
         if (SDL_MUSTLOCK(dst) && SDL_LockSurface(dst) != 0) {
             presentAnyway = true;  // not shown: try again with the next frame
             return;
         }
-        ScaleInto(lines, dst, scale, picture.x, picture.y);
+        ScaleRows(lines, dst, scale, picture.x, picture.y, 0, VIEW_HEIGHT);
         if (SDL_MUSTLOCK(dst)) SDL_UnlockSurface(dst);
     } else {
         // Any other screen format (or a window below the view's size): let SDL

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -40,6 +41,27 @@ const HELPLINE helpLines[] = {
     {30, 200, "\xd7\xd6\xcc\xe5\xa3\xbaGNU Unifont\xa3\xac"},
     // SIL OFL-1.1。
     {30, 220, "SIL OFL-1.1\xa1\xa3"},
+};
+
+// The rows a frame writes, kept as the boxes' first and past-the-end rows
+// (two adds a box) and turned into one flag a row at the end.
+class CRowMarks {
+public:
+    void Clear() { std::fill(std::begin(edges), std::end(edges), 0); }
+    void Mark(const VIEWBOX& box) {
+        ++edges[box.y0];
+        --edges[box.y1];
+    }
+    void Write(bool* rowChanged) const {
+        int open = 0;
+        for (int y = 0; y < VIEW_HEIGHT; ++y) {
+            open += edges[y];
+            rowChanged[y] = open > 0;
+        }
+    }
+
+private:
+    int16_t edges[VIEW_HEIGHT + 1];
 };
 
 void Fill(uint32_t** lines, const VIEWBOX& box) {
@@ -190,7 +212,7 @@ bool DrawnBefore(const DRAWNBOX& a, const DRAWNBOX& b) {
 // Fills what the last frame drew over, except where this frame's opaque
 // frames will cover it anyway. Those are looked for at the same object:
 // most objects stand where they stood, in the same drawing order.
-void FillLastFrame(uint32_t** lines, const std::vector<DRAWNBOX>& last,
+void FillLastFrame(uint32_t** lines, CRowMarks& marks, const std::vector<DRAWNBOX>& last,
                    const std::vector<PLACEDFRAME>& next) {
     size_t n = 0;
     for (const DRAWNBOX& old : last) {
@@ -199,7 +221,10 @@ void FillLastFrame(uint32_t** lines, const std::vector<DRAWNBOX>& last,
         const bool covered = n < next.size() && next[n].opaque &&
                              next[n].drawn.object == old.object &&
                              next[n].drawn.layer == old.layer && Inside(old.box, next[n].drawn.box);
-        if (!covered) Fill(lines, old.box);
+        if (!covered) {
+            Fill(lines, old.box);
+            marks.Mark(old.box);
+        }
     }
 }
 
@@ -226,8 +251,8 @@ void CGraphMan::SetNotice(std::vector<std::string> lines) {
 
 // A dark band with the lines centred on it. Its box joins what this frame
 // covered, so the next frame's fill takes it away with the objects'.
-void CGraphMan::DrawNotice() {
-    if (notice.empty()) return;
+VIEWBOX CGraphMan::DrawNotice() {
+    if (notice.empty()) return {0, 0, 0, 0};
     uint32_t** lines = graph->GetLines();
     const VIEWBOX band = {
         0, 0, VIEW_WIDTH,
@@ -240,6 +265,7 @@ void CGraphMan::DrawNotice() {
         graph->DrawString(x, 2 + NOTICE_LINE_HEIGHT * static_cast<int>(i), text, HELP_TEXT_COLOUR);
     }
     covered.push_back({nullptr, 2, band});
+    return band;
 }
 
 void CGraphMan::Draw() {
@@ -263,11 +289,15 @@ void CGraphMan::Draw() {
         }
     }
 
+    // The rows written from here on; the backend may show only those.
+    static CRowMarks marks;
+    marks.Clear();
     const void* level = objects != nullptr ? game->level : nullptr;
     if (onlyCoveredDirty && coveredBuffer == lines[0] && coveredLevel == level) {
-        FillLastFrame(lines, covered, placed);
+        FillLastFrame(lines, marks, covered, placed);
     } else {
         Fill(lines, {0, 0, VIEW_WIDTH, VIEW_HEIGHT});
+        marks.Mark({0, 0, VIEW_WIDTH, VIEW_HEIGHT});
     }
     covered.clear();
     coveredBuffer = lines[0];
@@ -283,9 +313,12 @@ void CGraphMan::Draw() {
     } else {
         for (const PLACEDFRAME& p : placed) {
             Blit(lines, p);
+            marks.Mark(p.drawn.box);
             covered.push_back(p.drawn);
         }
     }
-    DrawNotice();
+    marks.Mark(DrawNotice());
+    marks.Write(graph->rowChanged);
+    graph->rowsMarked = true;
     graph->Refresh();
 }

@@ -64,5 +64,5 @@ private:
     const void* coveredLevel = nullptr;       // the level being played then
     std::vector<std::string> notice;
 
-    void DrawNotice();
+    VIEWBOX DrawNotice();  // the band drawn, empty when there is none
 };

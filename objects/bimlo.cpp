@@ -73,6 +73,7 @@ void CBimlo::SetPosition(int nx, int ny) {
     y = ny;
     vx = 0;
     vy = 0;
+    game->Moved(this);
 }
 
 bool CBimlo::IsBig() const {
@@ -114,6 +115,7 @@ void CBimlo::Update() {
         }
         form = FORM_SMALL;
     }
+    if (growRequest != 0) game->Moved(this);
     growRequest = 0;
 
     if (moveCmd == HERO_WALK) vx += facingLeft ? -1 : 1;

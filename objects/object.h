@@ -37,6 +37,9 @@ public:
     CGame* game;
     int32_t vx;
     int32_t vy;
+    // The world's bookkeeping, not the object's state: the collision grid
+    // cell CGame keeps it in, or -1 outside a world.
+    int32_t gridCell = -1;
 
     CObject(CGame* game, int kind, int x, int y, int width, int height, int layer);
 

@@ -1,7 +1,7 @@
-# Tapes: the reader, the runner, the stamp and the writer (also for the cross and browser
+# Tapes: the reader, the runner, the facts of a run, the stamp and the writer (also for the cross and browser
 # builds), the trace lines, and the recorder the shells write with.
-add_library(tavrona_tape STATIC tape/tape.cpp tape/tape_runner.cpp tape/tape_stamp.cpp
-    tape/tape_writer.cpp)
+add_library(tavrona_tape STATIC tape/tape.cpp tape/tape_facts.cpp tape/tape_runner.cpp
+    tape/tape_stamp.cpp tape/tape_writer.cpp)
 target_link_libraries(tavrona_tape PUBLIC tavrona_core)
 # The trace's tick lines, shared by the replay tool and the browser's tape page.
 add_library(tavrona_trace STATIC tape/trace.cpp)

@@ -38,3 +38,9 @@ add_test(NAME replay_bad_tape_message
 add_test(NAME replay_cases
     COMMAND bash ${CMAKE_SOURCE_DIR}/tests/scripts/replay_cases.sh
             $<TARGET_FILE:tavrona-replay> $<TARGET_FILE:tavrona-icons> ${CMAKE_SOURCE_DIR})
+
+# --info's levels, deaths and verdict against the trace, on every tape and a table of odd ones.
+find_program(TAVRONA_PYTHON3 python3 PATHS /usr/bin NO_DEFAULT_PATH)
+add_test(NAME replay_info
+    COMMAND ${TAVRONA_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/test_info.py
+            $<TARGET_FILE:tavrona-replay> ${CMAKE_SOURCE_DIR}/tests/tapes)

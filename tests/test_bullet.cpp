@@ -77,6 +77,7 @@ TEST_P(BulletStops, DiesAtFacesAndUndersidesBouncesOnTops) {
     obstacle->state = c.state;
     obstacle->x = 100;
     obstacle->y = 100;
+    game.Moved(obstacle);
     CBullet* b = Add<CBullet>(0, 0, false);
     switch (c.approach) {
         case SIDE_LATERAL:  // 2 pixels short of the face, level with it

@@ -31,6 +31,7 @@ protected:
         T* o = Add<T>(0, 0);
         o->x = x;
         o->y = GROUND_TOP - o->height;
+        game.Moved(o);
         return o;
     }
 
@@ -94,6 +95,7 @@ TEST_P(HeroContact, HurtsTheHeroUnlessTheHeroComesDownOnIt) {
     game.AddObject(enemy);
     enemy->x = 100;
     enemy->y = 100;
+    game.Moved(enemy);
     const int h = enemy->height;
     CBimlo* hero = Hero(0, 0, FORM_BIG);  // a big hero shows the hurt and survives it
 

@@ -1,5 +1,6 @@
 // The SDL backend scales and presents a frame only when it differs from the
-// one last shown, or when the window lost or resized away what it showed.
+// one last shown, and then only its changed rows, or the whole of it when the
+// window lost or resized away what it showed.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -45,18 +46,34 @@ protected:
     }
 };
 
-TEST_F(Present, AnUnchangedFrameIsNotShownAgainAChangedOneIs) {
-    ASSERT_EQ(SDL_GetWindowSurface(window)->format->format, SDL_PIXELFORMAT_XRGB8888);
-    graph.Refresh();
-    ASSERT_EQ(Shown(10, 10) & 0xFFFFFF, 0x5080FFu);
-    // What is on the surface now can only have come from a new present.
-    Shown(10, 10) = 0;
-    graph.Refresh();
-    EXPECT_EQ(Shown(10, 10), 0u) << "the same frame was scaled and presented again";
-    graph.GetLines()[200][100] = 0x123456;
-    graph.Refresh();
-    EXPECT_EQ(Shown(10, 10) & 0xFFFFFF, 0x5080FFu);
-    EXPECT_EQ(Shown(100, 200) & 0xFFFFFF, 0x123456u);
+TEST_F(Present, AnUnchangedFrameIsNotShownAgainAChangedOneOnlyInItsRows) {
+    for (int scale : {1, 3}) {
+        SCOPED_TRACE(scale);
+        SDL_SetWindowSize(window, VIEW_WIDTH * scale, VIEW_HEIGHT * scale);
+        Tell(SDL_WINDOWEVENT_SIZE_CHANGED);
+        ASSERT_EQ(SDL_GetWindowSurface(window)->format->format, SDL_PIXELFORMAT_XRGB8888);
+        ASSERT_EQ(SDL_GetWindowSurface(window)->w, VIEW_WIDTH * scale);
+        Paint(0x5080FF);
+        graph.Refresh();
+        ASSERT_EQ(Shown(10, 10) & 0xFFFFFF, 0x5080FFu);
+        // What is on the surface now can only have come from a new present.
+        Shown(10, 10) = 0;
+        graph.Refresh();
+        EXPECT_EQ(Shown(10, 10), 0u) << "the same frame was scaled and presented again";
+        // Rows 199 and 200 change: they are scaled whole, every copy of them;
+        // row 10 is left as the window holds it.
+        Shown(3 * scale, 199 * scale) = 0;
+        graph.GetLines()[200][100] = 0x123456;
+        graph.GetLines()[199][0] = 0x654321;
+        graph.Refresh();
+        EXPECT_EQ(Shown(10, 10), 0u) << "an unchanged row was scaled again";
+        EXPECT_EQ(Shown(3 * scale, 199 * scale) & 0xFFFFFF, 0x5080FFu);
+        for (int k = 0; k < scale; ++k) {
+            EXPECT_EQ(Shown(100 * scale + k, 200 * scale + k) & 0xFFFFFF, 0x123456u);
+            EXPECT_EQ(Shown(k, 199 * scale + k) & 0xFFFFFF, 0x654321u);
+        }
+        EXPECT_EQ(Shown(100 * scale, 201 * scale) & 0xFFFFFF, 0x5080FFu);
+    }
 }
 
 TEST_F(Present, AWindowThatLostItsPictureGetsTheSameFrameAgain) {

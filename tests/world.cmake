@@ -17,3 +17,13 @@ gtest_discover_tests(test_pool)
 add_executable(test_checksum test_checksum.cpp)
 target_link_libraries(test_checksum PRIVATE tavrona_test_support GTest::gtest_main)
 gtest_discover_tests(test_checksum)
+
+add_executable(test_crowd test_crowd.cpp)
+target_link_libraries(test_crowd PRIVATE tavrona_test_support tavrona_crowd GTest::gtest_main)
+gtest_discover_tests(test_crowd)
+
+# Frames shown by the rows the renderer wrote equal the whole picture, on every tape.
+add_executable(test_rows test_rows.cpp)
+target_link_libraries(test_rows PRIVATE tavrona_tape tavrona_headless_shell GTest::gtest_main)
+target_compile_definitions(test_rows PRIVATE TAVRONA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+gtest_discover_tests(test_rows)

@@ -4,7 +4,10 @@
 # at the same scale through the same kind of window surface:
 #  - CPU on the help screen, where nothing changes;
 #  - CPU while playing level 1 (the hero walks left against the view's edge,
-#    where nothing reaches it; the script checks the game still runs);
+#    where nothing reaches it; the script checks the game still runs), then
+#    paused there;
+#  - CPU while scrolling: the first seconds of the small playthrough shown
+#    at its own speed (--play);
 #  - the time from start to the first frame on screen, median of five starts.
 #   tools/measure_present.sh BUILD_DIR [SECONDS]
 # Needs xvfb, xdotool, bc and python3 (it reads pixels through libX11).
@@ -32,6 +35,10 @@ for _ in $(seq 100); do
 done
 [ -s "$work/displayfd" ] || { cat "$work/xvfb.log"; exit 1; }
 export DISPLAY=":$(head -n1 "$work/displayfd")" SDL_AUDIODRIVER=dummy
+# Settings of its own: the player's are neither read nor rewritten, and every
+# run starts at the same window size.
+mkdir -p "$work/home"
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
 
 cat >"$work/x.py" <<'PY'
 # pixel X Y: the root window's pixel as 0xRRGGBB.
@@ -98,6 +105,10 @@ pids+=($game)
 win=$(xdotool search --sync --name '^Tavrona$' | head -1)
 sleep 1
 geometry=$(xdotool getwindowgeometry "$win" | awk '/Geometry/ {print $2}')
+# Wholly on the screen, wherever the last run left it; its top-left corner
+# is where the view's pixels start.
+xdotool windowmove --sync "$win" 0 0
+read -r wx wy < <(xdotool getwindowgeometry "$win" | awk -F'[ ,]+' '/Position/ {print $3, $4}')
 help_cpu=$(cpu_of $game "$seconds")
 xdotool windowfocus --sync "$win"
 xdotool key Return
@@ -106,14 +117,26 @@ xdotool keydown Left
 play_cpu=$(cpu_of $game "$seconds")
 # The view's bottom left is ground while a game runs, background on the
 # help screen.
-ground=$(python3 "$work/x.py" pixel $((64 + 8 * 4)) $((248 * 4)))
+ground=$(python3 "$work/x.py" pixel $((wx + 8 * 4)) $((wy + 248 * 4)))
 xdotool keyup Left
+xdotool key p
+sleep 0.5
+pause_cpu=$(cpu_of $game "$seconds")
 kill $game
 wait $game 2>/dev/null || true
 if [ "$ground" = 0x5080FF ] || [ "$ground" = 0x000000 ]; then
     echo "the game was not running at the end of the playing period (pixel $ground)" >&2
     exit 1
 fi
+
+"$build/tavrona" --play "$(dirname "$0")/../tests/tapes/playthrough_small.tape" &
+game=$!
+pids+=($game)
+xdotool search --sync --name '^Tavrona' >/dev/null
+sleep 1
+scroll_cpu=$(cpu_of $game "$seconds")
+kill $game
+wait $game 2>/dev/null || true
 
 "${floor_cmd[@]}" &
 floor=$!
@@ -128,5 +151,7 @@ echo "cores: $(nproc); game window ${geometry}; floor at scale 4; ${seconds} s e
 echo "floor:                ${floor_cpu}% of a core; first frame ${floor_first} ms"
 echo "game on help screen:  ${help_cpu}% of a core ($(ratio "$help_cpu" "$floor_cpu")x the floor)"
 echo "game playing level 1: ${play_cpu}% of a core ($(ratio "$play_cpu" "$floor_cpu")x the floor)"
+echo "game paused:          ${pause_cpu}% of a core ($(ratio "$pause_cpu" "$floor_cpu")x the floor)"
+echo "game scrolling:       ${scroll_cpu}% of a core ($(ratio "$scroll_cpu" "$floor_cpu")x the floor)"
 echo "game first frame:     ${game_first} ms ($(ratio "$game_first" "$floor_first")x the floor)"
 echo "first frames, ms: game ${game_ms[*]}; floor ${floor_ms[*]}"

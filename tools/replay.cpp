@@ -20,6 +20,7 @@
 #include "sound/sound.h"
 #include "tape/pack_files.h"
 #include "tape/tape.h"
+#include "tape/tape_facts.h"
 #include "tape/tape_runner.h"
 #include "tape/tape_stamp.h"
 #include "tape/trace.h"
@@ -41,6 +42,8 @@ struct OPTIONS {
     bool objects = false;  // --objects: after each trace line, every object in set order
     bool verify = false;
     bool stamp = false;
+    bool info = false;
+    bool json = false;  // --json: --info as one JSON object
     std::string pngDir;
     std::string every;  // as given; parsed once all options are read
     int64_t everyTicks = 1;
@@ -76,6 +79,9 @@ const OPTION OPTION_TABLE[] = {
      &OPTIONS::verify, nullptr},
     {"--stamp", nullptr, "print the tape with version, checkpoints and end line written in",
      &OPTIONS::stamp, nullptr},
+    {"--info", nullptr, "print the run's facts: levels and their times, deaths, checkpoints",
+     &OPTIONS::info, nullptr},
+    {"--json", nullptr, "with --info: the facts as one JSON object", &OPTIONS::json, nullptr},
     {"--draw", nullptr, "with --verify or --stamp: draw every frame too", &OPTIONS::draw, nullptr},
     {"--levels", "FILE.tvl", "play on the level pack FILE.tvl (the tape must name it)", nullptr,
      &OPTIONS::levels},
@@ -90,8 +96,9 @@ const char* const USAGE =
     "[--wav FILE.wav] [--no-draw] TAPE|-\n"
     "  or:  tavrona-replay --verify [--draw] TAPE|-\n"
     "  or:  tavrona-replay --stamp [--draw] TAPE|-\n"
+    "  or:  tavrona-replay --info [--json] TAPE|-\n"
     "  or:  tavrona-replay --check-levels FILE.tvl\n"
-    "Each play, --verify and --stamp take --levels FILE.tvl to play on that pack.\n";
+    "Each play, --verify, --stamp and --info take --levels FILE.tvl to play on that pack.\n";
 
 int Usage(const std::string& why) {
     std::fprintf(stderr, "tavrona-replay: %s\n%s", why.c_str(), USAGE);
@@ -111,8 +118,8 @@ std::string Help() {
     }
     text +=
         "\nExit status: 0 done, 1 an output could not be written or the tape no longer\n"
-        "plays the same (--verify), 2 bad options, a bad tape, a bad level pack or a\n"
-        "tape made on another pack.\n";
+        "plays the same (--verify, --info), 2 bad options, a bad tape, a bad level pack\n"
+        "or a tape made on another pack.\n";
     return text;
 }
 
@@ -175,17 +182,27 @@ bool ParseArgs(int argc, char** argv, OPTIONS* o, std::string* error) {
         *error = "--every needs --png";
         return false;
     }
-    if (o->verify && o->stamp) {
-        *error = "--verify and --stamp cannot go together";
+    if (o->json && !o->info) {
+        *error = "--json goes with --info";
         return false;
     }
-    if ((o->verify || o->stamp) &&
-        (o->trace || !o->pngDir.empty() || !o->wav.empty() || !o->sprites.empty())) {
-        *error = std::string(o->verify ? "--verify" : "--stamp") +
+    if (int(o->verify) + int(o->stamp) + int(o->info) > 1) {
+        *error = "--verify, --stamp and --info cannot go together";
+        return false;
+    }
+    if (o->info && o->draw) {
+        *error = "--draw goes with --verify or --stamp (a play draws unless --no-draw)";
+        return false;
+    }
+    const bool checks = o->verify || o->stamp || o->info;
+    if (checks && (o->trace || !o->pngDir.empty() || !o->wav.empty() || !o->sprites.empty())) {
+        *error = std::string(o->verify  ? "--verify"
+                             : o->stamp ? "--stamp"
+                                        : "--info") +
                  " cannot go with --trace, --objects, --png, --wav or --sprites";
         return false;
     }
-    if (o->tape.empty() && (o->sprites.empty() || o->verify || o->stamp)) {
+    if (o->tape.empty() && (o->sprites.empty() || checks)) {
         *error = "no tape given";
         return false;
     }
@@ -385,6 +402,26 @@ int Verify(const OPTIONS& opt, const TAPE& tape, const LEVELPACK& levels) {
     return FinishStdout();
 }
 
+// Played to the end, past a first mismatch too, so that every level counts.
+int Info(const OPTIONS& opt, const TAPE& tape, const LEVELPACK& levels) {
+    CHeadlessShell shell(false);
+    shell.game.pack = &levels;
+    CTapeFacts facts(shell.game);
+    CTapeRunner runner(tape, shell.game, CTapeRunner::ToControl(shell.control), [&] {
+        shell.Tick(false);
+        facts.AfterTick(shell.ticks);
+        return true;
+    });
+    runner.Run();
+    const std::string name = TapeName(opt.tape);
+    std::fputs(
+        (opt.json ? FactsJson(name, tape, facts, runner) : FactsText(name, tape, facts, runner))
+            .c_str(),
+        stdout);
+    const int status = FinishStdout();
+    return status == 0 && runner.Mismatched() ? 1 : status;
+}
+
 int Stamp(const OPTIONS& opt, const TAPE& tape, const CTapeText& text, const LEVELPACK& levels) {
     CHeadlessShell shell(false);
     shell.game.pack = &levels;
@@ -471,5 +508,6 @@ int main(int argc, char** argv) {
     }
     if (opt.verify) return Verify(opt, tape, levels);
     if (opt.stamp) return Stamp(opt, tape, lines, levels);
+    if (opt.info) return Info(opt, tape, levels);
     return Play(opt, tape, levels);
 }

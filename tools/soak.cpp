@@ -152,6 +152,8 @@ int SelfTest() {
         {"set changed behind the world's back", "out of step",
          [](CGame& g) { g.objects.insert(new CFakeBox(&g, KIND_BLOCK, 16, 16, frames[1])); },
          nullptr},
+        {"box moved behind the grid's back", "collision grid",
+         [](CGame& g) { AnyTile(g)->y += 64; }, nullptr},
         {"a second hero", "hero-kind object",
          [](CGame& g) { g.AddObject(new CFakeBox(&g, KIND_HERO, 16, 16, frames[1])); }, nullptr},
     };

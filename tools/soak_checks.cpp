@@ -111,6 +111,7 @@ std::string CheckWorld(CGame& game, bool checkFrames) {
                     game.InOrder().end())) {
         return "the flat walk order is out of step with the object set";
     }
+    if (!game.GridInStep()) return "an object is not in the collision grid's cell of its box";
     return "";
 }
 

@@ -77,6 +77,7 @@ if ensure_packages $WEB_PACKAGES; then
     web_check() { /usr/bin/python3 tests/web/web_check.py "$@"; }
     web_check tapes build-web build/tavrona-replay build/tests/tavrona-web-record || status=1
     web_check play build-web build/tavrona-replay || status=1
+    web_check run build-web build/tavrona-replay || status=1
     web_check zip build-web/tavrona-*-web.zip || status=1
     tools/cross_check_web.sh build/tavrona-replay build-web || status=1
 elif [ "${TAVRONA_REQUIRE_ALL:-0}" = 1 ]; then

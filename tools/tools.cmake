@@ -11,6 +11,10 @@ add_library(tavrona_headless_shell STATIC tools/headless_shell.cpp)
 target_link_libraries(tavrona_headless_shell PUBLIC
     tavrona_core tavrona_graph_headless tavrona_sound_headless tavrona_sound tavrona_sound_data)
 
+# A crowd of walkers and shells on the first level, for the benchmarks and the tests.
+add_library(tavrona_crowd STATIC tools/crowd.cpp)
+target_link_libraries(tavrona_crowd PUBLIC tavrona_core)
+
 # The world's invariants, checked after every tick by the soak, the fuzzer and the benchmarks'
 # random games, and the soak itself: seeded random games through the headless shell.
 add_library(tavrona_soak_checks STATIC tools/soak_checks.cpp)

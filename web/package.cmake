@@ -1,9 +1,10 @@
-# tavrona-VERSION-web.zip: the page, its script, the module and the licences,
+# tavrona-VERSION-web.zip: the game page, the run page, their scripts, the module and the licences,
 # to put on any static web server. The tape, bench and floor pages are test
 # pages and stay out. `cmake --build build-web --target web-zip`.
 set(TAVRONA_WEB_ZIP ${CMAKE_BINARY_DIR}/tavrona-${PROJECT_VERSION}-web.zip)
 set(TAVRONA_WEB_STAGE ${CMAKE_BINARY_DIR}/web-zip/tavrona-${PROJECT_VERSION}-web)
-set(TAVRONA_WEB_SHIPPED index.html tavrona.js tavrona-audio.js tavrona.css)
+set(TAVRONA_WEB_SHIPPED index.html tavrona.js tavrona-audio.js tavrona.css run.html run.js run.css
+    runlink.js)
 set(TAVRONA_WEB_SHIPPED_PATHS "")
 foreach(file ${TAVRONA_WEB_SHIPPED})
     list(APPEND TAVRONA_WEB_SHIPPED_PATHS ${CMAKE_SOURCE_DIR}/web/${file})

@@ -19,6 +19,7 @@
     let wasm = null;   // the module's exports
     let memory = null;
     let image = null;  // ImageData over the module's frame buffer
+    let watching = false;  // a run link's tape plays, and no key or pad reaches the game
 
     // The frame buffer's view must be made again whenever memory grows.
     function frameImage() {
@@ -30,8 +31,9 @@
         return image;
     }
 
-    function present() {
-        context.putImageData(frameImage(), 0, 0);
+    // Rows top .. top + count - 1 of the frame buffer, or all of them.
+    function present(top = 0, count = VIEW_HEIGHT) {
+        context.putImageData(frameImage(), 0, 0, 0, top, VIEW_WIDTH, count);
     }
 
     // The few system calls libc asks for; the page shell uses no stdio, so
@@ -89,6 +91,7 @@
     }
 
     function key(source, code, down) {
+        if (watching) return false;
         putString(code);
         return wasm.tav_key(source, down ? 1 : 0) !== 0;
     }
@@ -214,7 +217,7 @@
 
     // True when any pad is being used.
     function pollPads() {
-        if (!navigator.getGamepads) return false;
+        if (watching || !navigator.getGamepads) return false;
         let used = false;
         const seen = new Set();
         for (const pad of navigator.getGamepads()) {
@@ -252,6 +255,14 @@
         const showTouch = (on) => touchpad.classList.toggle("shown", on);
 
         await load();
+        // Watch mode: a run link plays its tape in real time, and the keys
+        // play no part; a bad link says why instead of starting a game.
+        watching = TavronaRunLink.carries(location.hash);
+        if (watching) {
+            const bytes = await TavronaRunLink.decode(location.hash);
+            readTape({name: "link", bytes}, false, false);
+            document.body.classList.add("watching");
+        }
         const language = (navigator.languages && navigator.languages[0]) || navigator.language || "";
         wasm.tav_help(language.toLowerCase().startsWith("zh") ? 1 : 0);
         present();
@@ -313,6 +324,24 @@
             link.download = "tavrona-" + stamp + ".tape";
             link.click();
             setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+            canvas.focus();
+        });
+
+        // The session as a link to the run page: the tape rides in the
+        // fragment, which no server sees.
+        document.getElementById("share").addEventListener("click", async () => {
+            const shared = document.getElementById("shared");
+            try {
+                const url = new URL("run.html", location.href);
+                url.hash = await TavronaRunLink.encode(text(5));
+                shared.href = url.href;
+                shared.textContent = "link to this run";
+                if (navigator.clipboard) navigator.clipboard.writeText(url.href).catch(() => {});
+            } catch (e) {
+                shared.removeAttribute("href");
+                shared.textContent = e.message;
+            }
+            shared.hidden = false;
             canvas.focus();
         });
 
@@ -385,7 +414,8 @@
             if (now >= due) {
                 due = nextTick(due, now);
                 if (pollPads()) showTouch(false);
-                wasm.tav_tick();
+                if (!watching) wasm.tav_tick();
+                else if (!wasm.tav_paused()) wasm.tav_tape_run(wasm.tav_ticks() + 1);
             }
             setTimeout(loop, Math.max(0, due - performance.now()));
         }
@@ -404,6 +434,7 @@
             playing: () => wasm.tav_playing() !== 0,
             keys: () => wasm.tav_keys(),
             paused: () => wasm.tav_paused() !== 0,
+            watching: () => watching,
             audio: () => (audio.context ? audio.context.state : "none"),
             audioPath: () => audio.path,
             mixed: () => audio.mixed,
@@ -509,20 +540,25 @@
     }
 
     // bench.html?tape=URL: the tape's ticks, each tick + draw + present timed;
-    // floor.html?frames=N: only a changing frame presented, N times.
+    // floor.html?frames=N: the bare floor under any frame, a whole 288x256
+    // picture of a new colour put on the canvas, N times, with no module.
     async function bench(floor) {
         const result = document.getElementById("result");
         try {
-            await load();
             const times = [];
             if (floor) {
                 const count = Number(params.get("frames") || 2000);
+                const pixels = new Uint32Array(VIEW_WIDTH * VIEW_HEIGHT);
+                const picture = new ImageData(new Uint8ClampedArray(pixels.buffer), VIEW_WIDTH,
+                                              VIEW_HEIGHT);
                 for (let i = 1; i <= count; ++i) {
                     const start = performance.now();
-                    wasm.tav_floor(i);
+                    pixels.fill(0xFF000000 | ((i * 0x010307) & 0xFFFFFF));
+                    context.putImageData(picture, 0, 0);
                     times.push(performance.now() - start);
                 }
             } else {
+                await load();
                 readTape(await fetchTape(), false, false);
                 for (let tick = 1; !wasm.tav_tape_done(); ++tick) {
                     const start = performance.now();
@@ -546,6 +582,7 @@
             const gate = document.getElementById("gate");
             gate.hidden = false;
             gate.textContent = "The game cannot start here: " + e.message;
+            document.body.dataset.ready = "1";
         });
     }
 })();

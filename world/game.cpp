@@ -62,19 +62,84 @@ void CGame::DeleteAll() {
         delete o;
     objects.clear();
     inOrder.clear();
+    for (std::vector<CObject*>& cell : cells)
+        cell.clear();
     hero = nullptr;
 }
+
+int32_t CGame::CellOf(const CObject* o) const {
+    if (o->width > CELL || o->height > CELL) return LARGE;
+    const uint32_t cx = CellIndex(o->x + scrollX) & (RING - 1);
+    const uint32_t cy = CellIndex(o->y) & (RING - 1);
+    return static_cast<int32_t>(cy * RING + cx);
+}
+
+namespace {
+
+void Unlist(std::vector<CObject*>& cell, const CObject* o) {
+    for (CObject*& c : cell) {
+        if (c == o) {
+            c = cell.back();
+            cell.pop_back();
+            return;
+        }
+    }
+}
+
+}  // namespace
 
 // A multiset puts an element after those equal to it; so does this.
 void CGame::Insert(CObject* obj) {
     objects.insert(obj);
-    inOrder.insert(std::upper_bound(inOrder.begin(), inOrder.end(), obj), obj);
+    const auto at = std::upper_bound(inOrder.begin(), inOrder.end(), obj);
+    const size_t i = static_cast<size_t>(at - inOrder.begin());
+    inOrder.insert(at, obj);
+    obj->gridCell = CellOf(obj);
+    cells[static_cast<size_t>(obj->gridCell)].push_back(obj);
+    // Below the walk's cursor: the walk must not meet the cursor's object twice.
+    if (walking && i <= walkAt) ++walkAt;
 }
 
-// Erases the element at it from both, deleting nothing; returns the next.
-std::multiset<CObject*>::iterator CGame::Erase(std::multiset<CObject*>::iterator it) {
-    inOrder.erase(std::lower_bound(inOrder.begin(), inOrder.end(), *it));
-    return objects.erase(it);
+// Takes inOrder[i] out of the set, the array and the grid, deleting nothing.
+void CGame::EraseAt(size_t i) {
+    CObject* o = inOrder[i];
+    Unlist(cells[static_cast<size_t>(o->gridCell)], o);
+    o->gridCell = -1;
+    inOrder.erase(inOrder.begin() + static_cast<std::ptrdiff_t>(i));
+    objects.erase(objects.find(o));
+}
+
+void CGame::Moved(CObject* o) {
+    if (o->gridCell < 0) return;  // not in the world (a test's loose box)
+    const int32_t cell = CellOf(o);
+    if (cell == o->gridCell) return;
+    Unlist(cells[static_cast<size_t>(o->gridCell)], o);
+    cells[static_cast<size_t>(cell)].push_back(o);
+    o->gridCell = cell;
+}
+
+// Every object put in its cell afresh: after a new level, which moves the
+// hero and resets the scroll.
+void CGame::Regrid() {
+    for (std::vector<CObject*>& cell : cells)
+        cell.clear();
+    for (CObject* o : inOrder) {
+        o->gridCell = CellOf(o);
+        cells[static_cast<size_t>(o->gridCell)].push_back(o);
+    }
+}
+
+bool CGame::GridInStep() const {
+    size_t listed = 0;
+    for (const std::vector<CObject*>& cell : cells)
+        listed += cell.size();
+    if (listed != inOrder.size()) return false;
+    for (const CObject* o : inOrder) {
+        if (o->gridCell != CellOf(o)) return false;
+        const std::vector<CObject*>& cell = cells[static_cast<size_t>(o->gridCell)];
+        if (std::count(cell.begin(), cell.end(), o) != 1) return false;
+    }
+    return true;
 }
 
 void CGame::NewGame() {
@@ -92,8 +157,9 @@ void CGame::Tick() {
 
     // Objects added by an Update join the set at once; the walk reaches them
     // in this pass when their address is above the cursor.
-    for (auto it = objects.begin(); it != objects.end();) {
-        CObject* o = *it;
+    walking = true;
+    for (walkAt = 0; walkAt < inOrder.size();) {
+        CObject* o = inOrder[walkAt];
         if (OutOfWorld(o)) {
             if (o == hero) {
                 // A hero still alive here has fallen out of the view.
@@ -103,13 +169,14 @@ void CGame::Tick() {
                 }
                 hero = nullptr;
             }
-            it = Erase(it);
+            EraseAt(walkAt);
             delete o;
         } else {
             o->Update();
-            ++it;
+            ++walkAt;
         }
     }
+    walking = false;
 
     if (hero == nullptr) return;
 
@@ -117,19 +184,19 @@ void CGame::Tick() {
     if (d > 0) Scroll(d);
 
     if (hero->x == VIEW_WIDTH - hero->width) {
-        for (auto it = objects.begin(); it != objects.end();) {
-            if (*it == hero) {
-                ++it;
+        for (size_t i = 0; i < inOrder.size();) {
+            if (inOrder[i] == hero) {
+                ++i;
             } else {
-                CObject* o = *it;
-                it = Erase(it);
+                CObject* o = inOrder[i];
+                EraseAt(i);
                 delete o;
             }
         }
         levelIndex += 1;
         if (levelIndex == static_cast<int32_t>(pack->maps.size())) {
             PlayMusic(MUSIC_NONE);
-            Erase(objects.find(hero));
+            EraseAt(0);
             delete hero;
             hero = nullptr;
         } else {
@@ -171,6 +238,7 @@ void CGame::StartLevel() {
     }
     scrollX = 0;
     nextColumn = 20;
+    Regrid();
 }
 
 void CGame::AddObject(CObject* obj) {

@@ -2,6 +2,7 @@
 // builds the level as the view reaches it and moves objects with collisions.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <set>
 #include <vector>
@@ -55,14 +56,50 @@ public:
     // Deletes every object and empties the set; no game runs afterwards.
     void DeleteAll();
 
-    // The elements of `objects` in the same order, in one flat array, for the
-    // walks that only read: the collision scan, scrolling and drawing. Every
-    // change to the set goes through CGame, which keeps the two in step.
+    // The elements of `objects` in the same order, in one flat array: the
+    // tick walks it, and so do scrolling and drawing. Every change to the set
+    // goes through CGame, which keeps the two in step.
     const std::vector<CObject*>& InOrder() const { return inOrder; }
 
-private:
-    std::vector<CObject*> inOrder;
+    // Appends to out the objects other than `except` whose box meets the
+    // area (edges included), in the set's order: the collision scan's
+    // candidates. Only the grid cells the area can reach are looked at.
+    void FindNear(const CObject* except, int left, int top, int right, int bottom,
+                  std::vector<CObject*>* out) const;
+    // Says that o's box changed other than through MoveObject or Scroll (a
+    // change of size, a jump to a new place), so that FindNear meets it there.
+    void Moved(CObject* o);
+    // True when every object sits in the grid cell of its box, once.
+    bool GridInStep() const;
+    // Tests and benchmarks: FindNear tests every object instead, as the
+    // grid's results must equal.
+    bool fullScan = false;
 
+private:
+    // Cells of 16 x 16 pixels on a 32 x 32 ring, so 512 pixels each way; an
+    // object no larger than a cell sits in the cell of its top-left corner
+    // in level coordinates (x + scrollX), which scrolling leaves alone, so
+    // its box reaches one cell to the right and below at most. Objects far
+    // apart may share a cell: FindNear still tests each box exactly. The few
+    // larger objects (pipes, a grown hero) sit in one more list, LARGE, that
+    // every scan looks through.
+    static constexpr int CELL_SHIFT = 4;
+    static constexpr int32_t CELL = 1 << CELL_SHIFT;
+    static constexpr uint32_t RING = 32;
+    static constexpr int32_t LARGE = RING * RING;
+
+    std::vector<CObject*> inOrder;
+    std::vector<std::vector<CObject*>> cells = std::vector<std::vector<CObject*>>(LARGE + 1);
+    // Tick's place in inOrder while it walks, kept right as objects join.
+    size_t walkAt = 0;
+    bool walking = false;
+
+    int32_t CellOf(const CObject* o) const;
+    // v / CELL rounded down, negative v too, as a ring coordinate.
+    static uint32_t CellIndex(int32_t v) {
+        return static_cast<uint32_t>(v < 0 ? ~(~v >> CELL_SHIFT) : v >> CELL_SHIFT);
+    }
     void Insert(CObject* obj);
-    std::multiset<CObject*>::iterator Erase(std::multiset<CObject*>::iterator it);
+    void EraseAt(size_t i);
+    void Regrid();
 };

@@ -4,6 +4,8 @@
 // the other axis in a fresh call.
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "objects/bimlo.h"
@@ -150,31 +152,34 @@ void FindViewEdge(const SWEEP& s, CCandidateQueue& queue) {
     }
 }
 
-// Every contact of the step, queued in path order. One walk over the set
-// finds both axes' candidates; the lateral ones are queued after all vertical
-// ones, in set order, as two separate walks would queue them, so that equal
-// contacts come out of the queue alike.
+// Reused between calls, like the lateral scratch.
+std::vector<CObject*>& NearScratch() {
+    static std::vector<CObject*> scratch;
+    return scratch;
+}
+
+// Every contact of the step, queued in path order. One walk over the
+// objects finds both axes' candidates; the lateral ones are queued after all
+// vertical ones, in set order, as two separate walks would queue them, so
+// that equal contacts come out of the queue alike.
 //
 // Any contact, corner ones included, lies inside or on the edge of the box
-// the mover sweeps (boxes are never of negative size), so the objects wholly
-// outside it are passed over at once: the rest meet the same tests in the
-// same order.
-void FindContacts(const std::vector<CObject*>& objects, const CObject* mover, const SWEEP& s,
-                  CCandidateQueue& queue) {
-    const int sweptLeft = std::min(s.left, s.left + s.dx);
-    const int sweptRight = std::max(s.Right(), s.Right() + s.dx);
-    const int sweptTop = std::min(s.top, s.top + s.dy);
-    const int sweptBottom = std::max(s.Bottom(), s.Bottom() + s.dy);
+// the mover sweeps (boxes are never of negative size), so only the objects
+// that meet that box are walked: they meet the same tests in the same order.
+void FindContacts(const CGame& game, const CObject* mover, const SWEEP& s, CCandidateQueue& queue) {
+    std::vector<CObject*>& near = NearScratch();
+    const size_t nearStart = near.size();
+    game.FindNear(mover, std::min(s.left, s.left + s.dx), std::min(s.top, s.top + s.dy),
+                  std::max(s.Right(), s.Right() + s.dx), std::max(s.Bottom(), s.Bottom() + s.dy),
+                  &near);
     std::vector<BLOCKINFO>& lateral = LateralScratch();
     const size_t lateralStart = lateral.size();
-    for (CObject* o : objects) {
-        if (o->x > sweptRight || o->x + o->width < sweptLeft || o->y > sweptBottom ||
-            o->y + o->height < sweptTop || o == mover) {
-            continue;
-        }
+    for (size_t i = nearStart; i < near.size(); ++i) {
+        CObject* o = near[i];
         if (s.dy != 0) FindVerticalContact(s, o, queue);
         if (s.dx != 0) FindLateralContact(s, o, lateral);
     }
+    near.resize(nearStart);
     for (size_t i = lateralStart; i < lateral.size(); ++i)
         queue.push(lateral[i]);
     lateral.resize(lateralStart);
@@ -258,16 +263,57 @@ int ResolveContacts(CObject* mover, bool isHero, int dy, CCandidateQueue& queue)
 
 }  // namespace
 
+void CGame::FindNear(const CObject* except, int left, int top, int right, int bottom,
+                     std::vector<CObject*>* out) const {
+    auto meets = [&](const CObject* o) {
+        return !(o->x > right || o->x + o->width < left || o->y > bottom ||
+                 o->y + o->height < top || o == except);
+    };
+    if (fullScan) {
+        for (CObject* o : inOrder)
+            if (meets(o)) out->push_back(o);
+        return;
+    }
+    // The cells that hold a corner whose box can reach the area (a cell's
+    // size to the left and above it); a span as wide as the ring takes every
+    // column (or row) once. Then the large objects.
+    // (Rounded down on both sides of zero, so the spans come out right.)
+    const uint32_t x0 = CellIndex(left - CELL + scrollX), x1 = CellIndex(right + scrollX);
+    const uint32_t y0 = CellIndex(top - CELL), y1 = CellIndex(bottom);
+    const uint32_t columns = std::min(x1 - x0 + 1, RING), rows = std::min(y1 - y0 + 1, RING);
+    const size_t start = out->size();
+    for (uint32_t j = 0; j < rows; ++j) {
+        const uint32_t row = ((y0 + j) & (RING - 1)) * RING;
+        for (uint32_t i = 0; i < columns; ++i) {
+            for (CObject* o : cells[row + ((x0 + i) & (RING - 1))])
+                if (meets(o)) out->push_back(o);
+        }
+    }
+    for (CObject* o : cells[LARGE])
+        if (meets(o)) out->push_back(o);
+    // A handful at most: the set's order by insertion.
+    for (size_t i = start + 1; i < out->size(); ++i) {
+        CObject* o = (*out)[i];
+        size_t k = i;
+        for (; k > start && std::less<CObject*>()(o, (*out)[k - 1]); --k)
+            (*out)[k] = (*out)[k - 1];
+        (*out)[k] = o;
+    }
+}
+
 int CGame::MoveObject(CObject* obj, int dx, int dy) {
     const SWEEP sweep{obj->x, obj->y, obj->width, obj->height, dx, dy};
     const int targetX = sweep.left + dx, targetY = sweep.top + dy;
     CCandidateQueue queue(BLOCKINFOCompare{dx <= 0, dy <= 0});
-    FindContacts(inOrder, obj, sweep, queue);
+    FindContacts(*this, obj, sweep, queue);
 
-    // The contacts are told with the mover at its target.
+    // The contacts are told with the mover at its target, where a move
+    // inside a contact must find it.
     obj->x = targetX;
     obj->y = targetY;
+    Moved(obj);
     int result = ResolveContacts(obj, obj == static_cast<CObject*>(hero), dy, queue);
+    if (obj->x != targetX || obj->y != targetY) Moved(obj);
 
     // Stopped on one axis, the mover slides on along the other.
     if (result == MOVE_BLOCKED_X && obj->y != targetY) {

@@ -39,7 +39,7 @@ unset LANGUAGE LC_ALL LC_MESSAGES
 #   name      what the case is
 #   setup     shell run before the game starts (: for nothing)
 #   limit     a file size limit in bytes for the game, as a full disk, or -
-#   args      the game's arguments (split on blanks)
+#   args      the game's arguments, as a shell reads them
 #   meanwhile shell run while the window is up (: for nothing)
 #   window    yes: a window must open (the case presses Enter, plays 2 s,
 #             then quits with Escape twice); no: none may open
@@ -65,6 +65,12 @@ cases=(
     'a link is recorded through|printf "old\n" >real.tape; ln -s real.tape t.tape|-|--record t.tape --scale 1|:|yes|no|0|the earlier '"$work"'/cases/*/real.tape is kept as '"$work"'/cases/*/real.1.tape|[ -L t.tape ] && [ "$(readlink t.tape)" = real.tape ] && grep -q "^#! end " real.tape && [ "$(cat real.1.tape)" = old ]'
     'the disk fills midway|:|'"$((${#header} + 1))"'|--record t.tape --scale 1|:|yes|yes|1|cannot write t.tape.part: File too large; the game goes on unrecorded|[ ! -e t.tape ] && [ "$(grep -c "t.tape.part: File too large" "$work/err")" = 1 ] && [ "$(cat t.tape.part; echo _)" = "${header}_" ]'
     'the target turns into a folder|:|-|--record t.tape --scale 1|mkdir t.tape|yes|no|1|cannot record to t.tape: it is now a directory; the tape is kept in t.tape.part|[ -d t.tape ] && grep -q "^#! end " t.tape.part'
+    'the settings file is a folder|mkdir -p config/tavrona/tavrona.cfg|-|--scale 1|:|yes|no|0|cannot read */config/tavrona/tavrona.cfg: it is a folder, not a settings file; using the defaults|[ -d config/tavrona/tavrona.cfg ] && [ -z "$(ls -A config/tavrona/tavrona.cfg)" ]'
+    '--config names a folder|mkdir d|-|--config d|:|no|no|2|cannot read d: it is a folder, not a settings file|[ -d d ] && [ -z "$(ls -A d)" ]'
+    'an empty --record|:|-|--record ""|:|no|no|2|an empty value for --record (see --help)|[ -z "$(ls -A . | grep -v config)" ]'
+    '--fullscreen=false opens a window|:|-|--fullscreen=false --scale 1|xwininfo -name Tavrona >geometry|yes|no|0|-|grep -q "Width: 288" geometry && grep -q "Height: 256" geometry'
+    'a key bound twice|mkdir -p config/tavrona; printf "jump = W\npause = W\n" >config/tavrona/tavrona.cfg; cp config/tavrona/tavrona.cfg before.cfg|-|--scale 1|:|yes|no|0|*/tavrona.cfg:2: W is jump'"'"'s key on line 1; pause keeps its default P, Pause|cmp -s before.cfg config/tavrona/tavrona.cfg'
+    'a setting in capitals|mkdir -p config/tavrona; printf "Volume = 5\nvolume = 40 # kept\n" >config/tavrona/tavrona.cfg; cp config/tavrona/tavrona.cfg before.cfg|-|--scale 1|:|yes|no|0|*/tavrona.cfg:1: unknown setting '"'"'Volume'"'"' (setting names are lower case: volume), ignored|cmp -s before.cfg config/tavrona/tavrona.cfg'
 )
 
 # Yellow words on a dark band across the top of the picture at scale 1.
@@ -99,8 +105,9 @@ for entry in "${cases[@]}"; do
             trap '' XFSZ
             prlimit --pid "$BASHPID" --fsize="$limit"
         fi
-        # shellcheck disable=SC2086 # the arguments are split on purpose
-        exec "$game" $args
+        # The arguments as a shell reads them, so that "" is an empty one.
+        eval "set -- $args"
+        exec "$game" "$@"
     ) &
     game_pid=$!
     window=
@@ -143,7 +150,7 @@ for entry in "${cases[@]}"; do
         done <"$work/err"
         [ "$found" = yes ] || problems+=("no stderr line 'tavrona: $want_err'")
         # Told once, not again at the end.
-        told=$(grep -cF -- "${want_err%%\**}" "$work/err")
+        told=$(grep -cF -- "${want_err##*\*}" "$work/err")
         [ "$told" -le 1 ] || problems+=("told $told times")
     fi
     # shellcheck disable=SC2012 # for the reader of a failure only

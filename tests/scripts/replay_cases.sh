@@ -80,7 +80,7 @@ for n in +3 " 5" 0 -1 3x "" 99999999999999999999; do
 done
 expect 2 "tavrona-replay: --no-draw and --png cannot go together" --no-draw --png dir short.tape
 expect 2 "tavrona-replay: only one tape can be given" short.tape one.tape
-expect 2 "tavrona-replay: --verify and --stamp cannot go together" --verify --stamp short.tape
+expect 2 "tavrona-replay: --verify, --stamp and --info cannot go together" --verify --stamp short.tape
 expect 2 "tavrona-replay: --verify cannot go with --trace, --objects, --png, --wav or --sprites" --verify --trace short.tape
 expect 2 "tavrona-replay: no tape given" --verify
 expect 2 "tavrona-replay: --draw and --no-draw cannot go together" --verify --draw --no-draw short.tape

@@ -7,14 +7,20 @@
                                         checksums (RECORD: tavrona-web-record); bad tapes
   web_check.py play BUILD-WEB REPLAY    the game in real time: Enter, Right held, and
                                         the rest of the page; its tape replays natively
-  web_check.py zip ZIP                  the release zip holds the page and plays
+  web_check.py run BUILD-WEB REPLAY     the run page: a tape verified in slices as natively,
+                                        played back and seeked; a long tape cancelled; bad
+                                        tapes and links; run links both ways and "Share run"
+  web_check.py zip ZIP                  the release zip holds the pages and plays
   web_check.py trace BUILD-WEB TAPE     prints the page's whole trace of TAPE
+  web_check.py shot BUILD-WEB OUT.png  the README's picture of the run page, verified and
+                                        paused in level 1 of playthrough_power
   web_check.py bench BUILD-WEB TAPE [ROUNDS]
                                         the bench and floor pages, alternating
 
 Exits 0 when every check passes, 1 otherwise, 77 when chromium is missing.
 """
 import asyncio
+import base64
 import hashlib
 import os
 import subprocess
@@ -22,6 +28,7 @@ import sys
 import tempfile
 import urllib.parse
 import zipfile
+import zlib
 
 from browser import Browser, Server, find_chromium
 
@@ -417,9 +424,9 @@ async def check_zip(path):
         z.extractall(work)
     top = os.path.splitext(os.path.basename(path))[0] + "/"
     shipped = ["index.html", "tavrona.js", "tavrona-audio.js", "tavrona.css", "tavrona.wasm",
-               "LICENSE", "LICENSE-unifont.txt"]
+               "run.html", "run.js", "run.css", "runlink.js", "LICENSE", "LICENSE-unifont.txt"]
     check(names == sorted([top] + [top + f for f in shipped]),
-          "the zip holds the page, its files and the licences, no test page: %s" % names)
+          "the zip holds the pages, their files and the licences, no test page: %s" % names)
 
     async def body(page, url):
         await page.open(url + "index.html")
@@ -428,8 +435,253 @@ async def check_zip(path):
         await asyncio.sleep(0.3)
         check(await page.evaluate("tavrona.playing()") and not page.errors,
               "the unpacked zip plays: %s" % page.errors)
+        with open(os.path.join(TAPES, "enemy_stomp.tape"), "rb") as f:
+            await page.open(url + "run.html" + run_link(f.read()))
+        state = await wait_run(page)
+        check(state == "ok" and not page.errors,
+              "the unpacked zip's run page verifies a run link: %s %s" % (state, page.errors))
 
     await with_page(os.path.join(work, top), {}, body)
+
+
+def run_link(data):
+    """The fragment the pages make of a tape: raw deflate, base64url, no padding."""
+    packer = zlib.compressobj(9, zlib.DEFLATED, -15)
+    packed = packer.compress(data) + packer.flush()
+    return "#run=" + base64.urlsafe_b64encode(packed).decode().rstrip("=")
+
+
+def from_link(fragment):
+    assert fragment.startswith("#run=")
+    data = fragment[len("#run="):]
+    return zlib.decompress(base64.urlsafe_b64decode(data + "=" * (-len(data) % 4)), -15)
+
+
+async def wait_run(page, timeout=60):
+    """Waits until the run page has done with its tape; returns its state."""
+    loop = asyncio.get_running_loop()
+    end = loop.time() + timeout
+    while loop.time() < end:
+        state = await page.evaluate("tavronaRun.state()")
+        if state not in ("idle", "verifying"):
+            return state
+        await asyncio.sleep(0.05)
+    return "timeout"
+
+
+async def canvas_sha256(page):
+    return await page.evaluate(
+        "(async () => { const c = document.getElementById('screen');"
+        " const px = c.getContext('2d').getImageData(0, 0, 288, 256).data;"
+        " const d = new Uint8Array(await crypto.subtle.digest('SHA-256', px));"
+        " return Array.from(d, (b) => b.toString(16).padStart(2, '0')).join(''); })()")
+
+
+async def set_file(page, selector, path):
+    doc = await page.send("DOM.getDocument")
+    node = await page.send("DOM.querySelector", nodeId=doc["root"]["nodeId"], selector=selector)
+    await page.send("DOM.setFileInputFiles", files=[path], nodeId=node["nodeId"])
+
+
+async def check_run(build, replay):
+    work = tempfile.mkdtemp(prefix="tavrona-run-")
+    power = os.path.join(TAPES, "playthrough_power.tape")
+    frames = os.path.join(work, "frames")
+    os.mkdir(frames)
+    native(replay, "--png", frames, "--every", "100", power)
+    verify = native(replay, "--verify", power).stdout.splitlines()[0]
+    end = native(replay, "--trace", power).stdout.splitlines()[-1]
+    state = native(replay, "--stamp", power).stdout.splitlines()[-1].split("state=")[1]
+    info = subprocess.run([os.path.abspath(replay), "--info", "playthrough_power.tape"],
+                          capture_output=True, text=True, cwd=TAPES).stdout
+
+    def write(name, data):
+        path = os.path.join(work, name)
+        with open(path, "wb") as f:
+            f.write(data)
+        return path
+
+    async def body(page, url):
+        # What the page shows while it verifies, slice by slice.
+        await page.send("Page.addScriptToEvaluateOnNewDocument", source=(
+            "window.seen = []; new MutationObserver(() => { const s = document.getElementById"
+            "('status'); if (s) seen.push(s.textContent); }).observe(document,"
+            " {subtree: true, childList: true, characterData: true})"))
+        await page.send("DOM.enable")
+        await page.open(url + "run.html")
+        await set_file(page, "#file", power)
+        got = await wait_run(page)
+        status = (await page.evaluate("tavronaRun.status()")).split("\n")
+        check(got == "ok" and status == [verify, end, "state=" + state],
+              "playthrough_power verifies in the page as natively: %s" % status)
+        seen = await page.evaluate("seen")
+        ticks = [int(s.split("tick ")[1].split(" ")[0]) for s in seen if ": tick " in s]
+        check(any(0 < t < 2224 for t in ticks) and ticks == sorted(ticks),
+              "the progress moves on slice by slice: ticks %s" % ticks)
+        check(await page.evaluate("tavronaRun.factsText()") == info,
+              "the page's facts are tavrona-replay --info's")
+
+        # Played back: seek to a tick and the picture is the native frame there,
+        # forward and back; paused, the ticks stand still.
+        await page.evaluate("document.getElementById('play').click()")
+        for tick in (1500, 500, 2200):
+            await page.evaluate("(() => { const s = document.getElementById('seek');"
+                                " s.value = %d; s.dispatchEvent(new Event('input')); })()" % tick)
+            for _ in range(200):
+                if not await page.evaluate("tavronaRun.seeking()"):
+                    break
+                await asyncio.sleep(0.02)
+            await asyncio.sleep(0.1)
+            at = await page.evaluate("tavronaRun.ticks()")
+            check(at == tick and await canvas_sha256(page) == rgba_sha256(
+                os.path.join(frames, "frame_%06d.png" % tick)),
+                "seeked to %d, the canvas is the native frame (at %d)" % (tick, at))
+        await page.evaluate("(() => { document.getElementById('seek').value = 0;"
+                            " document.getElementById('seek').dispatchEvent(new Event('input'));"
+                            " document.getElementById('speed').value = '4';"
+                            " document.getElementById('play').click(); })()")
+        await asyncio.sleep(1)
+        ran = await page.evaluate("tavronaRun.ticks()")
+        check(50 <= ran <= 110, "at speed 4 a second plays about 80 ticks: %d" % ran)
+
+        # A tape of 100,000,000 ticks, dropped on the page: the page answers
+        # at once all along, the progress moves, and Cancel stops it.
+        await page.evaluate(
+            "(() => { const t = new DataTransfer();"
+            " t.items.add(new File(['100000000 -\\n'], 'long.tape'));"
+            " document.dispatchEvent(new DragEvent('drop', {dataTransfer: t})); })()")
+        waits, marks = [], []
+        for _ in range(10):
+            start = asyncio.get_running_loop().time()
+            marks.append(await page.evaluate(
+                "new Promise((r) => setTimeout(() => r(tavronaRun.progress()[0]), 0))"))
+            waits.append(asyncio.get_running_loop().time() - start)
+            await asyncio.sleep(0.1)
+        check(max(waits) < 0.2 and marks == sorted(marks) and 0 < marks[-1] < 100000000 and
+              marks[0] < marks[-1],
+              "verifying 100,000,000 ticks the page answers within %.0f ms, progress %s..%s" %
+              (max(waits) * 1000, marks[0], marks[-1]))
+        await click(page, "cancel")
+        await asyncio.sleep(0.3)
+        got = await page.evaluate("[tavronaRun.state(), tavronaRun.status()]")
+        await asyncio.sleep(0.3)
+        later = await page.evaluate("tavronaRun.status()")
+        check(got[0] == "cancelled" and got[1] == later and got[1].endswith(" of 100000000"),
+              "Cancel stops the check where it is: %s" % got[1])
+        check(not page.errors, "no console error %s" % page.errors)
+
+        # Bad tapes give the native reader's errors; bad links say what is wrong.
+        nul = b"1 E\n10 -\0\n"
+        write("nul.tape", nul)
+        write("link", nul)
+        await page.open(url + "run.html?file")
+        await set_file(page, "#file", os.path.join(work, "nul.tape"))
+        await wait_run(page)
+        check(await page.evaluate("tavronaRun.status()") ==
+              "error: " + native_error(replay, work, "nul.tape", ""),
+              "a NUL in a tape's step is the native error: %s" %
+              await page.evaluate("tavronaRun.status()"))
+        good = run_link(open(power, "rb").read())
+        cases = [
+            ("a NUL", run_link(nul), "error: " + native_error(replay, work, "link", "")),
+            ("a bad character", good[:40] + "*" + good[41:],
+             "error: this link is damaged: character 41 is not base64url"),
+            ("cut short", good[:len(good) // 2 // 4 * 4],
+             "error: this link is damaged: its data does not unpack"),
+            ("too long", "#run=" + "A" * 2000000,
+             "error: this link is too long: 2000005 characters, at most 2000000"),
+            ("a bomb", run_link(b"0 -\n" * (4 * 1024 * 1024 + 1)),
+             "error: this link is too long: its tape is over 16777216 bytes"),
+        ]
+        for i, (what, fragment, want) in enumerate(cases):
+            await page.open("%srun.html?case=%d%s" % (url, i, fragment))
+            got = await wait_run(page)
+            status = await page.evaluate("tavronaRun.status()")
+            check(got == "error" and status == want, "a link with %s: %r" % (what, status))
+
+        # Links both ways against the native files, byte for byte.
+        for name in ("playthrough_small.tape", "enemy_plant.tape"):
+            data = open(os.path.join(TAPES, name), "rb").read()
+            await page.open("%srun.html?%s%s" % (url, name, run_link(data)))
+            got = await wait_run(page)
+            decoded = await page.evaluate(
+                "TavronaRunLink.decode(location.hash).then((b) => Array.from(b))")
+            check(got == "ok" and bytes(decoded) == data,
+                  "%s: a link made here opens in the page as the file's bytes" % name)
+            made = await page.evaluate(
+                "TavronaRunLink.encode(new Uint8Array(%s))" % list(data))
+            check(from_link(made) == data, "%s: the page's link unpacks here to the file" % name)
+
+        # The game page's "Share run": the session's tape, byte for byte, and it verifies.
+        await page.open(url + "index.html")
+        await page.key("Enter", True)
+        await page.key("Enter", False)
+        await page.key("ArrowRight", True)
+        await asyncio.sleep(1)
+        await page.key("ArrowRight", False)
+        await page.key("KeyP", True)
+        await page.key("KeyP", False)
+        session = await page.evaluate("tavrona.sessionTape()")
+        await click(page, "share")
+        link = None
+        for _ in range(100):
+            link = await page.evaluate("document.getElementById('shared').href || null")
+            if link:
+                break
+            await asyncio.sleep(0.05)
+        fragment = "#" + link.split("#", 1)[1] if link and "#" in link else ""
+        check(link is not None and link.split("#")[0] == url + "run.html" and
+              from_link(fragment).decode() == session,
+              "Share run links the run page to the session's tape (%d lines)" %
+              session.count("\n"))
+        await page.open(url + "run.html?shared" + fragment)
+        got = await wait_run(page)
+        check(got == "ok", "the shared run verifies on the run page: %s" %
+              await page.evaluate("tavronaRun.status()"))
+
+        # The game page in watch mode plays a link's tape in real time; keys
+        # held meanwhile change nothing.
+        small = os.path.join(TAPES, "playthrough_small.tape")
+        scrolls = {}
+        for line in native(replay, "--trace", small).stdout.splitlines()[:-1]:
+            fields = dict(w.split("=", 1) for w in line.split())
+            scrolls[int(fields["tick"])] = int(fields["scroll"])
+        await page.open(url + "index.html" + run_link(open(small, "rb").read()))
+        await page.key("ArrowLeft", True)
+        await asyncio.sleep(2.5)
+        at = await page.evaluate(
+            "[tavrona.watching(), tavrona.ticks(), tavrona.scroll(), tavrona.keys()]")
+        await page.key("ArrowLeft", False)
+        check(at[0] and at[1] >= 40 and scrolls.get(at[1]) == at[2] > 0 and at[3] == 0,
+              "watching a link, the game page is where the tape is, Left held or not: "
+              "tick %d scroll %d keys %d" % tuple(at[1:]))
+        await page.open(url + "index.html?bad" + good[:40] + "*" + good[41:])
+        gate = await page.evaluate("document.getElementById('gate').textContent")
+        check(gate == "The game cannot start here: this link is damaged: character 41 is not "
+              "base64url", "a damaged link on the game page says so: %r" % gate)
+
+    await with_page(build, {}, body)
+
+
+async def run_page_shot(build, out):
+    async def body(page, url):
+        await page.send("Emulation.setDeviceMetricsOverride", width=680, height=900,
+                        deviceScaleFactor=1, mobile=False)
+        await page.send("DOM.enable")
+        await page.open(url + "run.html")
+        await set_file(page, "#file", os.path.join(TAPES, "playthrough_power.tape"))
+        if await wait_run(page) != "ok":
+            return 1
+        await page.evaluate("(() => { document.getElementById('play').click();"
+                            " const s = document.getElementById('seek'); s.value = 420;"
+                            " s.dispatchEvent(new Event('input')); })()")
+        await asyncio.sleep(0.5)
+        shot = await page.send("Page.captureScreenshot", format="png", captureBeyondViewport=True)
+        with open(out, "wb") as f:
+            f.write(base64.b64decode(shot["data"]))
+        return 0
+
+    return await with_page(build, {}, body)
 
 
 async def print_trace(build, tape):
@@ -474,6 +726,10 @@ def main(argv):
         asyncio.run(check_tapes(build, argv[3], argv[4]))
     elif what == "play" and len(argv) == 4:
         asyncio.run(check_play(build, argv[3]))
+    elif what == "shot" and len(argv) == 4:
+        return asyncio.run(run_page_shot(build, argv[3]))
+    elif what == "run" and len(argv) == 4:
+        asyncio.run(check_run(build, argv[3]))
     elif what == "trace" and len(argv) == 4:
         return asyncio.run(print_trace(build, argv[3]))
     elif what == "bench" and len(argv) in (4, 5):

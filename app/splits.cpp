@@ -1,0 +1,148 @@
+#include "app/splits.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+#include <utility>
+
+#include "app/settings.h"
+#include "tape/tape.h"
+#include "world/game.h"
+
+bool CSplitBests::Read(const std::string& path, std::string* error) {
+    *this = CSplitBests();
+    std::error_code ec;
+    const auto st = std::filesystem::status(path, ec);
+    if (!std::filesystem::exists(st)) return true;
+    if (!std::filesystem::is_regular_file(st)) {
+        unreadable = true;
+        *error = "cannot read " + path + ": it is not a regular file";
+        return false;
+    }
+    errno = 0;
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream buffer;
+    if (in) buffer << in.rdbuf();
+    if (!in || in.bad()) {
+        unreadable = true;
+        *error = "cannot read " + path + ": " + std::strerror(errno != 0 ? errno : EIO);
+        return false;
+    }
+    Parse(buffer.str());
+    return true;
+}
+
+void CSplitBests::Parse(const std::string& from) {
+    text = from;
+    lines.clear();
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        // PACK LEVEL TICKS, single spaces, as the game writes them.
+        const std::string line = text.substr(start, end - start);
+        const size_t a = line.find(' ');
+        const size_t b = a == std::string::npos ? a : line.find(' ', a + 1);
+        int64_t level = 0, ticks = 0;
+        if (!line.empty() && line[0] != '#' && b != std::string::npos &&
+            ParseWhole(line.substr(a + 1, b - a - 1), 1000000, &level) && level >= 1 &&
+            ParseWhole(line.substr(b + 1), TAPE_MAX_TICKS, &ticks)) {
+            lines.push_back({line.substr(0, a), static_cast<int>(level), ticks, start + b + 1,
+                             line.size() - b - 1});
+        }
+        start = end + 1;
+    }
+}
+
+int64_t CSplitBests::Best(const std::string& pack, int level) const {
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it)
+        if (it->pack == pack && it->level == level) return it->ticks;
+    return -1;
+}
+
+bool CSplitBests::Offer(const std::string& pack, int level, int64_t ticks) {
+    const int64_t best = Best(pack, level);
+    if (best >= 0 && best <= ticks) return false;
+    changed = true;
+    const std::string number = std::to_string(ticks);
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
+        if (it->pack != pack || it->level != level) continue;
+        text.replace(it->at, it->size, number);
+        const size_t was = it->size;
+        it->ticks = ticks;
+        it->size = number.size();
+        // The lines after it move with the number's length.
+        for (LINE& later : lines)
+            if (later.at > it->at) later.at = later.at + number.size() - was;
+        return true;
+    }
+    if (text.empty()) text = "# The best split of each level, per level pack, in 50 ms ticks.\n";
+    if (text.back() != '\n') text += '\n';
+    text += pack + " " + std::to_string(level) + " ";
+    lines.push_back({pack, level, ticks, text.size(), number.size()});
+    text += number + "\n";
+    return true;
+}
+
+bool CSplitBests::Write(const std::string& path, std::string* error) {
+    if (unreadable) {
+        *error = "the splits file " + path + " could not be read, so it is not written";
+        return false;
+    }
+    if (!changed) return true;
+    if (!WriteFileBeside(path, text, error)) return false;
+    changed = false;
+    return true;
+}
+
+std::string SplitDelta(int64_t ticks, int64_t best) {
+    return (ticks <= best ? "-" : "+") + TapeTime(ticks <= best ? best - ticks : ticks - best);
+}
+
+CRunTimer::CRunTimer(const CGame& game, std::string pack, CSplitBests* bests)
+    : facts(game), pack(std::move(pack)), bests(bests) {}
+
+void CRunTimer::AfterTick() {
+    const size_t games = static_cast<size_t>(facts.games);
+    facts.AfterTick(++ticks);
+    if (static_cast<size_t>(facts.games) != games) {
+        runStart = facts.levels.back().entered;
+        seen = facts.levels.size() - 1;
+    }
+    for (; seen < facts.levels.size(); ++seen) {
+        const TAPELEVEL& l = facts.levels[seen];
+        if (l.how == TAPELEVEL::PLAYING) break;
+        if (l.how == TAPELEVEL::DIED) {
+            runStart = -1;
+            continue;
+        }
+        const int64_t split = l.left - runStart;
+        const int64_t best = bests ? bests->Best(pack, l.index + 1) : -1;
+        std::string line = "level " + std::to_string(l.index + 1) + "  " + TapeTime(split);
+        if (best >= 0) line += "  " + SplitDelta(split, best);
+        pending.push_back(line);
+        if (bests) bests->Offer(pack, l.index + 1, split);
+    }
+    if (facts.wins != wins) {
+        wins = facts.wins;
+        pending.push_back("run  " + TapeTime(facts.levels.back().left - runStart));
+        runStart = -1;
+    }
+}
+
+std::string CRunTimer::Text(int mode) const {
+    if (mode == TIMER_OFF || runStart < 0 || facts.levels.empty()) return "";
+    const TAPELEVEL& l = facts.levels.back();
+    if (l.how != TAPELEVEL::PLAYING) return "";
+    if (mode == TIMER_RUN) return TapeTime(ticks - runStart);
+    return std::to_string(l.index + 1) + " " + TapeTime(ticks - l.entered);
+}
+
+std::vector<std::string> CRunTimer::TakeSplits() {
+    std::vector<std::string> out;
+    out.swap(pending);
+    return out;
+}

@@ -1,0 +1,164 @@
+// The timer and its splits over whole-game tapes, and the splits file kept
+// as a user's file: only its numbers change, and a failed write loses nothing.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/splits.h"
+#include "support/temp_dir.h"
+#include "tape/tape_runner.h"
+#include "tools/headless_shell.h"
+
+namespace {
+
+TAPE ReadTapeOrFail(const std::string& name) {
+    TAPE tape;
+    std::string error;
+    EXPECT_TRUE(ReadTapeFile(TAVRONA_SOURCE_DIR "/tests/tapes/" + name, &tape, nullptr, &error))
+        << error;
+    return tape;
+}
+
+// Plays a tape with a timer; `at` maps ticks to the text seen then.
+std::vector<std::string> PlayWithTimer(const std::string& name, CSplitBests* bests,
+                                       std::vector<std::pair<int64_t, std::string>>* at = nullptr,
+                                       int mode = TIMER_RUN) {
+    CHeadlessShell shell(false);
+    CRunTimer timer(shell.game, "builtin", bests);
+    std::vector<std::string> splits;
+    const TAPE tape = ReadTapeOrFail(name);
+    CTapeRunner runner(tape, shell.game, CTapeRunner::ToControl(shell.control), [&] {
+        shell.Tick(false);
+        timer.AfterTick();
+        for (const std::string& s : timer.TakeSplits())
+            splits.push_back(s);
+        if (at != nullptr) {
+            for (auto& [tick, text] : *at)
+                if (tick == shell.ticks) text = timer.Text(mode);
+        }
+        return true;
+    });
+    runner.Run();
+    return splits;
+}
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace
+
+// Level 1 ends at tick 1335 and the game at 2222 (tavrona-replay --info);
+// the second time the same run is level with its bests, a slower one behind.
+TEST(RunTimer, SplitsAgainstTheBestOfThePack) {
+    CSplitBests bests;
+    EXPECT_EQ(PlayWithTimer("playthrough_power.tape", &bests),
+              (std::vector<std::string>{"level 1  1:06.75", "level 2  1:51.10", "run  1:51.10"}));
+    EXPECT_EQ(bests.Best("builtin", 1), 1335);
+    EXPECT_EQ(bests.Best("builtin", 2), 2222);
+    EXPECT_EQ(PlayWithTimer("playthrough_power.tape", &bests),
+              (std::vector<std::string>{"level 1  1:06.75  -0:00.00", "level 2  1:51.10  -0:00.00",
+                                        "run  1:51.10"}));
+    // The small run is faster on level 1 and slower to the end: one best moves.
+    EXPECT_EQ(PlayWithTimer("playthrough_small.tape", &bests),
+              (std::vector<std::string>{"level 1  0:19.75  -0:47.00", "level 2  1:10.05  -0:41.05",
+                                        "run  1:10.05"}));
+    EXPECT_EQ(bests.Best("builtin", 1), 395);
+}
+
+TEST(RunTimer, TextByModeAndNothingWithoutAGame) {
+    // enemy_walk_into: the hero dies at tick 99, a new game starts after 106.
+    struct CASE {
+        int mode;
+        std::vector<std::pair<int64_t, std::string>> at;
+    } cases[] = {
+        {TIMER_RUN, {{1, "0:00.05"}, {98, "0:04.90"}, {99, ""}, {106, ""}, {107, "0:00.05"}}},
+        {TIMER_LEVEL, {{20, "1 0:01.00"}, {99, ""}, {127, "1 0:01.05"}}},
+        {TIMER_OFF, {{20, ""}}},
+    };
+    for (CASE& c : cases) {
+        auto seen = c.at;
+        for (auto& [tick, text] : seen)
+            text = "(not reached)";
+        PlayWithTimer("enemy_walk_into.tape", nullptr, &seen, c.mode);
+        EXPECT_EQ(seen, c.at) << "mode " << c.mode;
+    }
+    // A death splits nothing.
+    EXPECT_TRUE(PlayWithTimer("enemy_walk_into.tape", nullptr).empty());
+}
+
+TEST(SplitBests, OnlyTheNumbersChange) {
+    struct CASE {
+        const char* before;
+        const char* pack;
+        int level;
+        int64_t ticks;
+        const char* after;
+    } cases[] = {
+        // A new file gets its comment; a file without a last line end gets one.
+        {"", "builtin", 1, 400,
+         "# The best split of each level, per level pack, in 50 ms ticks.\n"
+         "builtin 1 400\n"},
+        {"# mine\nbuiltin 1 500", "builtin", 2, 900, "# mine\nbuiltin 1 500\nbuiltin 2 900\n"},
+        // The last line for a level counts; bad lines, CR LF and other packs stay.
+        {"builtin 1 500\r\nodd line\nbuiltin 1 450\nother 1 10\n", "builtin", 1, 9,
+         "builtin 1 500\r\nodd line\nbuiltin 1 9\nother 1 10\n"},
+        // A slower time changes nothing.
+        {"builtin 1 450\n", "builtin", 1, 451, "builtin 1 450\n"},
+    };
+    for (const CASE& c : cases) {
+        CSplitBests bests;
+        bests.Parse(c.before);
+        bests.Offer(c.pack, c.level, c.ticks);
+        EXPECT_EQ(bests.Text(), c.after) << c.before;
+    }
+    // Numbers growing shorter and longer move the lines after them.
+    CSplitBests bests;
+    bests.Parse("a 1 1000\na 2 2000\na 3 3000\n");
+    bests.Offer("a", 1, 5);
+    bests.Offer("a", 3, 7);
+    bests.Offer("a", 2, 99);
+    EXPECT_EQ(bests.Text(), "a 1 5\na 2 99\na 3 7\n");
+    EXPECT_EQ(bests.Best("a", 3), 7);
+}
+
+TEST(SplitBests, AFailedWriteLosesNothing) {
+    CTempDir dir("splits");
+    ASSERT_FALSE(dir.Path().empty());
+    const std::string path = dir.File("splits");
+    std::string error;
+    { std::ofstream(path, std::ios::binary) << "# mine\nbuiltin 1 500\n"; }
+    CSplitBests bests;
+    ASSERT_TRUE(bests.Read(path, &error)) << error;
+    bests.Offer("builtin", 1, 400);
+    // Where the new file would go stands a folder with a file in it: the
+    // write fails, as on a full disk, and the old file stays as it was.
+    const std::string blocker = path + ".new";
+    ASSERT_EQ(mkdir(blocker.c_str(), 0700), 0);
+    { std::ofstream(blocker + "/x") << "x"; }
+    EXPECT_FALSE(bests.Write(path, &error));
+    EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+    EXPECT_EQ(ReadAll(path), "# mine\nbuiltin 1 500\n");
+    ASSERT_EQ(unlink((blocker + "/x").c_str()), 0);
+    ASSERT_EQ(rmdir(blocker.c_str()), 0);
+    ASSERT_TRUE(bests.Write(path, &error)) << error;
+    EXPECT_EQ(ReadAll(path), "# mine\nbuiltin 1 400\n");
+
+    // Not a regular file: refused, and never written over.
+    const std::string folder = dir.File("folder");
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    CSplitBests other;
+    EXPECT_FALSE(other.Read(folder, &error));
+    other.Offer("builtin", 1, 1);
+    EXPECT_FALSE(other.Write(folder, &error));
+    struct stat st;
+    EXPECT_TRUE(stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+}
