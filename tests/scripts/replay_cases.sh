@@ -153,6 +153,22 @@ expect 2 "stony.tape: the tape was played on level pack stony (sha256=$stonySha)
 expect 1 "desync at tick 100: *" out: --verify unnamed.tape
 to=restamped.tape expect 0 "" --levels stony.tvl --stamp stony.tape
 cmp -s restamped.tape stony.tape || { echo "FAIL: a second stamp changed the tape"; failed=1; }
+# A tape made with rewinds says so, and the stamp keeps it.
+printf '#! tavrona-tape 2\n#! assisted rerecords=5\n1 E\n30 R\n' >assisted.tape
+"$replay" --stamp assisted.tape >assisted.stamped || failed=1
+for row in "stony.tape|--levels stony.tvl|assisted: no|rerecords: none" \
+    "assisted.stamped||assisted: yes|rerecords: 5"; do
+    IFS='|' read -r tape args assisted rerecords <<<"$row"
+    # shellcheck disable=SC2086
+    "$replay" $args --info "$tape" >info.txt
+    if ! grep -qx "$assisted" info.txt || ! grep -qx "$rerecords" info.txt; then
+        echo "FAIL: --info $tape: $(grep -E '^(assisted|rerecords):' info.txt | tr '\n' '|')"
+        failed=1
+    else
+        echo "ok: --info $tape: $assisted, $rerecords"
+    fi
+done
+grep -qx '#! assisted rerecords=5' assisted.stamped || { echo "FAIL: the stamp lost the rewinds"; failed=1; }
 expect 0 "ok: stony, 2 levels, sha256=$stonySha" out: --check-levels stony.tvl
 sed '0,/^r12 /s/^r12 ./r12 x/' "$builtin" >badcell.tvl
 badLine=$(grep -n '^r12 ' badcell.tvl | head -n 1 | cut -d: -f1)
