@@ -261,6 +261,7 @@ int main(int argc, char** argv) {
 
     if (!graph.Init(window)) return Fail("cannot create the back buffer");
     if (core.Settings().fullscreen) ToggleFullscreen();
+    SoundSetLowLatency(core.Settings().lowSoundLatency);
     core.Open(DesktopLanguage());
 
     // The game reads keys, never characters.

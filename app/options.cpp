@@ -15,6 +15,7 @@ const std::vector<OPTIONDEF>& OptionDefs() {
         {"--scale", "scale", nullptr, "N", nullptr},
         {"--mute", "mute", "true", nullptr, "start with the sound off", SHELLS_DESKTOP | SHELL_WEB},
         {"--volume", "volume", nullptr, "N", nullptr, SHELLS_DESKTOP | SHELL_WEB},
+        {"--sound-latency", "sound_latency", nullptr, "LATENCY", nullptr, SHELL_SDL | SHELL_WEB},
         {"--lang", "language", nullptr, "LANG", nullptr},
         {"--config", nullptr, nullptr, "FILE", "read and keep the settings in FILE"},
         {"--record", nullptr, nullptr, "FILE", "record the session into the tape FILE"},
@@ -90,8 +91,17 @@ std::string HelpText(const std::string& configWhere, unsigned shell) {
     }
     text += "\nSettings, kept in " + configWhere +
             " (made on the first run; the options above override it):\n";
-    for (const SETTINGDEF& s : SettingDefs())
+    for (const SETTINGDEF& s : SettingDefs()) {
+        // A setting only other shells' options set does nothing here either.
+        bool named = false, honoured = false;
+        for (const OPTIONDEF& o : OptionDefs()) {
+            if (o.setting == nullptr || std::string(o.setting) != s.name) continue;
+            named = true;
+            honoured = honoured || (o.shells & shell) != 0;
+        }
+        if (named && !honoured) continue;
         text += column(std::string(s.name) + " = " + s.value, s.comment + " (" + s.values + ")");
+    }
     text +=
         "\nIn the game: P or Pause pauses and goes on, Escape pauses and, paused, quits;\n"
         "M toggles the sound, F11 or Alt+Enter the whole screen.\n";

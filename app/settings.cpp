@@ -99,6 +99,16 @@ std::string FormatVolume(const SETTINGS& s, int) {
     return std::to_string(s.volume);
 }
 
+bool ParseSoundLatency(const std::string& t, SETTINGS* s, int, std::string*) {
+    const std::string l = Lower(t);
+    if (l != "normal" && l != "low") return false;
+    s->lowSoundLatency = l == "low";
+    return true;
+}
+std::string FormatSoundLatency(const SETTINGS& s, int) {
+    return s.lowSoundLatency ? "low" : "normal";
+}
+
 bool ParseLanguage(const std::string& t, SETTINGS* s, int, std::string*) {
     const std::string l = Lower(t);
     if (l != "auto" && l != "en" && l != "zh") return false;
@@ -128,6 +138,10 @@ std::vector<SETTINGDEF> MakeDefs() {
         {"volume", "100", "sound volume", "0..100", ParseVolume, FormatVolume, 0, true},
         {"mute", "false", "start with the sound off (kept when the mute key toggles it)",
          "true or false", ParseBoolSetting, FormatBoolSetting, 1, true},
+        {"sound_latency", "normal",
+         "low: effects heard sooner, in shorter sound blocks a busy machine may stutter on; "
+         "the Windows program plays normal",
+         "normal or low", ParseSoundLatency, FormatSoundLatency, 0, false},
         {"language", "auto", "language of the help screen; auto: the desktop's", "auto, en or zh",
          ParseLanguage, FormatLanguage, 0, false},
         {"pause_on_focus_loss", "false", "pause when the window loses the focus", "true or false",

@@ -16,6 +16,7 @@ struct SETTINGS {
     int windowH = 0;
     int volume = 100;
     bool mute = false;
+    bool lowSoundLatency = false;   // sound_latency = low: shorter sound blocks
     std::string language = "auto";  // auto, en or zh
     bool pauseOnFocusLoss = false;
     BINDINGS bindings;

@@ -23,6 +23,11 @@ public:
 void SoundSetVolume(int percent);  // 0..100; 0 is silence
 void SoundSetPaused(bool paused);  // silence out; the channels hold still
 
+// Whether the next Open plays blocks of SOUND_BLOCK_SIZE_LOW samples instead of the usual
+// SOUND_BLOCK_SIZE (the start value). Only the SDL and headless devices have it; the Win32
+// device always plays the usual blocks.
+void SoundSetLowLatency(bool low);
+
 // What went wrong with the playing device since it was last asked, once: the
 // stream then stops and the game goes on silent. Empty while all is well.
 // Only the Win32 device can fail once open.

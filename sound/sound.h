@@ -15,8 +15,12 @@ struct SOUNDCHANNEL {
 };
 
 constexpr int SOUND_RATE = 11025;
-// Samples in one output block (SOUND_BLOCK is the head-bump effect id in soundman.h).
+// Samples in one output block (SOUND_BLOCK is the head-bump effect id in soundman.h). Two
+// blocks are in flight, so a sound is heard one to two blocks after the tick that started it:
+// 93 to 186 ms with the usual blocks, 23 to 46 ms with the low-latency ones that the SDL and
+// headless devices can play instead.
 constexpr int SOUND_BLOCK_SIZE = 1024;
+constexpr int SOUND_BLOCK_SIZE_LOW = 256;
 
 class CSound {
 public:

@@ -15,6 +15,8 @@ std::atomic<bool> deviceOpen{false};
 std::mutex listLock;
 CSound* instance = nullptr;
 uint8_t blockData[2 * SOUND_BLOCK_SIZE];
+int blockSize = SOUND_BLOCK_SIZE;      // chosen for the next Open
+int openBlockSize = SOUND_BLOCK_SIZE;  // the open stream's
 int64_t blocksPlayed = 0;
 
 }  // namespace
@@ -29,8 +31,13 @@ void SoundListUnlock() {
     listLock.unlock();
 }
 
+void SoundSetLowLatency(bool low) {
+    blockSize = low ? SOUND_BLOCK_SIZE_LOW : SOUND_BLOCK_SIZE;
+}
+
 bool CSound::Open() {
     instance = this;
+    openBlockSize = blockSize;
     std::memset(blockData, 0x80, sizeof blockData);
     blocksPlayed = 0;
     deviceOpen = true;
@@ -51,10 +58,11 @@ CSound::~CSound() {
 
 void HeadlessSoundAdvance(int64_t samplesSinceOpen, std::vector<uint8_t>* out) {
     if (!deviceOpen) return;
-    while ((blocksPlayed + 1) * SOUND_BLOCK_SIZE <= samplesSinceOpen) {
-        uint8_t* block = blockData + (blocksPlayed % 2) * SOUND_BLOCK_SIZE;
-        if (out != nullptr) out->insert(out->end(), block, block + SOUND_BLOCK_SIZE);
-        instance->Mix(block, SOUND_BLOCK_SIZE);
+    const int size = openBlockSize;
+    while ((blocksPlayed + 1) * size <= samplesSinceOpen) {
+        uint8_t* block = blockData + (blocksPlayed % 2) * size;
+        if (out != nullptr) out->insert(out->end(), block, block + size);
+        instance->Mix(block, size);
         ++blocksPlayed;
     }
 }

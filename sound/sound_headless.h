@@ -6,7 +6,8 @@
 #include <vector>
 
 // Plays the stream up to samplesSinceOpen samples after Open. Like the real device it keeps two
-// blocks of SOUND_BLOCK_SIZE samples in flight, starting with two blocks of silence: each time the
-// clock passes another block boundary the older block is appended to *out (when out is not
-// null), refilled by CSound::Mix and queued again. Does nothing while the device is closed.
+// blocks in flight (of SOUND_BLOCK_SIZE samples, or SOUND_BLOCK_SIZE_LOW after
+// SoundSetLowLatency), starting with two blocks of silence: each time the clock passes another
+// block boundary the older block is appended to *out (when out is not null), refilled by
+// CSound::Mix and queued again. Does nothing while the device is closed.
 void HeadlessSoundAdvance(int64_t samplesSinceOpen, std::vector<uint8_t>* out);

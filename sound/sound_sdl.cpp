@@ -1,6 +1,7 @@
 // SDL2 sound device. SDL owns the audio thread and keeps its own buffers queued (the usual two
 // blocks in flight are SDL's business here); its callback asks for the next block, and we mix
-// straight into SDL's buffer. SDL converts our 8-bit 11025 Hz stream to whatever the hardware
+// straight into SDL's buffer. The block is the usual 1024 samples or, when the player asks for
+// low latency, 256. SDL converts our 8-bit 11025 Hz stream to whatever the hardware
 // takes, so the mix is the same on every machine.
 #include <SDL.h>
 #include <fcntl.h>
@@ -20,6 +21,7 @@ SDL_AudioDeviceID device = 0;
 std::mutex listLock;
 std::atomic<bool> closing{false};
 std::atomic<int> volume{100};
+int blockSize = SOUND_BLOCK_SIZE;
 CSound* instance = nullptr;
 
 void SDLCALL AudioCallback(void*, Uint8* stream, int len) {
@@ -74,6 +76,10 @@ void SoundSetVolume(int percent) {
     volume = percent < 0 ? 0 : percent > 100 ? 100 : percent;
 }
 
+void SoundSetLowLatency(bool low) {
+    blockSize = low ? SOUND_BLOCK_SIZE_LOW : SOUND_BLOCK_SIZE;
+}
+
 void SoundSetPaused(bool paused) {
     if (device != 0) SDL_PauseAudioDevice(device, paused ? 1 : 0);
 }
@@ -94,7 +100,7 @@ bool CSound::Open() {
     want.freq = SOUND_RATE;
     want.format = AUDIO_U8;
     want.channels = 1;
-    want.samples = SOUND_BLOCK_SIZE;
+    want.samples = static_cast<Uint16>(blockSize);
     want.callback = AudioCallback;
     // No allowed changes: SDL converts for the hardware and the callback always sees our format.
     device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);

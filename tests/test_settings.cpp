@@ -532,4 +532,27 @@ TEST(KeyNames, DefaultsAreTheGamesKeys) {
     }
 }
 
+TEST(Settings, SoundLatencyIsNormalOrLow) {
+    const struct {
+        const char* text;
+        bool ok;
+        bool low;
+    } cases[] = {{"normal", true, false}, {"low", true, true}, {"LOW", true, true},
+                 {"fast", false, true},   {"", false, true},   {"low ", false, true}};
+    for (const auto& c : cases) {
+        SETTINGS s = DefaultSettings();
+        EXPECT_FALSE(s.lowSoundLatency);
+        s.lowSoundLatency = true;  // a bad value leaves what was there
+        std::string why;
+        EXPECT_EQ(ApplySetting(&s, "sound_latency", c.text, &why), c.ok) << c.text;
+        EXPECT_EQ(s.lowSoundLatency, c.low) << c.text;
+    }
+    const char* argv[] = {"tavrona", "--sound-latency", "low"};
+    OPTIONS o;
+    std::string out, err;
+    ASSERT_EQ(ParseCommandLine(3, argv, "", &o, &out, &err), -1) << err;
+    const std::vector<std::pair<std::string, std::string>> want = {{"sound_latency", "low"}};
+    EXPECT_EQ(o.settings, want);
+}
+
 }  // namespace

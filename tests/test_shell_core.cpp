@@ -258,6 +258,10 @@ TEST(ShellCore, HelpListsOnlyWhatTheShellHonours) {
     EXPECT_FALSE(ShellHonours(SHELL_WEB, "--scale"));
     EXPECT_TRUE(ShellHonours(SHELL_WEB, "--fullscreen"));
     EXPECT_FALSE(ShellHonours(SHELL_SDL, "--no-such-option"));
+    // Nor does it list a setting that only other shells' options set.
+    EXPECT_NE(HelpText("CFG", SHELL_SDL).find("\n  sound_latency = normal"), std::string::npos);
+    EXPECT_EQ(HelpText("CFG", SHELL_WIN32).find("sound_latency"), std::string::npos);
+    EXPECT_NE(HelpText("CFG", SHELL_WIN32).find("\n  volume = 100"), std::string::npos);
 }
 
 TEST(ShellCore, WindowPlanFitsTheDesktop) {

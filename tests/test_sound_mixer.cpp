@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "sound/device.h"
 #include "sound/sound.h"
 #include "sound/sound_headless.h"
 #include "sound/soundman.h"
@@ -248,8 +249,10 @@ INSTANTIATE_TEST_SUITE_P(Mixer, MixTable, testing::ValuesIn(MixCases()),
                          });
 
 // The headless stream keeps two blocks in flight, so a sound is heard one to two blocks after
-// the game started it, and the stream opens with two blocks of silence.
+// the game started it, and the stream opens with two blocks of silence; at low latency the
+// blocks are a quarter as long.
 struct DELAYCASE {
+    bool low;
     int64_t startedAt;
     int64_t heardAt;
 };
@@ -258,27 +261,35 @@ class HeadlessDelay : public SoundTest, public testing::WithParamInterface<DELAY
 
 TEST_P(HeadlessDelay, SoundIsHeardOneToTwoBlocksLater) {
     const DELAYCASE c = GetParam();
+    const int block = c.low ? SOUND_BLOCK_SIZE_LOW : SOUND_BLOCK_SIZE;
+    sound.Close();
+    SoundSetLowLatency(c.low);
+    ASSERT_TRUE(sound.Open());
+    SoundSetLowLatency(false);  // only the next Open would play it
     Bytes out;
     HeadlessSoundAdvance(c.startedAt, &out);
     soundMan.PlayEffect(SOUND_KILL_DEMON);
     HeadlessSoundAdvance(c.startedAt + 4 * SOUND_BLOCK_SIZE, &out);
 
-    ASSERT_EQ(out.size() % SOUND_BLOCK_SIZE, 0u);
-    ASSERT_EQ(int64_t(out.size()),
-              (c.startedAt + 4 * SOUND_BLOCK_SIZE) / SOUND_BLOCK_SIZE * SOUND_BLOCK_SIZE);
+    ASSERT_EQ(out.size() % block, 0u);
+    ASSERT_EQ(int64_t(out.size()), (c.startedAt + 4 * SOUND_BLOCK_SIZE) / block * block);
     ASSERT_GE(int64_t(out.size()), c.heardAt + int64_t(effect745.size()));
     EXPECT_EQ(Bytes(out.begin(), out.begin() + c.heardAt), Silence(int(c.heardAt)));
     EXPECT_EQ(Slice(out, int(c.heardAt), int(effect745.size())), effect745);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stream, HeadlessDelay,
-                         testing::Values(DELAYCASE{0, 2048},     // at open: after the silence
-                                         DELAYCASE{1023, 2048},  // just before a refill
-                                         DELAYCASE{1024, 3072},  // just after a refill
-                                         DELAYCASE{1025, 3072},
-                                         DELAYCASE{20 * 11025 / 20, 12288}),  // end of tick 20
+                         testing::Values(DELAYCASE{false, 0, 2048},  // at open: after the silence
+                                         DELAYCASE{false, 1023, 2048},  // just before a refill
+                                         DELAYCASE{false, 1024, 3072},  // just after a refill
+                                         DELAYCASE{false, 1025, 3072},
+                                         DELAYCASE{false, 20 * 11025 / 20, 12288},  // tick 20
+                                         DELAYCASE{true, 0, 512}, DELAYCASE{true, 255, 512},
+                                         DELAYCASE{true, 256, 768}, DELAYCASE{true, 1023, 1280},
+                                         DELAYCASE{true, 20 * 11025 / 20, 11520}),
                          [](const testing::TestParamInfo<DELAYCASE>& info) {
-                             return "StartedAt" + std::to_string(info.param.startedAt);
+                             return std::string(info.param.low ? "Low" : "Normal") + "StartedAt" +
+                                    std::to_string(info.param.startedAt);
                          });
 
 // A device may ask for more than one block at a time (SDL's may): the accumulator grows to fit,

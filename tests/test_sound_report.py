@@ -156,6 +156,10 @@ class Onset(unittest.TestCase):
                                             {"Jump": effect})
         self.assertEqual(late, {"Jump": [2048, 1000]})
 
+    def test_the_low_latency_limit_counts_from_the_ticks_end(self):
+        # 90 ms after the tick's start is 40 ms after its end: 992.25 samples.
+        self.assertEqual(sound_report.late_after_tick([100, 992, 993, 2048]), [993, 2048])
+
 
 if __name__ == "__main__":
     unittest.main()

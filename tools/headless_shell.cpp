@@ -1,15 +1,18 @@
 #include "tools/headless_shell.h"
 
+#include "sound/device.h"
 #include "sound/resources.h"
 #include "sound/sound_headless.h"
 
-CHeadlessShell::CHeadlessShell(bool openSound) {
+CHeadlessShell::CHeadlessShell(bool openSound, bool lowLatency) {
     blinkPhase = 0;
     blinkCounter = 0;
     blinkStep = 0;
     LoadBuiltInSounds();
     graph.Init(nullptr);
     Wire();
+    // Every shell chooses afresh: the device's choice outlives the last one.
+    SoundSetLowLatency(lowLatency);
     soundOpen = openSound && sound.Open();
 }
 

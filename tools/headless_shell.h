@@ -15,8 +15,10 @@ public:
 
     // A fresh start: the built-in sounds in the catalogue, the animation
     // phase at its start-up value, everything wired in the shells' order.
-    // With openSound the device is opened and its clock follows the ticks.
-    explicit CHeadlessShell(bool openSound);
+    // With openSound the device is opened and its clock follows the ticks;
+    // with lowLatency it plays the low-latency blocks, as the SDL game does
+    // at sound_latency = low.
+    explicit CHeadlessShell(bool openSound, bool lowLatency = false);
     ~CHeadlessShell();
     CHeadlessShell(const CHeadlessShell&) = delete;
     CHeadlessShell& operator=(const CHeadlessShell&) = delete;

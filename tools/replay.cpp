@@ -7,6 +7,7 @@
 #include <io.h>
 #endif
 
+#include <algorithm>
 #include <cerrno>
 #include <cinttypes>
 #include <cstdint>
@@ -49,6 +50,7 @@ struct OPTIONS {
     int64_t everyTicks = 1;
     std::string sprites;
     std::string wav;
+    std::string soundLatency;  // --sound-latency: empty or normal, or low
     std::string tape;
     std::string levels;       // --levels: the pack the tape plays on
     std::string checkLevels;  // --check-levels: a pack to check, alone
@@ -73,6 +75,9 @@ const OPTION OPTION_TABLE[] = {
     {"--every", "N", "with --png: only every Nth tick's frame", nullptr, &OPTIONS::every},
     {"--sprites", "FILE.png", "write a contact sheet of every sprite", nullptr, &OPTIONS::sprites},
     {"--wav", "FILE.wav", "write the sound mix (8-bit mono, 11025 Hz)", nullptr, &OPTIONS::wav},
+    {"--sound-latency", "normal|low",
+     "with --wav: the sound device's blocks, as the game's setting sound_latency", nullptr,
+     &OPTIONS::soundLatency},
     {"--no-draw", nullptr, "step the world only, drawing nothing (faster)", &OPTIONS::noDraw,
      nullptr},
     {"--verify", nullptr, "compare the tape's checkpoints and end line with the game",
@@ -93,7 +98,7 @@ const OPTION OPTION_TABLE[] = {
 
 const char* const USAGE =
     "Usage: tavrona-replay [--trace] [--objects] [--png DIR [--every N]] [--sprites FILE.png] "
-    "[--wav FILE.wav] [--no-draw] TAPE|-\n"
+    "[--wav FILE.wav [--sound-latency normal|low]] [--no-draw] TAPE|-\n"
     "  or:  tavrona-replay --verify [--draw] TAPE|-\n"
     "  or:  tavrona-replay --stamp [--draw] TAPE|-\n"
     "  or:  tavrona-replay --info [--json] TAPE|-\n"
@@ -111,9 +116,15 @@ std::string Help() {
         "\nPlays a tape of key states in the game without a window; \"-\" reads the tape\n"
         "from standard input. The tape format: docs/tapes.md in the sources,\n"
         "/usr/share/doc/tavrona/tapes.md when installed.\n\n";
+    auto named = [](const OPTION& o) {
+        return std::string(o.name) + (o.value ? std::string(" ") + o.value : "");
+    };
+    size_t width = 0;
+    for (const OPTION& o : OPTION_TABLE)
+        width = std::max(width, named(o).size() + 2);
     for (const OPTION& o : OPTION_TABLE) {
-        std::string name = std::string(o.name) + (o.value ? std::string(" ") + o.value : "");
-        name.resize(20, ' ');
+        std::string name = named(o);
+        name.resize(width, ' ');
         text += "  " + name + o.help + "\n";
     }
     text +=
@@ -142,6 +153,10 @@ bool ParseArgs(int argc, char** argv, OPTIONS* o, std::string* error) {
             o->*(found->text) = argv[++i];
             if (a == "--every" && !ParseWhole(o->every, INT64_MAX, &o->everyTicks))
                 o->everyTicks = 0;
+            if (a == "--sound-latency" && o->soundLatency != "normal" && o->soundLatency != "low") {
+                *error = "--sound-latency takes normal or low";
+                return false;
+            }
             if (a == "--every" && o->everyTicks < 1) {
                 *error = "--every takes a whole number of at least 1";
                 return false;
@@ -176,6 +191,10 @@ bool ParseArgs(int argc, char** argv, OPTIONS* o, std::string* error) {
     }
     if (o->noDraw && !o->pngDir.empty()) {
         *error = "--no-draw and --png cannot go together";
+        return false;
+    }
+    if (!o->soundLatency.empty() && o->wav.empty()) {
+        *error = "--sound-latency needs --wav";
         return false;
     }
     if (!o->every.empty() && o->pngDir.empty()) {
@@ -241,8 +260,8 @@ bool WriteFrame(CGraph& graph, const std::string& path, std::string* error) {
 
 // The mix as the headless device plays it: whole blocks, up to the end of
 // the last tick.
-int64_t WavSamples(int64_t ticks) {
-    return ticks * SOUND_RATE / 20 / SOUND_BLOCK_SIZE * SOUND_BLOCK_SIZE;
+int64_t WavSamples(int64_t ticks, int block) {
+    return ticks * SOUND_RATE / 20 / block * block;
 }
 constexpr int64_t WAV_HEADER = 44;
 constexpr int64_t WAV_LIMIT = 0xFFFFFFFFll;  // RIFF sizes are 32 bits
@@ -323,18 +342,21 @@ private:
 
 int Play(const OPTIONS& opt, const TAPE& tape, const LEVELPACK& levels) {
     CWavFile wav;
+    const bool low = opt.soundLatency == "low";
+    const int block = low ? SOUND_BLOCK_SIZE_LOW : SOUND_BLOCK_SIZE;
     if (!opt.wav.empty()) {
-        if (WAV_HEADER - 8 + WavSamples(tape.ticks) > WAV_LIMIT) {
+        if (WAV_HEADER - 8 + WavSamples(tape.ticks, block) > WAV_LIMIT) {
             std::fprintf(stderr,
                          "tavrona-replay: --wav: the sound of %" PRId64
                          " ticks is over the WAV limit of 4 GiB\n",
                          tape.ticks);
             return 2;
         }
-        if (!wav.Open(opt.wav, WavSamples(tape.ticks))) return CannotWrite(opt.wav, wav.Error());
+        if (!wav.Open(opt.wav, WavSamples(tape.ticks, block)))
+            return CannotWrite(opt.wav, wav.Error());
     }
 
-    CHeadlessShell shell(!opt.wav.empty());
+    CHeadlessShell shell(!opt.wav.empty(), low);
     CGame& game = shell.game;
     game.pack = &levels;
     std::vector<uint8_t> mix;
@@ -372,7 +394,7 @@ int Play(const OPTIONS& opt, const TAPE& tape, const LEVELPACK& levels) {
     });
     if (!runner.Run()) return status;
     std::printf("%s\n", EndLine(game, shell.ticks).c_str());
-    if (!opt.wav.empty() && !wav.Close(WavSamples(tape.ticks)))
+    if (!opt.wav.empty() && !wav.Close(WavSamples(tape.ticks, block)))
         return CannotWrite(opt.wav, wav.Error());
     return FinishStdout();
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Measures the game's sounds.
 
-    tools/sound_report.py [--data DIR] [--wav MIX.wav] [--stems DIR] [--parts DIR] [--check]
+    tools/sound_report.py [--data DIR] [--wav MIX.wav] [--stems DIR] [--parts DIR]
+                          [--low-parts DIR] [--check]
 
 --data DIR   the sample files (default sound/data): length, peak, RMS, DC offset, clipped
              samples, first and last sample of each; for the music, its silent holes
@@ -12,13 +13,16 @@
 --parts DIR  a tape's music and each effect alone from `tavrona-sound-parts`: each effect's
              A-weighted level over the music under it, in 46 ms windows and each time it is
              heard, and how long after its tick each effect starts to sound
+--low-parts DIR  the same from `tavrona-sound-parts --sound-latency low`: each effect's onset
+             after its tick at both latencies, side by side
 --check      exit 1 unless the targets hold: DC within +-1 step in every file, no clipped
              sample in the mix and its peak at most 110 steps, no silent hole in the music,
              alias energy of every pulse voice at most -30 dB, every effect ending in its own
              decay (at most -40 dB before the last fade), every effect at least +3 dB
              (A-weighted) over the music under it every time it is heard, and the frequent
              ones (Jump, Block, Bullet, KillDemon, AttackDemon, Coin) +8 dB in the median
-             window and +5 dB the worst time
+             window and +5 dB the worst time; with --low-parts, every effect heard at low
+             latency within 40 ms of the end of the tick that asked for it
 
 Levels are in 8-bit steps around 0x80. A sample is clipped when it sits at 0 or 255, the
 mixer's limits.
@@ -48,6 +52,10 @@ BODY_DB = 10.0
 # A run of samples on the zero level at least this long (10 ms) is a hole in the music.
 HOLE_SAMPLES = 110
 FINAL_LIMIT_DB = -40.0
+# The low-latency promise: an effect heard within this long after the end of the tick that asked
+# for it. The requests are timed at the tick's start, one tick earlier.
+LOW_ONSET_LIMIT_MS = 40.0
+TICK_MS = 50.0
 
 # The effects in the catalogue's order (sound/soundman.h), the music first.
 MUSIC = ["BackMusic1", "BackMusic2"]
@@ -278,12 +286,27 @@ def onset_latencies(requests, effects, quiet=256):
     return result
 
 
+def onset_text(late):
+    """min / median / max in ms, or nothing."""
+    if not late:
+        return ""
+    return (f"{min(late) * 1000 / RATE:.0f} / {np.median(late) * 1000 / RATE:.0f} / "
+            f"{max(late) * 1000 / RATE:.0f}")
+
+
+def late_after_tick(late):
+    """The onsets (samples from the tick's start) that come later than the low-latency limit
+    after the tick's end."""
+    return [n for n in late if n * 1000 / RATE - TICK_MS > LOW_ONSET_LIMIT_MS]
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--data", default="sound/data")
     parser.add_argument("--wav")
     parser.add_argument("--stems")
     parser.add_argument("--parts")
+    parser.add_argument("--low-parts")
     parser.add_argument("--check", action="store_true")
     args = parser.parse_args()
     failures = []
@@ -349,9 +372,7 @@ def main():
               "onset after its tick (ms), min / median / max |")
         print("|---|---:|---:|---:|---:|---:|")
         for name, (count, over, lowest) in effect_levels(args.parts).items():
-            late = latencies[name]
-            onset = (f"{min(late) * 1000 / RATE:.0f} / {np.median(late) * 1000 / RATE:.0f} / "
-                     f"{max(late) * 1000 / RATE:.0f}") if late else ""
+            onset = onset_text(latencies[name])
             if count == 0:
                 print(f"| {name} | 0 | | | | {onset} |")
                 continue
@@ -366,6 +387,24 @@ def main():
                 failures.append(f"{name}: {median:+.1f} dB over the music in the median window")
             if name in FEEDBACK and worst < FEEDBACK_WORST_DB:
                 failures.append(f"{name}: {worst:+.1f} dB over the music the worst time")
+
+    if args.low_parts:
+        mismatch = parts_mismatch(args.low_parts)
+        if mismatch:
+            failures.append(f"{mismatch} samples of the low-latency music and effects do not "
+                            "add up to its mix")
+        normal = latencies if args.parts else {}
+        _, low_effects = read_parts(args.low_parts)
+        low = onset_latencies(read_requests(args.low_parts), low_effects)
+        print()
+        print("| effect | onset at normal latency (ms), min / median / max | at low latency |")
+        print("|---|---:|---:|")
+        for name in EFFECTS:
+            print(f"| {name} | {onset_text(normal.get(name, []))} | {onset_text(low[name])} |")
+            late = late_after_tick(low[name])
+            if late:
+                failures.append(f"{name}: heard {max(late) * 1000 / RATE - TICK_MS:.0f} ms after "
+                                "its tick's end at low latency")
 
     if failures:
         print()

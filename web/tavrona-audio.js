@@ -4,9 +4,9 @@
 // for the ScriptProcessor fallback, where the page uses TavronaFeeder itself.
 "use strict";
 
-// Samples of 11025 Hz mix asked for ahead: two blocks, as the Windows device
-// keeps two in flight.
-const TAVRONA_AHEAD = 2048;
+// Blocks of mix asked for ahead: two, as the game's sound device keeps two in
+// flight (of 1024 samples, or 256 at sound_latency = low).
+const TAVRONA_AHEAD_BLOCKS = 2;
 
 class TavronaFeeder {
     constructor(outputRate) {
@@ -25,7 +25,7 @@ class TavronaFeeder {
 
     // How many more samples to ask for now.
     wanted(blockSize) {
-        return this.queued + this.asked < TAVRONA_AHEAD ? blockSize : 0;
+        return this.queued + this.asked < TAVRONA_AHEAD_BLOCKS * blockSize ? blockSize : 0;
     }
 
     // Fills out at the output rate; silence where no mix has come yet.

@@ -10,6 +10,7 @@
     const VIEW_HEIGHT = 256;
     const SOUND_RATE = 11025;
     const SOUND_BLOCK = 1024;
+    const SOUND_BLOCK_LOW = 256;  // sound_latency = low
     const SOURCE_KEYBOARD = 0;
     const SOURCE_TOUCH = 1;
     const SETTINGS_KEY = "tavrona.settings";
@@ -114,15 +115,22 @@
     // ---- settings kept in the browser
 
     function loadSettings() {
-        const settings = {volume: 100, mute: false};
+        const settings = {volume: 100, mute: false, soundLatency: "normal"};
         try {
             const kept = JSON.parse(localStorage.getItem(SETTINGS_KEY) || "{}");
             if (Number.isInteger(kept.volume) && kept.volume >= 0 && kept.volume <= 100) {
                 settings.volume = kept.volume;
             }
             if (typeof kept.mute === "boolean") settings.mute = kept.mute;
+            if (kept.soundLatency === "low") settings.soundLatency = "low";
         } catch (e) {
             // Storage refused or a broken entry: the defaults do.
+        }
+        // The page's address may choose the latency (?sound_latency=low); it is kept.
+        const latency = new URLSearchParams(location.search).get("sound_latency");
+        if (latency === "low" || latency === "normal") {
+            settings.soundLatency = latency;
+            saveSettings(settings);
         }
         return settings;
     }
@@ -137,7 +145,7 @@
 
     // ---- sound: opened on the first click or key, when browsers allow it
 
-    const audio = {context: null, gain: null, started: false, path: "none", mixed: 0};
+    const audio = {context: null, gain: null, started: false, path: "none", mixed: 0, block: 0};
 
     function mixBlock(count) {
         ++audio.mixed;
@@ -148,6 +156,8 @@
     async function startAudio(settings) {
         if (audio.started) return;
         audio.started = true;
+        const block = settings.soundLatency === "low" ? SOUND_BLOCK_LOW : SOUND_BLOCK;
+        audio.block = block;
         const Context = window.AudioContext || window.webkitAudioContext;
         if (!Context) return;  // no audio: the game plays silent
         // Opened before the first await, so a sound the same key starts is heard.
@@ -169,7 +179,7 @@
                 const node = new AudioWorkletNode(ctx, "tavrona-mix", {
                     numberOfInputs: 0,
                     outputChannelCount: [1],
-                    processorOptions: {blockSize: SOUND_BLOCK},
+                    processorOptions: {blockSize: block},
                 });
                 node.port.onmessage = (event) => {
                     const block = mixBlock(event.data);
@@ -180,10 +190,10 @@
             } else {
                 await loadScript("tavrona-audio.js");
                 const feeder = new self.TavronaFeeder(ctx.sampleRate);
-                const node = ctx.createScriptProcessor(1024, 0, 1);
+                const node = ctx.createScriptProcessor(block, 0, 1);
                 node.onaudioprocess = (event) => {
                     let n;
-                    while ((n = feeder.wanted(SOUND_BLOCK)) > 0) feeder.add(mixBlock(n));
+                    while ((n = feeder.wanted(block)) > 0) feeder.add(mixBlock(n));
                     feeder.fill(event.outputBuffer.getChannelData(0));
                 };
                 node.connect(audio.gain);
@@ -438,6 +448,7 @@
             audio: () => (audio.context ? audio.context.state : "none"),
             audioPath: () => audio.path,
             mixed: () => audio.mixed,
+            soundBlock: () => audio.block,
             sessionTape,
         };
         document.body.dataset.ready = "1";

@@ -111,7 +111,8 @@ for entry in "${cases[@]}"; do
     ) &
     game_pid=$!
     window=
-    for _ in $(seq 50); do
+    # A loaded machine and the sanitizers' start-up can take seconds.
+    for _ in $(seq 200); do
         window=$(xdotool search --onlyvisible --pid "$game_pid" --name '^Tavrona$' 2>/dev/null | head -n1)
         [ -n "$window" ] && break
         kill -0 "$game_pid" 2>/dev/null || break

@@ -70,7 +70,7 @@ expect() {
 
 # Options.
 expect 2 "tavrona-replay: no tape given"
-expect 0 "Usage: tavrona-replay [--trace] [--objects] [--png DIR [--every N]] [--sprites FILE.png] [--wav FILE.wav] [--no-draw] TAPE|-" out: --help
+expect 0 "Usage: tavrona-replay [--trace] [--objects] [--png DIR [--every N]] [--sprites FILE.png] [--wav FILE.wav [--sound-latency normal|low]] [--no-draw] TAPE|-" out: --help
 expect 2 'tavrona-replay: unknown option "--bogus"' --bogus short.tape
 expect 2 'tavrona-replay: unknown option "-\x1b[2J"' "$(printf -- '-\033[2J')" short.tape
 expect 2 "tavrona-replay: --png needs a value" short.tape --png
@@ -78,6 +78,10 @@ expect 2 "tavrona-replay: --every needs --png" --every 3 short.tape
 for n in +3 " 5" 0 -1 3x "" 99999999999999999999; do
     expect 2 "tavrona-replay: --every takes a whole number of at least 1" --png dir --every "$n" short.tape
 done
+for v in fast "" LOW; do
+    expect 2 "tavrona-replay: --sound-latency takes normal or low" --wav out.wav --sound-latency "$v" short.tape
+done
+expect 2 "tavrona-replay: --sound-latency needs --wav" --sound-latency low short.tape
 expect 2 "tavrona-replay: --no-draw and --png cannot go together" --no-draw --png dir short.tape
 expect 2 "tavrona-replay: only one tape can be given" short.tape one.tape
 expect 2 "tavrona-replay: --verify, --stamp and --info cannot go together" --verify --stamp short.tape
@@ -189,21 +193,25 @@ else
     echo "ok: tavrona-icons into a full device"
 fi
 
-# A WAV read back: RIFF sizes, format fields, and the mix of whole 1024-sample
-# blocks up to the end of the last of the tape's 171 ticks.
-"$replay" --wav stomp.wav "$src/tests/tapes/enemy_stomp.tape" >/dev/null || failed=1
-python3 - stomp.wav <<'PY' || failed=1
+# A WAV read back: RIFF sizes, format fields, and the mix of whole blocks (1024
+# samples, 256 at low latency) up to the end of the last of the tape's 171 ticks.
+for latency in normal low; do
+    "$replay" --wav stomp.wav --sound-latency $latency "$src/tests/tapes/enemy_stomp.tape" >/dev/null ||
+        failed=1
+    python3 - stomp.wav $latency <<'PY' || failed=1
 import struct, sys, os
 data = open(sys.argv[1], 'rb').read()
 riff, size, wave, fmt, fmtsize, pcm, channels, rate, rate2, align, bits, tag, n = \
     struct.unpack('<4sI4s4sIHHIIHH4sI', data[:44])
-samples = 171 * 11025 // 20 // 1024 * 1024
+block = 256 if sys.argv[2] == "low" else 1024
+samples = 171 * 11025 // 20 // block * block
 want = (b'RIFF', len(data) - 8, b'WAVE', b'fmt ', 16, 1, 1, 11025, 11025, 1, 8, b'data', samples)
 got = (riff, size, wave, fmt, fmtsize, pcm, channels, rate, rate2, align, bits, tag, n)
 if got != want or len(data) != 44 + samples or len(set(data[44:])) < 3:
-    print("FAIL: WAV header", got, "want", want, "bytes", len(data))
+    print("FAIL: WAV header (%s)" % sys.argv[2], got, "want", want, "bytes", len(data))
     sys.exit(1)
-print("ok: WAV header and size")
+print("ok: WAV header and size (%s)" % sys.argv[2])
 PY
+done
 
 exit $failed

@@ -209,6 +209,20 @@ async def check_play(build, replay):
 
     async def body(page, url):
         await check_game_page(page, url, replay, downloads)
+        # ?sound_latency=low: the worklet pulls quarter blocks, about 43 a second, and the
+        # choice is kept for the next visit until the address says normal.
+        for address, block in (("?sound_latency=low", 256), ("", 256),
+                               ("?sound_latency=normal", 1024)):
+            await page.open(url + "index.html" + address)
+            await page.key("Enter", True)
+            await page.key("Enter", False)
+            await asyncio.sleep(1)
+            sound = await page.evaluate("[tavrona.audioPath(), tavrona.soundBlock(),"
+                                        " tavrona.mixed()]")
+            fast = 30 if block == 256 else 8
+            check(sound[0] == "worklet" and sound[1] == block and sound[2] >= fast,
+                  "index.html%s mixes blocks of %d, at least %d in a second: %s"
+                  % (address, block, fast, sound))
         # Where no AudioWorklet exists the ScriptProcessor plays the same mix.
         await page.send("Page.addScriptToEvaluateOnNewDocument", source=(
             "Object.defineProperty(BaseAudioContext.prototype, 'audioWorklet',"

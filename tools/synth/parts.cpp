@@ -1,9 +1,10 @@
-// tavrona-sound-parts TAPE OUTDIR: plays a tape as the replay tool does and writes what a
-// player hears, raw (OUTDIR/mix.u8), then the same run again with only the music
-// (OUTDIR/music.u8) and with only one effect at a time (OUTDIR/effect-<Name>.u8), so that the
+// tavrona-sound-parts [--sound-latency normal|low] TAPE OUTDIR: plays a tape as the replay tool
+// does and writes what a player hears, raw (OUTDIR/mix.u8), then the same run again with only the
+// music (OUTDIR/music.u8) and with only one effect at a time (OUTDIR/effect-<Name>.u8), so that the
 // sound report can weigh each effect against the music under it. The sounds do not steer the
 // game, so every run plays the same. OUTDIR/requests.txt lists when each effect was asked for
 // (the sample time of the tick, and the effect's name), so the report can time its onset.
+// --sound-latency low plays the device's low-latency blocks, as the game's setting does.
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -20,8 +21,8 @@ namespace {
 
 // Plays the tape with every sound that `keep` rejects replaced by silence of its length.
 template <typename KEEP>
-std::vector<uint8_t> Play(const TAPE& tape, KEEP keep) {
-    CHeadlessShell shell(true);
+std::vector<uint8_t> Play(const TAPE& tape, bool low, KEEP keep) {
+    CHeadlessShell shell(true, low);
     std::vector<std::vector<uint8_t>> silence;
     silence.reserve(MUSIC_COUNT + EFFECT_COUNT);
     auto quieten = [&](SOUNDENTRY& entry) {
@@ -43,8 +44,8 @@ std::vector<uint8_t> Play(const TAPE& tape, KEEP keep) {
 // When the tape asks for each effect: the sample time of the tick whose keys or world step
 // asked, and the effect's name. The tick is taken apart from the sound clock here: no block is
 // mixed during the keys and the world step, so every channel they add is a new request.
-std::string Requests(const TAPE& tape) {
-    CHeadlessShell shell(true);
+std::string Requests(const TAPE& tape, bool low) {
+    CHeadlessShell shell(true, low);
     std::string lines;
     // A jump or a shot is asked for by the keys, the rest by the world step:
     // what the channel list held before the tick's first key message.
@@ -93,8 +94,16 @@ bool Write(const std::string& path, const std::vector<uint8_t>& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    bool low = false;
+    if (argc == 5 && std::string(argv[1]) == "--sound-latency" &&
+        (std::string(argv[2]) == "low" || std::string(argv[2]) == "normal")) {
+        low = std::string(argv[2]) == "low";
+        argv += 2;
+        argc -= 2;
+    }
     if (argc != 3) {
-        std::fprintf(stderr, "usage: tavrona-sound-parts TAPE OUTDIR\n");
+        std::fprintf(stderr,
+                     "usage: tavrona-sound-parts [--sound-latency normal|low] TAPE OUTDIR\n");
         return 2;
     }
     TAPE tape;
@@ -112,7 +121,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < EFFECT_COUNT; ++i)
         parts.push_back({std::string("effect-") + soundNames[MUSIC_COUNT + i], MUSIC_COUNT + i});
     for (const PART& part : parts) {
-        const std::vector<uint8_t> heard = Play(tape, [&](int index) {
+        const std::vector<uint8_t> heard = Play(tape, low, [&](int index) {
             return part.only == -1 || (part.only == -2 ? index < MUSIC_COUNT : index == part.only);
         });
         const std::string path = dir + "/" + part.name + ".u8";
@@ -121,7 +130,7 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    const std::string requests = Requests(tape);
+    const std::string requests = Requests(tape, low);
     const std::string path = dir + "/requests.txt";
     if (!Write(path, std::vector<uint8_t>(requests.begin(), requests.end()))) {
         std::fprintf(stderr, "tavrona-sound-parts: cannot write %s\n", path.c_str());
