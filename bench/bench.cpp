@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "core/control.h"
+#include "core/rewind.h"
+#include "core/snapshot.h"
 #include "graphics/graph.h"
 #include "graphics/graphman.h"
 #include "graphics/sprites.h"
@@ -292,5 +294,147 @@ BENCHMARK(BM_CrowdWithFrame)
     ->Arg(400)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double NsSince(Clock::time_point t0) {
+    return static_cast<double>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - t0).count());
+}
+
+// The bench's game played to its busiest tick (the most objects), with sound,
+// and the median world step over the ticks around it: the floor the snapshot's
+// costs are put against.
+struct BUSY {
+    std::vector<uint8_t> snapshot;
+    int64_t tick = 0;
+    double worldTickNs = 0;
+};
+
+const BUSY& Busy() {
+    static const BUSY busy = [] {
+        BUSY b;
+        const TAPE& tape = Game(nullptr);
+        size_t most = 0;
+        {
+            CHeadlessShell shell(true);
+            CTapeRunner(tape, shell.game, CTapeRunner::ToControl(shell.control), [&] {
+                shell.Tick(true);
+                if (shell.game.objects.size() > most) {
+                    most = shell.game.objects.size();
+                    b.tick = shell.ticks;
+                    b.snapshot = shell.Snapshot();
+                }
+                return true;
+            }).Run();
+        }
+        CHeadlessShell shell(true);
+        std::vector<double> ns;
+        for (int round = 0; round < 200; ++round) {
+            std::string error;
+            shell.Restore(b.snapshot, b.tick, nullptr, &error);
+            const auto t0 = Clock::now();
+            shell.game.Tick();
+            ns.push_back(NsSince(t0));
+        }
+        std::sort(ns.begin(), ns.end());
+        b.worldTickNs = ns[ns.size() / 2];
+        return b;
+    }();
+    return busy;
+}
+
+// Taking and restoring a snapshot of the busiest tick, each as a multiple of
+// one world step there (x_world_tick), and the snapshot's size.
+void BM_SnapshotTake(benchmark::State& state) {
+    const BUSY& busy = Busy();
+    CHeadlessShell shell(true);
+    std::string error;
+    shell.Restore(busy.snapshot, busy.tick, nullptr, &error);
+    std::vector<double> ns;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        std::vector<uint8_t> bytes = shell.Snapshot();
+        ns.push_back(NsSince(t0));
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    std::sort(ns.begin(), ns.end());
+    state.counters["bytes"] = static_cast<double>(busy.snapshot.size());
+    state.counters["median_ns"] = ns[ns.size() / 2];
+    state.counters["x_world_tick"] = ns[ns.size() / 2] / busy.worldTickNs;
+}
+BENCHMARK(BM_SnapshotTake)->Unit(benchmark::kMicrosecond);
+
+void BM_SnapshotRestore(benchmark::State& state) {
+    const BUSY& busy = Busy();
+    CHeadlessShell shell(true);
+    std::string error;
+    std::vector<double> ns;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        if (!shell.Restore(busy.snapshot, busy.tick, nullptr, &error))
+            state.SkipWithError(error.c_str());
+        ns.push_back(NsSince(t0));
+    }
+    std::sort(ns.begin(), ns.end());
+    state.counters["objects"] = static_cast<double>(shell.game.objects.size());
+    state.counters["median_ns"] = ns[ns.size() / 2];
+    state.counters["x_world_tick"] = ns[ns.size() / 2] / busy.worldTickNs;
+}
+BENCHMARK(BM_SnapshotRestore)->Unit(benchmark::kMicrosecond);
+
+// Ten minutes of play (12,000 ticks, the bench's game over and over) in the
+// rewind ring: its memory, and going back to every 7th tick of it, the
+// slowest of them (a snapshot restored and up to every - 1 ticks drawn
+// again). Arg: ticks between snapshots.
+void BM_Rewind(benchmark::State& state) {
+    const int every = static_cast<int>(state.range(0));
+    constexpr int64_t TEN_MINUTES = 12000;
+    const TAPE& game = Game(nullptr);
+    TAPE tape;
+    while (tape.ticks < TEN_MINUTES) {
+        tape.steps.insert(tape.steps.end(), game.steps.begin(), game.steps.end());
+        tape.ticks += game.ticks;
+    }
+    double worst = 0, bytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto shell = std::make_unique<CHeadlessShell>(true);
+        const GAMEPARTS parts{&shell->game, &shell->control, &shell->soundMan, &shell->graphMan};
+        CRewind ring(TEN_MINUTES, every);
+        CTapeRunner(
+            tape, shell->game,
+            [&](int mask) {
+                ring.Keys(mask);
+                shell->control.OnKeys(mask);
+            },
+            [&] {
+                shell->Tick(true);
+                ring.Push(shell->ticks, parts);
+                return true;
+            })
+            .Run();
+        bytes = static_cast<double>(ring.Bytes());
+        state.ResumeTiming();
+        std::string error;
+        for (int64_t at = ring.Newest(); at >= ring.Oldest(); at -= 7) {
+            const auto t0 = Clock::now();
+            if (!ring.Seek(
+                    at, parts, [&] { shell->control.OnTimer(); }, &error))
+                state.SkipWithError(error.c_str());
+            worst = std::max(worst, NsSince(t0));
+        }
+        state.PauseTiming();
+        shell.reset();
+        state.ResumeTiming();
+    }
+    state.counters["ring_MB"] = bytes / (1024.0 * 1024.0);
+    state.counters["worst_seek_ms"] = worst / 1e6;
+}
+BENCHMARK(BM_Rewind)->Arg(5)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

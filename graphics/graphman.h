@@ -50,6 +50,10 @@ public:
     // of the game's own pictures.
     void SetNotice(std::vector<std::string> lines);
     void Draw();
+    // The next frame fills the whole view: the world was swapped under the
+    // renderer (a restored snapshot), so what the last frame covered says
+    // nothing of the buffer's objects any more.
+    void DrawInFull() { onlyCoveredDirty = false; }
 
 private:
     // What the last frame left in the back buffer besides the background:

@@ -37,10 +37,10 @@ void CBeetleDemon::OnHit(CObject* by, int how) {
     ShellOnHit(this, frame, ticks, kickReady, by, how, BULLET_PROOF);
 }
 
-int32_t CBeetleDemon::HashFields(CStateHash& h) const {
-    h.Int32(frame);
-    h.Int32(ticks);
-    h.Bool(facingRight);
-    h.Bool(kickReady);
+int32_t CBeetleDemon::WalkFields(CFieldWalk& w) {
+    w.Int32(frame);
+    w.Int32(ticks);
+    w.Bool(facingRight);
+    w.Bool(kickReady);
     return CLASS_BEETLEDEMON;
 }

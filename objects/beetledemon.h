@@ -18,6 +18,6 @@ public:
     bool IsBlockedBy(CObject* other) override;
     void OnCollide(CObject* other, int side, bool isMover) override;
     void OnHit(CObject* by, int how) override;
-    int32_t HashFields(CStateHash& h) const override;
+    int32_t WalkFields(CFieldWalk& w) override;
 };
 static_assert(sizeof(CBeetleDemon) <= OBJECT_SLOT_SIZE, "CBeetleDemon must fit a pool slot");

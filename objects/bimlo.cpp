@@ -201,6 +201,13 @@ void CBimlo::OnHit(CObject*, int) {
     vy = -20;
 }
 
+void CBimlo::WalkPicture(CFieldWalk& w) {
+    w.Bool(blinkToggle);
+    int32_t colour = static_cast<int32_t>(starColour);
+    w.Int32(colour);
+    starColour = static_cast<uint32_t>(colour);
+}
+
 const uint32_t* CBimlo::GetFrame(bool* flipX, bool* flipY) {
     *flipY = false;
     *flipX = facingLeft;
@@ -233,15 +240,15 @@ const uint32_t* CBimlo::GetFrame(bool* flipX, bool* flipY) {
     return picture;
 }
 
-int32_t CBimlo::HashFields(CStateHash& h) const {
-    h.Int32(form);
-    h.Int32(frame);
-    h.Bool(facingLeft);
-    h.Int32(moveCmd);
-    h.Bool(run);
-    h.Bool(onGround);
-    h.Int32(growRequest);
-    h.Int32(starTimer);
-    h.Int32(hurtTimer);
+int32_t CBimlo::WalkFields(CFieldWalk& w) {
+    w.Int32(form);
+    w.Int32(frame);
+    w.Bool(facingLeft);
+    w.Int32(moveCmd);
+    w.Bool(run);
+    w.Bool(onGround);
+    w.Int32(growRequest);
+    w.Int32(starTimer);
+    w.Int32(hurtTimer);
     return CLASS_BIMLO;
 }

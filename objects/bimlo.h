@@ -37,7 +37,7 @@ public:
     bool IsBlockedBy(CObject* other) override;
     void OnCollide(CObject* other, int side, bool isMover) override;
     void OnHit(CObject* by, int how) override;
-    int32_t HashFields(CStateHash& h) const override;
+    int32_t WalkFields(CFieldWalk& w) override;
 
     void Move(int dir, bool run);
     void Jump();
@@ -49,5 +49,9 @@ public:
 
     // The 16 x 32 picture GetFrame returns while blinking or recoloured.
     static const uint32_t* ScratchPicture();
+    // The picture's phases that carry over from one GetFrame to the next
+    // (the hurt blink and the star flash). They decide frames, never ticks,
+    // so the snapshot keeps them and the checksum does not.
+    static void WalkPicture(CFieldWalk& w);
 };
 static_assert(sizeof(CBimlo) <= OBJECT_SLOT_SIZE, "CBimlo must fit a pool slot");

@@ -93,9 +93,9 @@ void CBrick::OnHit(CObject* by, int) {
     }
 }
 
-int32_t CBrick::HashFields(CStateHash& h) const {
-    h.Int32(homeY);
-    h.Int32(bumpTicks);
-    h.Int32(content);
+int32_t CBrick::WalkFields(CFieldWalk& w) {
+    w.Int32(homeY);
+    w.Int32(bumpTicks);
+    w.Int32(content);
     return CLASS_BRICK;
 }

@@ -23,6 +23,6 @@ void CBrokenBrick::Update() {
     if (vx != 0 || vy != 0) game->MoveObject(this, vx, vy);
 }
 
-int32_t CBrokenBrick::HashFields(CStateHash& /*h*/) const {
+int32_t CBrokenBrick::WalkFields(CFieldWalk& /*w*/) {
     return CLASS_BROKENBRICK;
 }

@@ -9,6 +9,6 @@ public:
 
     const uint32_t* GetFrame(bool* flipX, bool* flipY) override;
     void Update() override;
-    int32_t HashFields(CStateHash& h) const override;
+    int32_t WalkFields(CFieldWalk& w) override;
 };
 static_assert(sizeof(CBrokenBrick) <= OBJECT_SLOT_SIZE, "CBrokenBrick must fit a pool slot");

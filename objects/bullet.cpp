@@ -38,7 +38,7 @@ void CBullet::OnCollide(CObject* other, int, bool) {
     }
 }
 
-int32_t CBullet::HashFields(CStateHash& h) const {
-    h.Int32(frame);
+int32_t CBullet::WalkFields(CFieldWalk& w) {
+    w.Int32(frame);
     return CLASS_BULLET;
 }

@@ -12,6 +12,6 @@ public:
     const uint32_t* GetFrame(bool* flipX, bool* flipY) override;
     void Update() override;
     void OnCollide(CObject* other, int side, bool isMover) override;
-    int32_t HashFields(CStateHash& h) const override;
+    int32_t WalkFields(CFieldWalk& w) override;
 };
 static_assert(sizeof(CBullet) <= OBJECT_SLOT_SIZE, "CBullet must fit a pool slot");

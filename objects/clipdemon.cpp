@@ -56,10 +56,10 @@ void CClipDemon::OnHit(CObject*, int how) {
     state = STATE_DEAD;  // gone at once, no falling
 }
 
-int32_t CClipDemon::HashFields(CStateHash& h) const {
-    h.Int32(frame);
-    h.Int32(ticks);
-    h.Int32(cycleTicks);
-    h.Int32(topY);
+int32_t CClipDemon::WalkFields(CFieldWalk& w) {
+    w.Int32(frame);
+    w.Int32(ticks);
+    w.Int32(cycleTicks);
+    w.Int32(topY);
     return CLASS_CLIPDEMON;
 }

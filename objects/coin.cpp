@@ -61,9 +61,9 @@ void CCoin::Pop() {
     state = STATE_DYING;
 }
 
-int32_t CCoin::HashFields(CStateHash& h) const {
-    h.Int32(homeY);
-    h.Int32(spinFrame);
-    h.Bool(spinRising);
+int32_t CCoin::WalkFields(CFieldWalk& w) {
+    w.Int32(homeY);
+    w.Int32(spinFrame);
+    w.Bool(spinRising);
     return CLASS_COIN;
 }

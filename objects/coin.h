@@ -15,7 +15,7 @@ public:
     void Update() override;
     bool IsBlockedBy(CObject* other) override;
     void OnHit(CObject* by, int how) override;
-    int32_t HashFields(CStateHash& h) const override;
+    int32_t WalkFields(CFieldWalk& w) override;
 
     void Pop();
 };

@@ -30,8 +30,8 @@ void CFlower::OnHit(CObject* by, int) {
     CollectPowerUp(this, by, false);
 }
 
-int32_t CFlower::HashFields(CStateHash& h) const {
-    h.Int32(riseFromY);
-    h.Int32(frame);
+int32_t CFlower::WalkFields(CFieldWalk& w) {
+    w.Int32(riseFromY);
+    w.Int32(frame);
     return CLASS_FLOWER;
 }

@@ -14,6 +14,6 @@ public:
     void Update() override;
     bool IsBlockedBy(CObject* other) override;
     void OnHit(CObject* by, int how) override;
-    int32_t HashFields(CStateHash& h) const override;
+    int32_t WalkFields(CFieldWalk& w) override;
 };
 static_assert(sizeof(CFlower) <= OBJECT_SLOT_SIZE, "CFlower must fit a pool slot");

@@ -51,9 +51,9 @@ void CFlyTortoiseDemon::OnHit(CObject* by, int how) {
     game->AddObject(walker);
 }
 
-int32_t CFlyTortoiseDemon::HashFields(CStateHash& h) const {
-    h.Int32(frame);
-    h.Int32(ticks);
-    h.Bool(facingRight);
+int32_t CFlyTortoiseDemon::WalkFields(CFieldWalk& w) {
+    w.Int32(frame);
+    w.Int32(ticks);
+    w.Bool(facingRight);
     return CLASS_FLYTORTOISEDEMON;
 }

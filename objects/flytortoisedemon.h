@@ -15,7 +15,7 @@ public:
     void Update() override;
     void OnCollide(CObject* other, int side, bool isMover) override;
     void OnHit(CObject* by, int how) override;
-    int32_t HashFields(CStateHash& h) const override;
+    int32_t WalkFields(CFieldWalk& w) override;
 };
 static_assert(sizeof(CFlyTortoiseDemon) <= OBJECT_SLOT_SIZE,
               "CFlyTortoiseDemon must fit a pool slot");

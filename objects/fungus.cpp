@@ -39,7 +39,7 @@ void CFungus::OnHit(CObject* by, int) {
     CollectPowerUp(this, by, false);
 }
 
-int32_t CFungus::HashFields(CStateHash& h) const {
-    h.Int32(riseFromY);
+int32_t CFungus::WalkFields(CFieldWalk& w) {
+    w.Int32(riseFromY);
     return CLASS_FUNGUS;
 }

@@ -72,8 +72,8 @@ void CFungusDemon::OnHit(CObject* by, int how) {
     }
 }
 
-int32_t CFungusDemon::HashFields(CStateHash& h) const {
-    h.Int32(frame);
-    h.Int32(ticks);
+int32_t CFungusDemon::WalkFields(CFieldWalk& w) {
+    w.Int32(frame);
+    w.Int32(ticks);
     return CLASS_FUNGUSDEMON;
 }

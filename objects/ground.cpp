@@ -11,6 +11,6 @@ const uint32_t* CGround::GetFrame(bool* flipX, bool* flipY) {
     return SpriteFrame(SPR_GROUND, 0);
 }
 
-int32_t CGround::HashFields(CStateHash& /*h*/) const {
+int32_t CGround::WalkFields(CFieldWalk& /*w*/) {
     return CLASS_GROUND;
 }

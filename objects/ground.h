@@ -8,6 +8,6 @@ public:
     CGround(CGame* game, int x, int y);
 
     const uint32_t* GetFrame(bool* flipX, bool* flipY) override;
-    int32_t HashFields(CStateHash& h) const override;
+    int32_t WalkFields(CFieldWalk& w) override;
 };
 static_assert(sizeof(CGround) <= OBJECT_SLOT_SIZE, "CGround must fit a pool slot");

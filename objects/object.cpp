@@ -68,6 +68,34 @@ void CObject::operator delete(void* p, std::size_t size) {
     POOL_POISON(p, SLOT_SIZE);
 }
 
+void* CObject::operator new(std::size_t size, POOLSLOT slot) noexcept {
+    if (size > SLOT_SIZE || !PoolSlotFree(slot.index)) return nullptr;
+    if (!poolPoisoned) {
+        POOL_POISON(pool, sizeof pool);
+        poolPoisoned = true;
+    }
+    slotUsed[slot.index] = true;
+    // Still no free slot below lowestFree.
+    while (lowestFree < SLOT_COUNT && slotUsed[lowestFree])
+        ++lowestFree;
+    void* p = pool + slot.index * SLOT_SIZE;
+    POOL_UNPOISON(p, SLOT_SIZE);
+    return p;
+}
+
+void CObject::operator delete(void* p, POOLSLOT /*slot*/) {
+    operator delete(p, SLOT_SIZE);
+}
+
+int CObject::PoolSlot(const CObject* o) {
+    if (o == nullptr || !InPool(o)) return -1;
+    return static_cast<int>((reinterpret_cast<const unsigned char*>(o) - pool) / SLOT_SIZE);
+}
+
+bool CObject::PoolSlotFree(int index) {
+    return index >= 0 && index < SLOT_COUNT && !slotUsed[index];
+}
+
 bool CObject::FromPool(const void* p) {
     return InPool(p);
 }
@@ -86,7 +114,7 @@ CObject::CObject(CGame* game, int kind, int x, int y, int width, int height, int
 
 CObject::~CObject() = default;
 
-int32_t CObject::HashFields(CStateHash& /*h*/) const {
+int32_t CObject::WalkFields(CFieldWalk& /*w*/) {
     return CLASS_NONE;
 }
 

@@ -6,7 +6,23 @@
 #include <cstdint>
 
 class CGame;
-class CStateHash;
+
+// Walks one class's own fields, in the one order both the state checksum and
+// the snapshot use: a field cannot be hashed and not saved, or the reverse.
+// The walk may read the fields (hash, save) or write them (restore).
+class CFieldWalk {
+public:
+    virtual void Int32(int32_t& v) = 0;
+    virtual void Bool(bool& v) = 0;
+
+protected:
+    ~CFieldWalk() = default;
+};
+
+// A slot of the object pool, for putting a restored object back where it was.
+struct POOLSLOT {
+    int index;
+};
 
 // Every world class must fit one slot of the object pool (each header checks its own class):
 // a bigger object would come from the heap, and the walk order would depend on the build.
@@ -52,10 +68,10 @@ public:
     virtual void OnHit(CObject* by, int how);
     // The game deletes objects through a CObject pointer.
     virtual ~CObject();
-    // For the state checksum: writes the class's own fields into h and
+    // The class's own fields through w, for the checksum and the snapshot;
     // returns the class's number (CLASS_* in world/checksum.h). Kept after
     // the destructor so that the five operations keep their slots.
-    virtual int32_t HashFields(CStateHash& h) const;
+    virtual int32_t WalkFields(CFieldWalk& w);
 
     // World objects live in one pool whose slots are handed out lowest
     // first. The world walks its objects in address order, so this makes
@@ -63,6 +79,13 @@ public:
     // every build and platform plays a tape the same way.
     static void* operator new(std::size_t size);
     static void operator delete(void* p, std::size_t size);
+    // Into that very slot, or null when it is taken or out of range: a
+    // restored game walks its objects in the order the saved one did only so.
+    static void* operator new(std::size_t size, POOLSLOT slot) noexcept;
+    static void operator delete(void* p, POOLSLOT slot);
+    // The slot o lives in, or -1 when it came from the heap.
+    static int PoolSlot(const CObject* o);
+    static bool PoolSlotFree(int index);
     // Whether p is a pool slot: the soak checks that no object ever fell
     // back to the heap.
     static bool FromPool(const void* p);

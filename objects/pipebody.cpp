@@ -11,6 +11,6 @@ const uint32_t* CPipeBody::GetFrame(bool* flipX, bool* flipY) {
     return SpriteFrame(SPR_PIPE_BODY, 0);
 }
 
-int32_t CPipeBody::HashFields(CStateHash& /*h*/) const {
+int32_t CPipeBody::WalkFields(CFieldWalk& /*w*/) {
     return CLASS_PIPEBODY;
 }

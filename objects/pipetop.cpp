@@ -11,6 +11,6 @@ const uint32_t* CPipeTop::GetFrame(bool* flipX, bool* flipY) {
     return SpriteFrame(SPR_PIPE_TOP, 0);
 }
 
-int32_t CPipeTop::HashFields(CStateHash& /*h*/) const {
+int32_t CPipeTop::WalkFields(CFieldWalk& /*w*/) {
     return CLASS_PIPETOP;
 }

@@ -60,9 +60,9 @@ void CQuestion::Bump() {
     BumpBlock(this, &bumpTicks);
 }
 
-int32_t CQuestion::HashFields(CStateHash& h) const {
-    h.Int32(homeY);
-    h.Int32(bumpTicks);
-    h.Int32(content);
+int32_t CQuestion::WalkFields(CFieldWalk& w) {
+    w.Int32(homeY);
+    w.Int32(bumpTicks);
+    w.Int32(content);
     return CLASS_QUESTION;
 }

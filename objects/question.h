@@ -20,7 +20,7 @@ public:
     bool IsBlockedBy(CObject* other) override;
     void OnCollide(CObject* other, int side, bool isMover) override;
     void OnHit(CObject* by, int how) override;
-    int32_t HashFields(CStateHash& h) const override;
+    int32_t WalkFields(CFieldWalk& w) override;
 
     void Bump();
 };

@@ -47,8 +47,8 @@ void CStar::OnHit(CObject* by, int) {
     CollectPowerUp(this, by, true);
 }
 
-int32_t CStar::HashFields(CStateHash& h) const {
-    h.Int32(riseFromY);
-    h.Int32(frame);
+int32_t CStar::WalkFields(CFieldWalk& w) {
+    w.Int32(riseFromY);
+    w.Int32(frame);
     return CLASS_STAR;
 }

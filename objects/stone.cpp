@@ -11,6 +11,6 @@ const uint32_t* CStone::GetFrame(bool* flipX, bool* flipY) {
     return SpriteFrame(SPR_STONE, 0);
 }
 
-int32_t CStone::HashFields(CStateHash& /*h*/) const {
+int32_t CStone::WalkFields(CFieldWalk& /*w*/) {
     return CLASS_STONE;
 }

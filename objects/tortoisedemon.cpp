@@ -38,10 +38,10 @@ void CTortoiseDemon::OnHit(CObject* by, int how) {
     ShellOnHit(this, frame, ticks, kickReady, by, how, BULLET_PROOF);
 }
 
-int32_t CTortoiseDemon::HashFields(CStateHash& h) const {
-    h.Int32(frame);
-    h.Int32(ticks);
-    h.Bool(facingRight);
-    h.Bool(kickReady);
+int32_t CTortoiseDemon::WalkFields(CFieldWalk& w) {
+    w.Int32(frame);
+    w.Int32(ticks);
+    w.Bool(facingRight);
+    w.Bool(kickReady);
     return CLASS_TORTOISEDEMON;
 }

@@ -37,7 +37,7 @@ CMixBuffer mixBuffer __attribute__((init_priority(101)));
 
 }  // namespace
 
-SOUNDCHANNEL* CSound::Play(const uint8_t* data, int size, bool loop) {
+SOUNDCHANNEL* CSound::Play(const uint8_t* data, int size, bool loop, int32_t sound) {
     if (!SoundDeviceIsOpen()) return nullptr;
     if (data == nullptr || size < 0) size = 0;
     CSoundListGuard guard;
@@ -45,6 +45,7 @@ SOUNDCHANNEL* CSound::Play(const uint8_t* data, int size, bool loop) {
     channel.samples.assign(data, data + size);
     channel.position = 0;
     channel.loop = loop;
+    channel.sound = sound;
     return &channel;
 }
 

@@ -12,6 +12,9 @@ struct SOUNDCHANNEL {
     std::vector<uint8_t> samples;
     int32_t position = 0;
     bool loop = false;
+    // Which sound of sound_list.h's list it plays (-1: none of them), so that
+    // a snapshot can name it instead of keeping its samples.
+    int32_t sound = -1;
 };
 
 constexpr int SOUND_RATE = 11025;
@@ -30,7 +33,8 @@ public:
     void Close();
     ~CSound();
 
-    SOUNDCHANNEL* Play(const uint8_t* data, int size, bool loop);
+    // sound: the channel's SOUNDCHANNEL::sound, set under the lock the mixer takes.
+    SOUNDCHANNEL* Play(const uint8_t* data, int size, bool loop, int32_t sound = -1);
     void Stop(SOUNDCHANNEL* handle);
     void Mix(uint8_t* output, int count);
 };

@@ -66,3 +66,22 @@ void HeadlessSoundAdvance(int64_t samplesSinceOpen, std::vector<uint8_t>* out) {
         ++blocksPlayed;
     }
 }
+
+HEADLESSQUEUE HeadlessSoundQueue() {
+    HEADLESSQUEUE q;
+    q.blocksPlayed = blocksPlayed;
+    q.blocks.assign(blockData, blockData + sizeof blockData);
+    return q;
+}
+
+void HeadlessSoundSetQueue(const HEADLESSQUEUE& queue) {
+    if (queue.blocks.size() != sizeof blockData) return;
+    std::memcpy(blockData, queue.blocks.data(), sizeof blockData);
+    blocksPlayed = queue.blocksPlayed;
+}
+
+void HeadlessSoundResume(int64_t samplesSinceOpen) {
+    std::memset(blockData, 0x80, sizeof blockData);
+    // Every block whose end the clock has passed has played, as Advance counts them.
+    blocksPlayed = samplesSinceOpen / openBlockSize;
+}

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "sound/sound_list.h"
 
@@ -30,6 +31,15 @@ extern const char* const soundNames[MUSIC_COUNT + EFFECT_COUNT];
 // Each sound's length in samples, in the same order.
 extern const int32_t soundLengths[MUSIC_COUNT + EFFECT_COUNT];
 
+// A channel as a snapshot keeps it: the sound (index in sound_list.h's list,
+// the music tracks first), how far it has played, and whether it is the music.
+struct CHANNELSTATE {
+    int32_t sound;
+    int32_t position;
+    bool loop;
+    bool music;
+};
+
 class CSoundMan {
 public:
     SOUNDCHANNEL* music = nullptr;
@@ -38,4 +48,13 @@ public:
     void SetSound(CSound* sound);
     void PlayMusic(int id);
     void PlayEffect(int id);
+    // The catalogue's channels in mixing order, with the music marked;
+    // channels played past the catalogue are left out.
+    std::vector<CHANNELSTATE> Channels() const;
+    // Whether Restore takes these: known sounds, positions within them, at
+    // most one music.
+    static bool ValidChannels(const std::vector<CHANNELSTATE>& channels);
+    // Replaces every channel with these (checked with ValidChannels first).
+    // With the device closed nothing plays and there is no music.
+    void Restore(const std::vector<CHANNELSTATE>& channels);
 };

@@ -456,6 +456,13 @@ std::string TapeHeader(const LEVELPACK* pack, int64_t rerecords) {
     return text;
 }
 
+std::string TapeHeaderLike(const TAPE& tape) {
+    LEVELPACK named;
+    named.name = tape.levels;
+    named.sha256 = tape.levelsSha256;
+    return TapeHeader(tape.levels.empty() ? nullptr : &named, tape.assisted ? tape.rerecords : -1);
+}
+
 bool TapeFitsPack(const TAPE& tape, const LEVELPACK& pack, std::string* why) {
     const bool builtIn = IsBuiltInPack(pack);
     const std::string want = tape.levels.empty() ? BuiltInPack().sha256 : tape.levelsSha256;

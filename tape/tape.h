@@ -120,6 +120,8 @@ constexpr int TAPE_NEWEST_FORMAT = 2;
 // for another pack, and with "#! assisted rerecords=N" when `rerecords` is
 // not negative.
 std::string TapeHeader(const LEVELPACK* pack = nullptr, int64_t rerecords = -1);
+// The header for a new tape of the same pack and rewinds as `tape`.
+std::string TapeHeaderLike(const TAPE& tape);
 // Whether the tape was made on `pack`; if not, `why` names both packs.
 bool TapeFitsPack(const TAPE& tape, const LEVELPACK& pack, std::string* why);
 // "#! at tick=N state=H" and "#! end ... state=H" for the game as it is now.

@@ -12,10 +12,31 @@ CTapeRunner::KEYS CTapeRunner::ToControl(CControl& control) {
     return [&control](int mask) { control.OnKeys(mask); };
 }
 
+int CTapeRunner::StartAt(int64_t at) {
+    if (started || at < 0 || at > tape.ticks) return -1;
+    // The steps as Run takes them, without a key message or a tick.
+    while (ticks < at) {
+        while (left == 0) {
+            const TAPESTEP& s = tape.steps[step++];
+            held = s.keys;
+            left = s.count;
+        }
+        const int64_t n = left < at - ticks ? left : at - ticks;
+        ticks += n;
+        left -= n;
+    }
+    while (nextCheck < tape.checks.size() && tape.checks[nextCheck].tick < at) {
+        ++nextCheck;
+        ++skipped;
+    }
+    if (tape.hasEnd && tape.end.ticks < at) ++skipped;
+    return held;
+}
+
 bool CTapeRunner::Run(int64_t most, bool stopAtMismatch) {
     if (!started) {
         started = true;
-        CompareAt(0);
+        CompareAt(ticks);
     }
     for (int64_t n = 0; (most < 0 || n < most) && ticks < tape.ticks; ++n) {
         if (stopAtMismatch && Mismatched()) break;

@@ -35,6 +35,13 @@ public:
     // With stopAtMismatch the run ends after the first state that differs.
     // False when the tick stopped it.
     bool Run(int64_t most = -1, bool stopAtMismatch = false);
+    // Goes on from tick `at` of the tape, as a restored snapshot of that
+    // tick does: the ticks before it are not played and their checkpoints
+    // not compared (Skipped counts them). Returns the keys the tape holds
+    // then, which a snapshot taken from this tape holds too; -1 when the tape
+    // is shorter. Call it before Run.
+    int StartAt(int64_t at);
+    int Skipped() const { return skipped; }
     // Every tick has run.
     bool Done() const { return started && ticks >= tape.ticks; }
     int64_t Ticks() const { return ticks; }
@@ -58,6 +65,7 @@ private:
     int64_t ticks = 0;
     size_t nextCheck = 0;
     int checked = 0;
+    int skipped = 0;
     int64_t mismatchTick = -1;
     uint64_t want = 0;
     uint64_t got = 0;

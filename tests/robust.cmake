@@ -65,6 +65,11 @@ if(TAVRONA_FUZZ)
         -fsanitize-coverage-ignorelist=${ignore})
     target_link_options(tavrona-fuzz-tape PRIVATE -fsanitize=fuzzer)
     target_link_libraries(tavrona-fuzz-tape PRIVATE tavrona_soak_checks tavrona_tape)
+    add_executable(tavrona-fuzz-state ${CMAKE_SOURCE_DIR}/tools/fuzz_state.cpp)
+    target_compile_options(tavrona-fuzz-state PRIVATE -fsanitize=fuzzer
+        -fsanitize-coverage-ignorelist=${ignore})
+    target_link_options(tavrona-fuzz-state PRIVATE -fsanitize=fuzzer)
+    target_link_libraries(tavrona-fuzz-state PRIVATE tavrona_headless_shell tavrona_tape)
     add_executable(tavrona-fuzz-levels ${CMAKE_SOURCE_DIR}/tools/fuzz_levels.cpp)
     target_compile_options(tavrona-fuzz-levels PRIVATE -fsanitize=fuzzer
         -fsanitize-coverage-ignorelist=${ignore})

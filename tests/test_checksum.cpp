@@ -132,8 +132,11 @@ TEST_F(Checksum, SeesEachClassesOwnFields) {
         SCOPED_TRACE(c.name);
         CObject* o = c.make(&game);
         game.AddObject(o);
-        CStateHash probe(game);
-        const int32_t number = o->HashFields(probe);
+        struct : CFieldWalk {
+            void Int32(int32_t&) override {}
+            void Bool(bool&) override {}
+        } look;
+        const int32_t number = o->WalkFields(look);
         EXPECT_NE(number, CLASS_NONE);
         EXPECT_TRUE(numbers.insert(number).second) << "class number " << number << " twice";
         const uint64_t before = StateChecksum(game);

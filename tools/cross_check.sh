@@ -70,6 +70,28 @@ for tape in tests/tapes/playthrough_*.tape tests/tapes/*/playthrough_*.tape; do
     done
 done
 
+# Savestates cross the builds: each build saves the same bytes at a tick, and
+# each plays the rest of the tape from the other's state with the trace and
+# checkpoints of an uninterrupted native play.
+winpath() { echo "Z:$(realpath "$1" | tr / '\\')"; }
+tape=tests/tapes/playthrough_power.tape
+at=1000
+"$native" --trace --save-state $at "$work/native.state" "$tape" | sed -n "$((at + 1)),\$p" \
+    >"$work/state.want"
+wine "$exe" --trace --save-state $at "$(winpath "$work/wine.state")" "$(winpath "$tape")" \
+    >/dev/null 2>&1 || true
+same savestate "the states native and wine save at tick $at" "$work/native.state" "$work/wine.state"
+for pair in "native wine" "wine native"; do
+    set -- $pair
+    if [ $2 = wine ]; then
+        wine "$exe" --trace --load-state "$(winpath "$work/$1.state")" "$(winpath "$tape")" \
+            2>/dev/null | tr -d '\r' >"$work/state.$2"
+    else
+        "$native" --trace --load-state "$work/$1.state" "$tape" >"$work/state.$2"
+    fi
+    same savestate "$2 playing on from $1's state" "$work/state.want" "$work/state.$2"
+done
+
 # The Windows build reads tapes in binary, from a file and from standard
 # input: a 0x1A byte is a bad character there, not the end of the tape.
 printf '1 -\n\x1a\n5 R\n' >"$work/ctrlz.tape"

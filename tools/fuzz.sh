@@ -1,6 +1,6 @@
 #!/bin/bash
 # Builds the tape fuzzer with clang (libFuzzer + ASan + UBSan) and runs it,
-# then the settings fuzzer and the level file fuzzer for as long each.
+# then the savestate, the settings and the level file fuzzers for as long each.
 #   tools/fuzz.sh [SECONDS]       default 60, for each
 # TAVRONA_FUZZ_BUILD names another build folder; TAVRONA_FUZZ_JOBS=N runs N
 # fuzzing processes side by side (libFuzzer's fork mode).
@@ -22,7 +22,7 @@ cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTAVRONA_SANITIZE=ON -DTAVRONA_FUZZ=ON >/dev/null
 cmake --build "$build" -j"$(nproc)" --target tavrona-fuzz-tape tavrona-fuzz-settings \
-    tavrona-fuzz-levels
+    tavrona-fuzz-state tavrona-replay tavrona-fuzz-levels
 
 seeds="$build/seeds"
 rm -rf "$seeds"
@@ -74,6 +74,29 @@ fork=()
 echo "fuzzing for ${seconds}s"
 ASAN_OPTIONS=detect_leaks=1 "$build/tests/tavrona-fuzz-tape" "${fork[@]}" "$build/corpus" "$seeds" \
     -dict="$dict" -max_total_time="$seconds" -max_len="$max_len" -timeout=120 \
+    -artifact_prefix="$build/artifacts/" -print_final_stats=1
+
+# Savestates written by the replay tool along two tapes, and one's snapshot alone (the
+# input's first byte 0xFE reads the rest as a snapshot's bytes, past the file's digest).
+state_seeds="$build/state-seeds"
+rm -rf "$state_seeds"
+mkdir -p "$state_seeds" "$build/state-corpus"
+"$build/tavrona-replay" --save-state 1 "$state_seeds/first.state" tests/tapes/enemy_stomp.tape >/dev/null
+"$build/tavrona-replay" --save-state 900 "$state_seeds/power.state" \
+    tests/tapes/playthrough_power.tape >/dev/null
+python3 -c '
+import sys
+lines = open(sys.argv[1]).read().split("\n")
+i = next(n for n, l in enumerate(lines) if l.startswith("#! snapshot bytes="))
+hexed = ""
+for l in lines[i + 1:]:
+    if l.startswith("#!"): break
+    hexed += l
+open(sys.argv[2], "wb").write(b"\xfe" + bytes.fromhex(hexed))
+' "$state_seeds/power.state" "$state_seeds/power.snapshot"
+echo "fuzzing the savestates for ${seconds}s"
+ASAN_OPTIONS=detect_leaks=1 "$build/tests/tavrona-fuzz-state" "${fork[@]}" "$build/state-corpus" \
+    "$state_seeds" -max_total_time="$seconds" -max_len=65536 -timeout=30 \
     -artifact_prefix="$build/artifacts/" -print_final_stats=1
 
 # The settings file: six bytes of changes, then the file's text.

@@ -1,5 +1,6 @@
 #include "tools/headless_shell.h"
 
+#include "core/snapshot.h"
 #include "sound/device.h"
 #include "sound/resources.h"
 #include "sound/sound_headless.h"
@@ -32,4 +33,17 @@ void CHeadlessShell::Tick(bool draw, std::vector<uint8_t>* heard) {
     }
     ++ticks;
     if (soundOpen) HeadlessSoundAdvance(Now(), heard);
+}
+
+std::vector<uint8_t> CHeadlessShell::Snapshot() {
+    return TakeSnapshot({&game, &control, &soundMan, &graphMan});
+}
+
+bool CHeadlessShell::Restore(const std::vector<uint8_t>& snapshot, int64_t tick,
+                             const uint64_t* state, std::string* error) {
+    if (!RestoreSnapshot(snapshot, {&game, &control, &soundMan, &graphMan}, state, error))
+        return false;
+    ticks = tick;
+    if (soundOpen) HeadlessSoundResume(Now());
+    return true;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/wire.h"
@@ -28,6 +29,12 @@ public:
     // tick's end (tick N ends N * TICK_MS * 11025 / 1000 samples in); what the device
     // plays meanwhile is appended to *heard when it is given.
     void Tick(bool draw, std::vector<uint8_t>* heard = nullptr);
+    // The game in a snapshot (core/snapshot.h) taken after tick `tick`, with the tape clock
+    // there and silence in the device's queue. False, with *error, and nothing changed when
+    // it is damaged or, with state, does not give that checksum.
+    bool Restore(const std::vector<uint8_t>& snapshot, int64_t tick, const uint64_t* state,
+                 std::string* error);
+    std::vector<uint8_t> Snapshot();
     // Samples since the start at the end of the last tick.
     int64_t Now() const { return static_cast<int64_t>(ticks) * TICK_MS * SOUND_RATE / 1000; }
 };

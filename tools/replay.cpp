@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "objects/object.h"
 #include "sound/sound.h"
 #include "tape/pack_files.h"
+#include "tape/savestate.h"
 #include "tape/tape.h"
 #include "tape/tape_facts.h"
 #include "tape/tape_runner.h"
@@ -50,6 +52,10 @@ struct OPTIONS {
     int64_t everyTicks = 1;
     std::string sprites;
     std::string wav;
+    std::string saveTick;  // as given; parsed once all options are read
+    int64_t saveAt = -1;
+    std::string saveFile;
+    std::string loadFile;
     std::string soundLatency;  // --sound-latency: empty or normal, or low
     std::string tape;
     std::string levels;       // --levels: the pack the tape plays on
@@ -80,6 +86,10 @@ const OPTION OPTION_TABLE[] = {
      &OPTIONS::soundLatency},
     {"--no-draw", nullptr, "step the world only, drawing nothing (faster)", &OPTIONS::noDraw,
      nullptr},
+    {"--save-state", "TICK FILE", "write the game after tick TICK to FILE", nullptr,
+     &OPTIONS::saveTick},
+    {"--load-state", "FILE", "start from the state in FILE, play the rest", nullptr,
+     &OPTIONS::loadFile},
     {"--verify", nullptr, "compare the tape's checkpoints and end line with the game",
      &OPTIONS::verify, nullptr},
     {"--stamp", nullptr, "print the tape with version, checkpoints and end line written in",
@@ -98,8 +108,10 @@ const OPTION OPTION_TABLE[] = {
 
 const char* const USAGE =
     "Usage: tavrona-replay [--trace] [--objects] [--png DIR [--every N]] [--sprites FILE.png] "
-    "[--wav FILE.wav [--sound-latency normal|low]] [--no-draw] TAPE|-\n"
-    "  or:  tavrona-replay --verify [--draw] TAPE|-\n"
+    "[--wav FILE.wav [--sound-latency normal|low]] [--no-draw] [--save-state TICK FILE] "
+    "[--load-state FILE] TAPE|-\n"
+    "  or:  tavrona-replay --verify [--draw] [--load-state FILE] TAPE|-\n"
+    "  or:  tavrona-replay --load-state FILE [--trace] ...   (the state's own tape)\n"
     "  or:  tavrona-replay --stamp [--draw] TAPE|-\n"
     "  or:  tavrona-replay --info [--json] TAPE|-\n"
     "  or:  tavrona-replay --check-levels FILE.tvl\n"
@@ -151,6 +163,17 @@ bool ParseArgs(int argc, char** argv, OPTIONS* o, std::string* error) {
                 return false;
             }
             o->*(found->text) = argv[++i];
+            if (a == "--save-state") {
+                if (i + 1 >= argc) {
+                    *error = "--save-state needs a tick and a file";
+                    return false;
+                }
+                o->saveFile = argv[++i];
+                if (!ParseWhole(o->saveTick, TAPE_MAX_TICKS, &o->saveAt)) {
+                    *error = "--save-state takes a whole number of ticks, then a file";
+                    return false;
+                }
+            }
             if (a == "--every" && !ParseWhole(o->every, INT64_MAX, &o->everyTicks))
                 o->everyTicks = 0;
             if (a == "--sound-latency" && o->soundLatency != "normal" && o->soundLatency != "low") {
@@ -221,7 +244,18 @@ bool ParseArgs(int argc, char** argv, OPTIONS* o, std::string* error) {
                  " cannot go with --trace, --objects, --png, --wav or --sprites";
         return false;
     }
-    if (o->tape.empty() && (o->sprites.empty() || checks)) {
+    if (o->saveAt >= 0 && (checks || o->noDraw)) {
+        // The hero's blink is drawn into the state, so it is saved from a drawn play.
+        *error =
+            "--save-state goes with a play that draws (not --verify, --stamp, --info or --no-draw)";
+        return false;
+    }
+    if (!o->loadFile.empty() && (o->stamp || o->info)) {
+        *error = std::string("--load-state cannot go with ") + (o->stamp ? "--stamp" : "--info") +
+                 " (it plays from tick 0)";
+        return false;
+    }
+    if (o->tape.empty() && o->loadFile.empty() && (o->sprites.empty() || checks)) {
         *error = "no tape given";
         return false;
     }
@@ -340,31 +374,97 @@ private:
     }
 };
 
-int Play(const OPTIONS& opt, const TAPE& tape, const LEVELPACK& levels) {
+// The key messages a tape sends up to its tick `ticks`, each with the ticks
+// run before it.
+std::vector<std::pair<int64_t, int>> Messages(const TAPE& tape, int64_t ticks) {
+    std::vector<std::pair<int64_t, int>> sent;
+    CGame none;
+    int64_t ran = 0;
+    CTapeRunner runner(
+        tape, none, [&](int mask) { sent.emplace_back(ran, mask); },
+        [&] {
+            ++ran;
+            return true;
+        });
+    runner.Run(ticks);
+    return sent;
+}
+
+// A state loaded to start from, or none.
+struct START {
+    const SAVESTATE* state = nullptr;
+    std::string file;
+    int64_t Tick() const { return state != nullptr ? state->tick : 0; }
+};
+
+// The shell put into the state and the runner moved to its tick.
+bool Begin(const START& start, CHeadlessShell& shell, CTapeRunner& runner) {
+    if (start.state == nullptr) return true;
+    std::string error;
+    if (!shell.Restore(start.state->snapshot, start.state->tick, &start.state->state, &error)) {
+        std::fprintf(stderr, "tavrona-replay: %s: %s\n", start.file.c_str(), error.c_str());
+        return false;
+    }
+    if (runner.StartAt(start.state->tick) != shell.control.prevKeys) {
+        std::fprintf(stderr, "tavrona-replay: %s: the tape holds other keys at tick %" PRId64 "\n",
+                     start.file.c_str(), start.state->tick);
+        return false;
+    }
+    return true;
+}
+
+int Play(const OPTIONS& opt, const TAPE& tape, const START& start, const LEVELPACK& levels) {
     CWavFile wav;
     const bool low = opt.soundLatency == "low";
     const int block = low ? SOUND_BLOCK_SIZE_LOW : SOUND_BLOCK_SIZE;
+    const int64_t wavSamples = WavSamples(tape.ticks, block) - WavSamples(start.Tick(), block);
     if (!opt.wav.empty()) {
-        if (WAV_HEADER - 8 + WavSamples(tape.ticks, block) > WAV_LIMIT) {
+        if (WAV_HEADER - 8 + wavSamples > WAV_LIMIT) {
             std::fprintf(stderr,
                          "tavrona-replay: --wav: the sound of %" PRId64
                          " ticks is over the WAV limit of 4 GiB\n",
                          tape.ticks);
             return 2;
         }
-        if (!wav.Open(opt.wav, WavSamples(tape.ticks, block)))
-            return CannotWrite(opt.wav, wav.Error());
+        if (!wav.Open(opt.wav, wavSamples)) return CannotWrite(opt.wav, wav.Error());
     }
 
-    CHeadlessShell shell(!opt.wav.empty(), low);
+    // A saved state holds the channels, which only an open device has.
+    CHeadlessShell shell(!opt.wav.empty() || opt.saveAt >= 0, low);
     CGame& game = shell.game;
     game.pack = &levels;
     std::vector<uint8_t> mix;
     char name[64];
     int status = 0;
+    // The way here, for the saved state's tape: what the loaded state's tape
+    // checked, then a checkpoint every TAPE_CHECK_EVERY ticks of this play.
+    std::vector<TAPECHECK> checks;
+    if (start.state != nullptr) {
+        TAPE before;
+        std::istringstream in(start.state->tape);
+        std::string ignored;
+        if (ReadTape(in, &before, &ignored)) checks = before.checks;
+    }
+    auto save = [&] {
+        SAVESTATE out;
+        out.game = TAVRONA_VERSION;
+        out.tick = shell.ticks;
+        out.state = StateChecksum(game);
+        out.snapshot = shell.Snapshot();
+        out.tape = TapePrefix(tape, out.tick, checks, out.state);
+        std::string error;
+        if (!WriteSaveStateFile(opt.saveFile, out, &error)) {
+            std::fprintf(stderr, "tavrona-replay: %s\n", error.c_str());
+            status = 1;
+            return false;
+        }
+        return true;
+    };
     CTapeRunner runner(tape, game, CTapeRunner::ToControl(shell.control), [&] {
         shell.Tick(!opt.noDraw, opt.wav.empty() ? nullptr : &mix);
         const int64_t tick = shell.ticks;
+        if (tick % TAPE_CHECK_EVERY == 0) checks.push_back({0, tick, StateChecksum(game)});
+        if (tick == opt.saveAt && !save()) return false;
         if (!opt.wav.empty()) {
             if (!wav.Write(mix)) {
                 status = CannotWrite(opt.wav, wav.Error());
@@ -392,21 +492,23 @@ int Play(const OPTIONS& opt, const TAPE& tape, const LEVELPACK& levels) {
         }
         return true;
     });
+    if (!Begin(start, shell, runner)) return 2;
+    if (opt.saveAt == shell.ticks && !save()) return status;
     if (!runner.Run()) return status;
     std::printf("%s\n", EndLine(game, shell.ticks).c_str());
-    if (!opt.wav.empty() && !wav.Close(WavSamples(tape.ticks, block)))
-        return CannotWrite(opt.wav, wav.Error());
+    if (!opt.wav.empty() && !wav.Close(wavSamples)) return CannotWrite(opt.wav, wav.Error());
     return FinishStdout();
 }
 
 // The states never depend on the picture, so frames are drawn only when asked.
-int Verify(const OPTIONS& opt, const TAPE& tape, const LEVELPACK& levels) {
+int Verify(const OPTIONS& opt, const TAPE& tape, const START& start, const LEVELPACK& levels) {
     CHeadlessShell shell(false);
     shell.game.pack = &levels;
     CTapeRunner runner(tape, shell.game, CTapeRunner::ToControl(shell.control), [&] {
         shell.Tick(opt.draw);
         return true;
     });
+    if (!Begin(start, shell, runner)) return 2;
     runner.Run(-1, true);
     if (runner.Mismatched()) {
         std::printf("desync at tick %" PRId64 ": tape has %s, game gives %s\n",
@@ -417,6 +519,12 @@ int Verify(const OPTIONS& opt, const TAPE& tape, const LEVELPACK& levels) {
     }
     std::printf("ok: %" PRId64 " ticks, %d checkpoint%s\n", runner.Ticks(), runner.Checked(),
                 runner.Checked() == 1 ? "" : "s");
+    if (start.state != nullptr)
+        std::printf("from tick %" PRId64
+                    " of %s: %d checkpoint%s before it not checked (the state's "
+                    "own tape stands for them)\n",
+                    start.state->tick, start.file.c_str(), runner.Skipped(),
+                    runner.Skipped() == 1 ? "" : "s");
     if (runner.Checked() == 0)
         std::printf(
             "note: the tape has no checkpoints, so nothing was checked "
@@ -509,9 +617,26 @@ int main(int argc, char** argv) {
     // Standard input in text mode would end the tape at a 0x1A byte.
     if (opt.tape == "-") _setmode(_fileno(stdin), _O_BINARY);
 #endif
+    SAVESTATE state;
+    START start;
+    if (!opt.loadFile.empty()) {
+        if (!ReadSaveStateFile(opt.loadFile, &state, &error)) {
+            std::fprintf(stderr, "tavrona-replay: %s\n", error.c_str());
+            return 2;
+        }
+        start.state = &state;
+        start.file = opt.loadFile;
+    }
     TAPE tape;
     CTapeText lines;
-    if (!ReadTapeFile(opt.tape, &tape, opt.stamp ? &lines : nullptr, &error)) {
+    if (opt.tape.empty()) {
+        // The state's own tape: nothing is left to play, and its last checkpoint is the state.
+        std::istringstream in(state.tape);
+        if (!ReadTape(in, &tape, &error, opt.loadFile)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 2;
+        }
+    } else if (!ReadTapeFile(opt.tape, &tape, opt.stamp ? &lines : nullptr, &error)) {
         // The reader's own "FILE:LINE: reason" stands alone, as editors read it.
         const std::string name = TapeName(opt.tape) + ":";
         std::fprintf(
@@ -528,8 +653,27 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: %s\n", TapeName(opt.tape).c_str(), why.c_str());
         return 2;
     }
-    if (opt.verify) return Verify(opt, tape, levels);
+    if (start.state != nullptr && !opt.tape.empty()) {
+        TAPE way;
+        std::istringstream in(state.tape);
+        ReadTape(in, &way, &error);
+        if (tape.ticks < state.tick || Messages(tape, state.tick) != Messages(way, state.tick)) {
+            std::fprintf(stderr,
+                         "tavrona-replay: %s does not lead to the state in %s: its keys up to "
+                         "tick %" PRId64 " are not the state's\n",
+                         TapeName(opt.tape).c_str(), opt.loadFile.c_str(), state.tick);
+            return 2;
+        }
+    }
+    if (opt.saveAt >= 0 && (opt.saveAt < start.Tick() || opt.saveAt > tape.ticks)) {
+        std::fprintf(stderr,
+                     "tavrona-replay: --save-state: tick %" PRId64
+                     " is not played (the play runs from tick %" PRId64 " to %" PRId64 ")\n",
+                     opt.saveAt, start.Tick(), tape.ticks);
+        return 2;
+    }
+    if (opt.verify) return Verify(opt, tape, start, levels);
     if (opt.stamp) return Stamp(opt, tape, lines, levels);
     if (opt.info) return Info(opt, tape, levels);
-    return Play(opt, tape, levels);
+    return Play(opt, tape, start, levels);
 }

@@ -26,7 +26,8 @@ endif()
 
 add_executable(tavrona-replay tools/replay.cpp)
 target_link_libraries(tavrona-replay PRIVATE
-    tavrona_tape tavrona_trace tavrona_contact_sheet tavrona_headless_shell tavrona_pack_files)
+    tavrona_tape tavrona_tape_recorder tavrona_trace tavrona_contact_sheet tavrona_headless_shell
+    tavrona_pack_files)
 include(tools/icons.cmake OPTIONAL)
 
 # The presentation floor (tools/measure_present.sh compares the game with it).

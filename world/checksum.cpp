@@ -20,7 +20,7 @@ void CStateHash::Int64(int64_t v) {
 
 void CStateHash::Ref(const CObject* o) {
     int32_t index = 0;
-    for (const CObject* each : game.objects) {
+    for (const CObject* each : order) {
         if (o != nullptr && each == o) {
             Int32(index);
             return;
@@ -30,21 +30,49 @@ void CStateHash::Ref(const CObject* o) {
     Int32(-1);
 }
 
+namespace {
+
+// Reads the fields into the hash; a bool is four bytes there, as it always was.
+class CHashWalk final : public CFieldWalk {
+public:
+    explicit CHashWalk(CStateHash& h) : h(h) {}
+    void Int32(int32_t& v) override { h.Int32(v); }
+    void Bool(bool& v) override { h.Bool(v); }
+
+private:
+    CStateHash& h;
+};
+
+}  // namespace
+
+void CStateHash::Fields(const CObject& o) {
+    CHashWalk walk(*this);
+    // The walk only reads; the same list writes when a snapshot is restored.
+    Int32(const_cast<CObject&>(o).WalkFields(walk));
+}
+
 uint64_t CStateHash::Digest() const {
     return XXH64(bytes.data(), bytes.size(), 0);
 }
 
 uint64_t StateChecksum(const CGame& game) {
-    CStateHash h(game);
-    h.Int32(game.levelIndex);
-    h.Int32(game.scrollX);
-    h.Int32(game.nextColumn);
-    h.Int32(blinkPhase);
-    h.Int32(blinkCounter);
-    h.Int32(blinkStep);
-    h.Ref(game.hero);
-    h.Int64(static_cast<int64_t>(game.objects.size()));
-    for (const CObject* o : game.objects) {
+    // The set itself, not its flat copy: the soak's faults change the set alone.
+    const std::vector<CObject*> order(game.objects.begin(), game.objects.end());
+    return StateChecksum(WORLDSTATE{game.levelIndex, game.scrollX, game.nextColumn, blinkPhase,
+                                    blinkCounter, blinkStep, game.hero, &order});
+}
+
+uint64_t StateChecksum(const WORLDSTATE& world) {
+    CStateHash h(*world.order);
+    h.Int32(world.levelIndex);
+    h.Int32(world.scrollX);
+    h.Int32(world.nextColumn);
+    h.Int32(world.blinkPhase);
+    h.Int32(world.blinkCounter);
+    h.Int32(world.blinkStep);
+    h.Ref(world.hero);
+    h.Int64(static_cast<int64_t>(world.order->size()));
+    for (const CObject* o : *world.order) {
         h.Int32(o->kind);
         h.Int32(o->state);
         h.Int32(o->x);
@@ -54,8 +82,7 @@ uint64_t StateChecksum(const CGame& game) {
         h.Int32(o->vx);
         h.Int32(o->vy);
         h.Int32(o->layer);
-        // The class's own fields, then which class it is.
-        h.Int32(o->HashFields(h));
+        h.Fields(*o);
     }
     return h.Digest();
 }

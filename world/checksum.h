@@ -12,48 +12,72 @@
 class CGame;
 class CObject;
 
-// Each world class's number in the checksum. The numbers are part of every
-// recorded tape's checkpoints: never renumber, only add.
+// Each world class's number in the checksum and the snapshot, and how the
+// snapshot makes a blank one to fill (its fields are all written over). The
+// numbers are part of every recorded tape's checkpoints: never renumber,
+// only add.
+#define TAVRONA_CLASS_LIST(X)                            \
+    X(BIMLO, 1, CBimlo, (g, 0, 0, FORM_SMALL))           \
+    X(BRICK, 2, CBrick, (g, 0, 0, 0))                    \
+    X(BROKENBRICK, 3, CBrokenBrick, (g, 0, 0, 0, 0))     \
+    X(BULLET, 4, CBullet, (g, 0, 0, false))              \
+    X(CLIPDEMON, 5, CClipDemon, (g, 0, 0))               \
+    X(COIN, 6, CCoin, (g, 0, 0))                         \
+    X(FLOWER, 7, CFlower, (g, 0, 0))                     \
+    X(FLYTORTOISEDEMON, 8, CFlyTortoiseDemon, (g, 0, 0)) \
+    X(FUNGUS, 9, CFungus, (g, 0, 0))                     \
+    X(FUNGUSDEMON, 10, CFungusDemon, (g, 0, 0))          \
+    X(GROUND, 11, CGround, (g, 0, 0))                    \
+    X(PIPEBODY, 12, CPipeBody, (g, 0, 0))                \
+    X(PIPETOP, 13, CPipeTop, (g, 0, 0))                  \
+    X(QUESTION, 14, CQuestion, (g, 0, 0, 0))             \
+    X(STAR, 15, CStar, (g, 0, 0))                        \
+    X(STONE, 16, CStone, (g, 0, 0))                      \
+    X(TORTOISEDEMON, 17, CTortoiseDemon, (g, 0, 0))      \
+    X(BEETLEDEMON, 18, CBeetleDemon, (g, 0, 0))
+
+#define TAVRONA_CLASS_NUMBER(name, number, type, args) CLASS_##name = number,
 enum {
     CLASS_NONE = 0,  // objects outside the game (test and benchmark boxes)
-    CLASS_BIMLO = 1,
-    CLASS_BRICK = 2,
-    CLASS_BROKENBRICK = 3,
-    CLASS_BULLET = 4,
-    CLASS_CLIPDEMON = 5,
-    CLASS_COIN = 6,
-    CLASS_FLOWER = 7,
-    CLASS_FLYTORTOISEDEMON = 8,
-    CLASS_FUNGUS = 9,
-    CLASS_FUNGUSDEMON = 10,
-    CLASS_GROUND = 11,
-    CLASS_PIPEBODY = 12,
-    CLASS_PIPETOP = 13,
-    CLASS_QUESTION = 14,
-    CLASS_STAR = 15,
-    CLASS_STONE = 16,
-    CLASS_TORTOISEDEMON = 17,
-    CLASS_BEETLEDEMON = 18,
+    TAVRONA_CLASS_LIST(TAVRONA_CLASS_NUMBER)
 };
+#undef TAVRONA_CLASS_NUMBER
 
 // The bytes the checksum is taken over.
 class CStateHash {
 public:
-    explicit CStateHash(const CGame& game) : game(game) {}
+    // Over objects in the world's walking order.
+    explicit CStateHash(const std::vector<CObject*>& order) : order(order) {}
     void Int32(int32_t v);
     void Int64(int64_t v);
     void Bool(bool v) { Int32(v ? 1 : 0); }
-    // Another object as its index in the game's set, or -1 when it is none
-    // or not in the set.
+    // The class's own fields, then its number.
+    void Fields(const CObject& o);
+    // Another object as its index in the walking order, or -1 when it is
+    // none or not there.
     void Ref(const CObject* o);
     uint64_t Digest() const;
     const std::vector<uint8_t>& Bytes() const { return bytes; }
 
 private:
-    const CGame& game;
+    const std::vector<CObject*>& order;
     std::vector<uint8_t> bytes;
 };
 
+// What the checksum is taken over, as a game holds it or as a snapshot holds
+// it before it is restored.
+struct WORLDSTATE {
+    int32_t levelIndex;
+    int32_t scrollX;
+    int32_t nextColumn;
+    int32_t blinkPhase;
+    int32_t blinkCounter;
+    int32_t blinkStep;
+    const CObject* hero;
+    const std::vector<CObject*>* order;  // the walking order
+};
+
 uint64_t StateChecksum(const CGame& game);
+uint64_t StateChecksum(const WORLDSTATE& world);
 // 16 lower-case hex digits.
 std::string StateHex(uint64_t state);

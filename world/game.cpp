@@ -245,6 +245,14 @@ void CGame::AddObject(CObject* obj) {
     Insert(obj);
 }
 
+void CGame::RemoveObject(CObject* obj) {
+    const auto at = std::lower_bound(inOrder.begin(), inOrder.end(), obj);
+    if (at == inOrder.end() || *at != obj) return;
+    if (obj == hero) hero = nullptr;
+    EraseAt(static_cast<size_t>(at - inOrder.begin()));
+    delete obj;
+}
+
 void CGame::PlayEffect(int id) {
     if (soundMan != nullptr) soundMan->PlayEffect(id);
 }

@@ -42,6 +42,9 @@ public:
     void NewGame();
     void Tick();
     void AddObject(CObject* obj);
+    // Takes one object out of the set and deletes it (a restored snapshot
+    // that no longer holds it).
+    void RemoveObject(CObject* obj);
     void PlayEffect(int id);
     void PlayMusic(int id);
     std::multiset<CObject*>* GetObjects();
@@ -71,6 +74,9 @@ public:
     void Moved(CObject* o);
     // True when every object sits in the grid cell of its box, once.
     bool GridInStep() const;
+    // Every object put in its grid cell afresh: after a new level, or after
+    // a snapshot set the scroll and the boxes all at once.
+    void Regrid();
     // Tests and benchmarks: FindNear tests every object instead, as the
     // grid's results must equal.
     bool fullScan = false;
@@ -101,5 +107,4 @@ private:
     }
     void Insert(CObject* obj);
     void EraseAt(size_t i);
-    void Regrid();
 };

@@ -70,7 +70,7 @@ expect() {
 
 # Options.
 expect 2 "tavrona-replay: no tape given"
-expect 0 "Usage: tavrona-replay [--trace] [--objects] [--png DIR [--every N]] [--sprites FILE.png] [--wav FILE.wav [--sound-latency normal|low]] [--no-draw] TAPE|-" out: --help
+expect 0 "Usage: tavrona-replay [--trace] [--objects] [--png DIR [--every N]] [--sprites FILE.png] [--wav FILE.wav [--sound-latency normal|low]] [--no-draw] [--save-state TICK FILE] [--load-state FILE] TAPE|-" out: --help
 expect 2 'tavrona-replay: unknown option "--bogus"' --bogus short.tape
 expect 2 'tavrona-replay: unknown option "-\x1b[2J"' "$(printf -- '-\033[2J')" short.tape
 expect 2 "tavrona-replay: --png needs a value" short.tape --png
