@@ -15,6 +15,11 @@ const ACTIONINFO actions[ACTION_COUNT] = {
     {"pause", 0, "P, Pause", "pause and go on (Escape pauses too)"},
     {"toggle_mute", 0, "M", "turn the sound off and on"},
     {"toggle_fullscreen", 0, "F11", "go to the whole screen and back (Alt+Enter too)"},
+    {"slow_motion", 0, "S", "play at 50 %, 25 %, 12 % and full speed in turn"},
+    {"step", 0, "Period", "step one tick forward while paused, with the keys held (pausing first)"},
+    {"fast_forward", 0, "Tab", "play a shown tape four times as fast while held"},
+    {"seek_back", 0, "PageUp", "take a shown tape 5 seconds back"},
+    {"seek_forward", 0, "PageDown", "take a shown tape 5 seconds on"},
 };
 
 namespace {

@@ -1,6 +1,7 @@
 #include "app/helptext.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "graphics/font.h"
 #include "graphics/graph.h"
@@ -34,6 +35,10 @@ struct WORDS {
     const char* mute;
     const char* fullscreen;
     const char* pad;
+    const char* slow;
+    const char* step;
+    const char* fast;
+    const char* seek;
     const char* paused;
     const char* goOn;
     const char* quit;
@@ -56,6 +61,10 @@ const WORDS ENGLISH = {
     "Pad:\x1fstick,\x1f"
     "D-pad:\x1fwalk  A:\x1fjump  B,\x1fX:\x1f"
     "fire  Start:\x1fstart",
+    "slow motion",
+    "step",
+    "tape faster",
+    "5 s back / on",
     "PAUSED\x1f-",
     "go\x1fon",
     "quit",
@@ -79,6 +88,11 @@ const WORDS CHINESE = {
     // 手柄 十字键、摇杆：行走  A: 跳跃  B, X: 发射  Start: 开始
     "\xca\xd6\xb1\xfa\x1f\xca\xae\xd7\xd6\xbc\xfc\xa1\xa2\xd2\xa1\xb8\xcb\xa3\xba\xd0\xd0\xd7\xdf"
     "  A:\x1f\xcc\xf8\xd4\xbe  B,\x1fX:\x1f\xb7\xa2\xc9\xe4  Start:\x1f\xbf\xaa\xca\xbc",
+    "\xc2\xfd\xb6\xaf\xd7\xf7",                  // 慢动作
+    "\xd4\xdd\xcd\xa3\xca\xb1\xb5\xa5\xb2\xbd",  // 暂停时单步
+    "\xc2\xbc\xcf\xf1\xbf\xec\xbd\xf8",          // 录像快进
+    "\xba\xf3\xcd\xcb/\xc7\xb0\xbd\xf8"
+    "5\xc3\xeb",                 // 后退/前进5秒
     "\xd2\xd1\xd4\xdd\xcd\xa3",  // 已暂停
     "\xbc\xcc\xd0\xf8",          // 继续
     "\xcd\xcb\xb3\xf6",          // 退出
@@ -151,6 +165,7 @@ struct ENTRY {
     std::vector<std::string> keys;
     std::string what;
     size_t shown;
+    bool spare = false;  // the practice keys: left out before the screen overflows
 
     std::string Text() const {
         std::string text = Join(keys, shown);
@@ -217,6 +232,29 @@ std::vector<HELPTEXT> HelpScreen(bool chinese, const BINDINGS& b, unsigned offer
     if (offers & OFFER_FULLSCREEN_KEYS) full = Keys(chinese, b, ACTION_FULLSCREEN);
     if (offers & OFFER_ALT_ENTER) full.push_back("Alt+Enter");
     if (!full.empty()) Add(&entries, full, w.fullscreen);
+    // Two controls to an entry, as the walking line: the screen has few lines.
+    auto two = [&](int first, const char* firstWhat, const std::vector<std::string>& more,
+                   const char* moreWhat) {
+        std::vector<std::string> keys = Keys(chinese, b, first);
+        std::string what = keys.empty() ? "" : firstWhat;
+        if (!more.empty()) {
+            if (keys.empty()) {
+                keys = more;
+                what = moreWhat;
+            } else {
+                what += ",  " + Join(more, more.size()) + ": " + moreWhat;
+            }
+        }
+        Add(&entries, keys, what);
+        entries.back().spare = true;
+    };
+    if (offers & OFFER_PRACTICE) two(ACTION_SLOW, w.slow, Keys(chinese, b, ACTION_STEP), w.step);
+    if (offers & OFFER_TAPE_KEYS) {
+        std::vector<std::string> seek;
+        if (!b.keys[ACTION_SEEK_BACK].empty() || !b.keys[ACTION_SEEK_FORWARD].empty())
+            seek = Pair(chinese, b, ACTION_SEEK_BACK, ACTION_SEEK_FORWARD);
+        two(ACTION_FAST, w.fast, seek, w.seek);
+    }
     if (offers & OFFER_GAMEPAD) Add(&entries, {}, w.pad);
     // An action bound to nothing has nothing to show.
     entries.erase(std::remove_if(entries.begin(), entries.end(),
@@ -240,7 +278,13 @@ std::vector<HELPTEXT> HelpScreen(bool chinese, const BINDINGS& b, unsigned offer
                 (longest == nullptr || e.Lines() >= longest->Lines()))
                 longest = &e;
         }
-        if (longest == nullptr) break;
+        if (longest == nullptr) {
+            const auto spare = std::find_if(entries.rbegin(), entries.rend(),
+                                            [](const ENTRY& e) { return e.spare; });
+            if (spare == entries.rend()) break;
+            entries.erase(std::next(spare).base());
+            continue;
+        }
         --longest->shown;
     }
     const int lines = count(gap);

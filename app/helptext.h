@@ -21,6 +21,10 @@ enum : unsigned {
     OFFER_ALT_ENTER = 1u << 2,        // Alt+Enter toggles full screen
     OFFER_QUIT = 1u << 3,             // Escape quits while paused
     OFFER_GAMEPAD = 1u << 4,
+    OFFER_PRACTICE = 1u << 5,  // the slow_motion and step bindings
+    // fast_forward, seek_back and seek_forward: only while a tape is shown,
+    // which then leaves out the pad's line, for the room.
+    OFFER_TAPE_KEYS = 1u << 6,
 };
 
 std::vector<HELPTEXT> HelpScreen(bool chinese, const BINDINGS& bindings, unsigned offers);

@@ -50,6 +50,12 @@ int CInputSdl::Mask() const {
     return MaskFromHeld(bindings, IsHeld, const_cast<bool*>(held)) | pads.Mask();
 }
 
+bool CInputSdl::Held(int a) const {
+    for (int k : bindings.keys[a])
+        if (held[KeyNames()[k].usage]) return true;
+    return false;
+}
+
 int CInputSdl::HandleKey(const SDL_KeyboardEvent& key) {
     const SDL_Scancode code = key.keysym.scancode;
     if (code < 0 || code >= SDL_NUM_SCANCODES) return INPUT_NONE;
@@ -65,6 +71,18 @@ int CInputSdl::HandleKey(const SDL_KeyboardEvent& key) {
     }
     if (bound & (1u << ACTION_PAUSE)) return first ? INPUT_PAUSE : INPUT_NONE;
     if (bound & (1u << ACTION_MUTE)) return first ? INPUT_MUTE : INPUT_NONE;
+    if (bound & (1u << ACTION_FAST)) {
+        // Read as held at each tick, never sent to the game.
+        held[code] = pressed;
+        return INPUT_NONE;
+    }
+    // Step and seek go on as the key repeats; slow motion turns once a press.
+    for (int a : {ACTION_STEP, ACTION_SEEK_BACK, ACTION_SEEK_FORWARD, ACTION_SLOW}) {
+        if (bound & (1u << a)) {
+            action = a;
+            return pressed && (first || a != ACTION_SLOW) ? INPUT_ACTION : INPUT_NONE;
+        }
+    }
     // An Enter let go that the game never saw go down is the end of an
     // Alt+Enter. One the game did see must go through, Alt or not, or Enter
     // would stay held and the next press would start nothing.

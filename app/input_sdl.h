@@ -19,6 +19,7 @@ enum {
     INPUT_PAUSE,       // pause, or go on
     INPUT_MUTE,        // sound off, or on again
     INPUT_ESCAPE,      // pause, or quit when paused
+    INPUT_ACTION,      // another of the shell's keys: Action() says which
 };
 
 class CInputSdl {
@@ -30,6 +31,10 @@ public:
     int HandleEvent(const SDL_Event& event);
     // The keyboard's keys ORed with every pad's.
     int Mask() const;
+    // The ACTION_ of the last INPUT_ACTION.
+    int Action() const { return action; }
+    // A key bound to `action` is held down.
+    bool Held(int action) const;
     // Closes the pads; due before the game controller subsystem quits, which
     // would free them behind our back.
     void ClosePads();
@@ -41,6 +46,7 @@ private:
     // jump let go leaves the other holding it.
     bool held[SDL_NUM_SCANCODES] = {};
     CPadSet pads;
+    int action = 0;
     struct OPENPAD {
         SDL_JoystickID id;
         SDL_GameController* controller;

@@ -3,7 +3,7 @@
 // desktop allows, or as it was left), wires the singletons and runs the 50 ms
 // tick, the keys and the gamepads from one event loop. Alt+Enter and F11
 // switch between the window and the whole screen; P pauses, M mutes, Escape
-// pauses and, paused, quits.
+// pauses and, paused, quits; the practice and playback keys go to the core.
 #include <SDL.h>
 
 #include <algorithm>
@@ -28,8 +28,8 @@ void Say(bool error, const std::string& text) {
 }
 
 // What this shell's help names: every control.
-constexpr unsigned SDL_HELP =
-    OFFER_MUTE_KEYS | OFFER_FULLSCREEN_KEYS | OFFER_ALT_ENTER | OFFER_QUIT | OFFER_GAMEPAD;
+constexpr unsigned SDL_HELP = OFFER_MUTE_KEYS | OFFER_FULLSCREEN_KEYS | OFFER_ALT_ENTER |
+                              OFFER_QUIT | OFFER_GAMEPAD | OFFER_PRACTICE | OFFER_TAPE_KEYS;
 
 CShellCore core({SHELL_SDL, Say, SoundSetVolume, SoundSetPaused, SDL_HELP,
                  XdgLevelsFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"))});
@@ -180,6 +180,11 @@ bool HandleEvent(const SDL_Event& event) {
                     break;
                 case INPUT_ESCAPE: return core.EscapeKey() != SHELL_QUIT;
                 case INPUT_MUTE: core.MuteKey(); break;
+                case INPUT_ACTION:
+                    core.ActionKey(shell.input.Action(), shell.input.Mask());
+                    // Stepped, seeked or slowed: the next tick a whole one from now.
+                    shell.due = SDL_GetTicks64() + TICK_MS;
+                    break;
                 default: break;
             }
             return true;
@@ -268,11 +273,10 @@ int main(int argc, char** argv) {
     SDL_StopTextInput();
 
     // The tick runs here, on the game thread, so it can never overlap a key.
-    // No SDL_WaitEvent while the game runs: on X11 it wakes itself by sending
-    // an event to the window over a second connection, and one still in
-    // flight when the window is destroyed at exit kills the process with an X
-    // error. Nothing changes the world between ticks, so events handled just
-    // before the next tick instead of at once lose nothing.
+    // No SDL_WaitEvent: on X11 it wakes itself by sending an event to the
+    // window over a second connection, and one still in flight when the
+    // window is destroyed at exit kills the process with an X error. Nothing changes the world
+    // between ticks, so events handled just before the next tick instead of at once lose nothing.
     if (core.Timed()) {
         // As fast as it goes, through the same frames and presentation.
         const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -287,7 +291,7 @@ int main(int argc, char** argv) {
             [frequency] { return static_cast<double>(SDL_GetPerformanceCounter()) / frequency; });
     } else {
         // The help screen at once, rather than a blank window until the first tick.
-        core.parts.graphMan.Draw();
+        core.FirstFrame();
     }
     shell.due = SDL_GetTicks64() + TICK_MS;
     for (bool running = !core.Timed(); running;) {
@@ -297,15 +301,15 @@ int main(int argc, char** argv) {
         if (!running) break;
         const Uint64 now = SDL_GetTicks64();
         if (core.Idle()) {
-            // Nothing runs until an event comes, so wait for one. The X11
-            // wake-up above is sent only for an event another thread pushes
-            // while this one waits, and no thread of ours pushes any; the
-            // timeout bounds the wait all the same.
-            if (SDL_WaitEventTimeout(&event, 500) != 0) running = HandleEvent(event);
+            // Nothing runs until an event comes. Not SDL_WaitEventTimeout:
+            // its X11 wake-up, still in flight when Escape closes the window,
+            // killed the game with BadWindow at exit. A look every tick
+            // costs little and answers a key within one.
+            SDL_Delay(static_cast<Uint32>(TICK_MS));
         } else if (now >= shell.due) {
             shell.due = NextTick(shell.due, now);
-            // Tab held plays a tape at four times its speed.
-            core.Tick(SDL_GetKeyboardState(nullptr)[SDL_SCANCODE_TAB] != 0);
+            // Fast forward held plays a tape at four times its speed.
+            core.Tick(shell.input.Held(ACTION_FAST));
         } else {
             SDL_Delay(static_cast<Uint32>(shell.due - now));
         }

@@ -66,8 +66,8 @@ std::string LevelsFolder() {
     return std::string(appData) + "\\Tavrona\\levels";
 }
 // What this shell's help names: no gamepad here.
-constexpr unsigned WIN32_HELP =
-    OFFER_MUTE_KEYS | OFFER_FULLSCREEN_KEYS | OFFER_ALT_ENTER | OFFER_QUIT;
+constexpr unsigned WIN32_HELP = OFFER_MUTE_KEYS | OFFER_FULLSCREEN_KEYS | OFFER_ALT_ENTER |
+                                OFFER_QUIT | OFFER_PRACTICE | OFFER_TAPE_KEYS;
 
 CShellCore core({SHELL_WIN32, Say, SoundSetVolume, SoundSetPaused, WIN32_HELP, LevelsFolder()});
 
@@ -150,9 +150,17 @@ void ToggleFullscreen() {
     InvalidateRect(hwnd, nullptr, FALSE);
 }
 
-// One tick of the clock; Tab held plays a tape at four times its speed.
+bool ActionHeld(int action) {
+    for (int k : core.Settings().bindings.keys[action]) {
+        const int vk = KeyNames()[k].vk;
+        if (vk > 0 && vk < 256 && GetKeyState(vk) < 0) return true;
+    }
+    return false;
+}
+
+// One tick of the clock; fast forward held plays a tape at four times its speed.
 void Tick() {
-    core.Tick(GetKeyState(VK_TAB) < 0);
+    core.Tick(ActionHeld(ACTION_FAST));
     const std::string failure = SoundTakeFailure();
     if (!failure.empty()) core.Warn(failure);
 }
@@ -165,8 +173,17 @@ bool ShellKey(HWND hwnd, UINT message, WPARAM vk, LPARAM lParam) {
     if (message == WM_SYSKEYDOWN && !(vk == VK_RETURN && alt)) return false;
     const bool pauseKey = Bound(ACTION_PAUSE, vk), muteKey = Bound(ACTION_MUTE, vk);
     const bool fullKey = Bound(ACTION_FULLSCREEN, vk) || (vk == VK_RETURN && alt);
-    if (vk != VK_ESCAPE && !pauseKey && !muteKey && !fullKey) return false;
+    int practice = -1;
+    for (int a : {ACTION_SLOW, ACTION_STEP, ACTION_FAST, ACTION_SEEK_BACK, ACTION_SEEK_FORWARD})
+        if (Bound(a, vk)) practice = a;
+    if (vk != VK_ESCAPE && !pauseKey && !muteKey && !fullKey && practice < 0) return false;
     if (vk < 256) shell.taken[vk] = true;
+    if (practice >= 0) {
+        // Step and seek go on as the key repeats; fast forward is read at each tick.
+        if (practice != ACTION_FAST && (first || practice != ACTION_SLOW))
+            core.ActionKey(practice, ReadKeyMask());
+        return true;
+    }
     if (!first) return true;
     if (fullKey) {
         ToggleFullscreen();
@@ -329,6 +346,7 @@ int main(int argc, char** argv) {
                 return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
             });
     } else {
+        core.FirstFrame();
         SetTimer(hwnd, TICK_TIMER, TICK_MS, nullptr);
         // No TranslateMessage: the game reads key state, never characters.
         MSG msg;

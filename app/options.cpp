@@ -1,6 +1,8 @@
 #include "app/options.h"
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
+#include <cstdlib>
 #include <map>
 
 #include "app/settings.h"
@@ -18,8 +20,11 @@ const std::vector<OPTIONDEF>& OptionDefs() {
         {"--sound-latency", "sound_latency", nullptr, "LATENCY", nullptr, SHELL_SDL | SHELL_WEB},
         {"--lang", "language", nullptr, "LANG", nullptr},
         {"--config", nullptr, nullptr, "FILE", "read and keep the settings in FILE"},
-        {"--record", nullptr, nullptr, "FILE", "record the session into the tape FILE"},
-        {"--play", nullptr, nullptr, "FILE", "show the tape FILE at its own speed (Tab: faster)"},
+        {"--record", nullptr, nullptr, "FILE",
+         "record the session into the tape FILE (with --play: from where a key takes over)"},
+        {"--play", nullptr, nullptr, "FILE",
+         "show the tape FILE at its own speed (Tab: faster; PageUp, PageDown: seek)"},
+        {"--from", nullptr, nullptr, "TICK", "with --play: start the tape shown at tick TICK"},
         {"--timedemo", nullptr, nullptr, "FILE",
          "play the tape FILE as fast as it goes, then print the speed"},
         {"--levels", nullptr, nullptr, "FILE|NAME",
@@ -104,7 +109,9 @@ std::string HelpText(const std::string& configWhere, unsigned shell) {
     }
     text +=
         "\nIn the game: P or Pause pauses and goes on, Escape pauses and, paused, quits;\n"
-        "M toggles the sound, F11 or Alt+Enter the whole screen.\n";
+        "M toggles the sound, F11 or Alt+Enter the whole screen; S slows the game to\n"
+        "50, 25 and 12 %; Period pauses, then steps one tick. A shown tape: Tab held\n"
+        "plays it four times as fast, PageUp and PageDown go 5 seconds back and on.\n";
     return text;
 }
 
@@ -123,8 +130,8 @@ int ParseCommandLine(int argc, const char* const* argv, const std::string& confi
     }
     auto named = [&](const char* name) { return app.get_option(name); };
     named("--play")->excludes(named("--timedemo"));
-    named("--record")->excludes(named("--play"));
     named("--record")->excludes(named("--timedemo"));
+    named("--from")->excludes(named("--timedemo"));
 
     try {
         app.parse(argc, argv);
@@ -132,7 +139,7 @@ int ParseCommandLine(int argc, const char* const* argv, const std::string& confi
         *err = Complaint("an option is missing its value");
         return 2;
     } catch (const CLI::ExcludesError& e) {
-        *err = Complaint("--record, --play and --timedemo go one at a time");
+        *err = Complaint("--timedemo goes alone, without --record, --play or --from");
         return 2;
     } catch (const CLI::ParseError& e) {
         *err = Complaint(e.what());
@@ -203,6 +210,20 @@ int ParseCommandLine(int argc, const char* const* argv, const std::string& confi
         if (name == "--play") options->play = v;
         if (name == "--timedemo") options->timedemo = v;
         if (name == "--levels") options->levels = v;
+        if (name == "--from" && named("--from")->count() > 0) {
+            char* end = nullptr;
+            errno = 0;
+            const long long tick = std::strtoll(v.c_str(), &end, 10);
+            if (end == v.c_str() || *end != '\0' || errno != 0 || tick < 0) {
+                *err = Complaint("bad value '" + v + "' for --from: a tick, 0 or more");
+                return 2;
+            }
+            options->from = tick;
+        }
+    }
+    if (named("--from")->count() > 0 && options->play.empty()) {
+        *err = Complaint("--from goes with --play");
+        return 2;
     }
     return -1;
 }

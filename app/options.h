@@ -3,6 +3,7 @@
 // values, its check and its description to the settings table.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,6 +35,7 @@ struct OPTIONS {
     std::string timedemo;  // the tape to time, or empty
     std::string levels;    // --levels: a pack's file or name, or empty
     bool listLevels = false;
+    int64_t from = 0;  // the tick a shown tape starts at, run to unseen
     // Settings given on the command line, in their order there; each value
     // has been checked already.
     std::vector<std::pair<std::string, std::string>> settings;

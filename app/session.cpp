@@ -1,7 +1,11 @@
 #include "app/session.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "app/options.h"
 #include "core/control.h"
+#include "graphics/graph.h"
 #include "graphics/graphman.h"
 #include "sound/soundman.h"
 #include "world/game.h"
@@ -19,7 +23,11 @@ CSession::~CSession() {
 }
 
 bool CSession::Start(const OPTIONS& options, std::string* error) {
-    if (!options.record.empty()) {
+    if (!options.record.empty() && !options.play.empty()) {
+        // The recording opens when a key takes over, so that a tape only
+        // watched leaves no file behind.
+        takeOverPath = options.record;
+    } else if (!options.record.empty()) {
         if (!recorder.Open(options.record, error, liveGame.pack)) return false;
         mode = SESSION_RECORD;
         message = recorder.TakeNote();
@@ -39,6 +47,12 @@ bool CSession::Load(const std::string& path, std::string* error) {
         *error = TapeName(path) + ": " + why;
         return false;
     }
+    shown = std::move(tape);
+    Show();
+    return true;
+}
+
+void CSession::Show() {
     // A world of its own, fresh as at start-up: the animation phase from its
     // first value, no key held, no music left over from an earlier tape.
     soundMan.PlayMusic(MUSIC_NONE);
@@ -54,20 +68,82 @@ bool CSession::Load(const std::string& path, std::string* error) {
     control.SetGame(tapeGame.get());
     control.prevKeys = 0;
     player =
-        std::make_unique<CTapeRunner>(tape, *tapeGame, CTapeRunner::ToControl(control), [this] {
+        std::make_unique<CTapeRunner>(shown, *tapeGame, CTapeRunner::ToControl(control), [this] {
             control.OnTimer();
             ++ticks;
             return true;
         });
     ticks = 0;
     desyncSeen = false;
-    return true;
+}
+
+// Each frame still drawn, into the back buffer only; the last one shown.
+void CSession::RunUnseen(int64_t count) {
+    graphMan.unseen = true;
+    Tick(static_cast<int>(count));
+    graphMan.unseen = false;
+    // Rows marked by the last frame alone are not all that changed: all go.
+    if (graphMan.graph != nullptr && graphMan.graph->GetLines()[0] != nullptr) {
+        graphMan.graph->rowsMarked = false;
+        graphMan.graph->Refresh();
+    }
+}
+
+void CSession::Seek(int64_t tick) {
+    if (!ShowsTape()) return;
+    tick = std::max<int64_t>(0, std::min(tick, shown.ticks));
+    if (tick < ticks) {
+        Show();
+        // Back at the start: its first frame, as the window showed it then.
+        if (tick == 0) graphMan.Draw();
+    }
+    RunUnseen(tick - ticks);
+}
+
+// The tape again from its start up to the tick shown, unseen, with the
+// recorder writing what it sends; the world ends where it was, and the live
+// keys go on from there.
+void CSession::TakeOver() {
+    const int64_t at = ticks;
+    std::string error;
+    if (!recorder.Open(takeOverPath, &error, liveGame.pack)) {
+        // Said once, over the picture too; the tape plays on, and the exit
+        // status tells of the recording that never was.
+        takeOverPath.clear();
+        takeOverFailed = true;
+        const size_t colon = error.rfind(": ");
+        graphMan.SetNotice(
+            {"Not recording:", colon == std::string::npos ? error : error.substr(colon + 2)});
+        AddMessage(error + "; the tape goes on");
+        return;
+    }
+    AddMessage(recorder.TakeNote());
+    Show();
+    player = std::make_unique<CTapeRunner>(
+        shown, *tapeGame,
+        [this](int mask) {
+            recorder.Keys(*tapeGame, mask);
+            control.OnKeys(mask);
+        },
+        [this] {
+            control.OnTimer();
+            ++ticks;
+            recorder.AfterTick(*tapeGame);
+            return true;
+        });
+    graphMan.unseen = true;
+    player->Run(at);
+    graphMan.unseen = false;
+    player.reset();
+    sentKeys = control.prevKeys;
+    mode = SESSION_RECORD;
 }
 
 void CSession::PlayerKeys(int mask) {
+    if (CanTakeOver() && mask != 0) TakeOver();
     if (ShowsTape()) return;
     sentKeys = mask;
-    if (mode == SESSION_RECORD) recorder.Keys(liveGame, mask);
+    if (mode == SESSION_RECORD) recorder.Keys(World(), mask);
     control.OnKeys(mask);
 }
 
@@ -85,7 +161,7 @@ void CSession::Tick(int count) {
         control.OnTimer();
         ++ticks;
         if (mode == SESSION_RECORD) {
-            recorder.AfterTick(liveGame);
+            recorder.AfterTick(World());
             if (recorder.Failed() && !failureShown) ShowFailure();
         }
     }
@@ -121,10 +197,10 @@ std::string CSession::TakeMessage() {
 
 bool CSession::Finish(std::string* messages) {
     messages->clear();
-    if (mode != SESSION_RECORD) return true;
+    if (mode != SESSION_RECORD) return !takeOverFailed;
     const bool shownBefore = failureShown;
     std::string error;
-    const bool closed = recorder.Close(liveGame, &error);
+    const bool closed = recorder.Close(World(), &error);
     // A failure said when it happened is not said again; only where the
     // tape is now.
     if (!closed && !shownBefore) AddMessage(error);

@@ -50,6 +50,15 @@ public:
     // Shows another tape from the start (a file dropped on the window).
     bool Load(const std::string& path, std::string* error);
 
+    // A shown tape run on or back to `tick` (within the tape) unseen, then
+    // its frame shown: back is the tape again from its start, as the world
+    // plays the same every time. Nothing while it is not shown.
+    void Seek(int64_t tick);
+    // A shown tape with a recording asked for: the player's first key takes
+    // over, at the tick shown. A recording that will not open (a directory,
+    // say) is told then, the tape plays on and Finish gives false.
+    bool CanTakeOver() const { return mode == SESSION_PLAY && !takeOverPath.empty(); }
+
     // What the user is to be told, on one line, else empty; asked after
     // every Tick: "this tape no longer plays the same from tick N" the first
     // time a checkpoint differs; where a stale part file was kept; a failed
@@ -75,10 +84,16 @@ private:
     CTapeRecorder recorder;
     std::unique_ptr<CTapeRunner> player;
     std::unique_ptr<CGame> tapeGame;  // the world a shown tape plays in
+    TAPE shown;                       // the tape it plays, for a seek back
+    std::string takeOverPath;         // --record beside --play
+    bool takeOverFailed = false;      // the recording it asked for would not open
     bool desyncSeen = false;
     bool failureShown = false;
     std::string message;
 
+    void Show();
+    void RunUnseen(int64_t count);
+    void TakeOver();
     void ShowFailure();
     void AddMessage(const std::string& line);
 };

@@ -2,15 +2,19 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <utility>
 
 #include "app/helptext.h"
 #include "app/pause.h"
+#include "core/control.h"
 #include "tape/pack_files.h"
 
 namespace {
 
 const char PROGRAM[] = "tavrona";
+constexpr int SLOWDOWNS[] = {1, 2, 4, 8};
+constexpr int TICKS_PER_SECOND = 1000 / TICK_MS;
 
 }  // namespace
 
@@ -88,7 +92,7 @@ bool CShellCore::ScaleOnCommandLine() const {
 bool CShellCore::Open(const std::string& desktopLanguage) {
     parts.Wire(&session->World());
     chinese = HelpInChinese(settings.language, desktopLanguage);
-    std::vector<HELPTEXT> help = HelpScreen(chinese, settings.bindings, host.helpOffers);
+    std::vector<HELPTEXT> help = HelpScreen(chinese, settings.bindings, HelpOffers());
     // The pack being played, on the first line's right, where the title
     // leaves room: the font is 8 pixels a character.
     if (pack && !help.empty()) {
@@ -102,7 +106,23 @@ bool CShellCore::Open(const std::string& desktopLanguage) {
     if (!opened) Warn("no sound device, playing silent");
     muted = settings.mute || Timed();
     ApplyVolume();
+    if (options.from > 0) {
+        session->Seek(options.from);
+        firstShown = true;
+        TakeMessages();
+    }
     return opened;
+}
+
+void CShellCore::FirstFrame() {
+    // A second draw of the frame --from showed would be one frame more than
+    // straight play draws, and the hero's blinking goes by frames.
+    if (!firstShown) parts.graphMan.Draw();
+}
+
+// The screen has no room for both the pad's line and the tape's keys.
+unsigned CShellCore::HelpOffers() const {
+    return host.helpOffers & ~(session->ShowsTape() ? OFFER_GAMEPAD : OFFER_TAPE_KEYS);
 }
 
 void CShellCore::ApplyVolume() const {
@@ -113,16 +133,25 @@ void CShellCore::Keys(int held) {
     if (!Paused() && held != session->SentKeys()) session->PlayerKeys(held);
 }
 
+void CShellCore::QuietDevice(bool quiet) {
+    if (quiet == deviceQuiet) return;
+    deviceQuiet = quiet;
+    host.setPaused(quiet);
+}
+
+// Paused already (after a step or a seek) with the notice gone, it comes back.
 void CShellCore::Pause() {
-    if (Paused()) return;
-    host.setPaused(true);
-    pause.Show(parts.graph, PauseText(chinese, settings.bindings, host.helpOffers));
+    if (pause.Shown()) return;
+    paused = true;
+    QuietDevice(true);
+    pause.Show(parts.graph, PauseText(chinese, settings.bindings, HelpOffers()));
 }
 
 void CShellCore::GoOn(int held) {
     if (!Paused()) return;
     pause.Hide(parts.graph);
-    host.setPaused(false);
+    paused = false;
+    QuietDevice(false);
     Keys(held);
 }
 
@@ -135,9 +164,52 @@ void CShellCore::PauseKey(int held) {
 }
 
 int CShellCore::EscapeKey() {
-    if (Paused()) return SHELL_QUIT;
+    if (pause.Shown()) return SHELL_QUIT;
     Pause();
     return SHELL_GO_ON;
+}
+
+void CShellCore::SlowKey() {
+    slow = (slow + 1) % static_cast<int>(std::size(SLOWDOWNS));
+    slowPhase = 0;
+    if (!Paused()) QuietDevice(false);
+}
+
+int CShellCore::Slowdown() const {
+    return SLOWDOWNS[slow];
+}
+
+void CShellCore::StepKey(int held) {
+    if (!Paused()) {
+        Pause();
+        return;
+    }
+    if (session->Done()) return;
+    // The notice's picture back first: the next frame is drawn over the last.
+    pause.Hide(parts.graph);
+    if (held != session->SentKeys()) session->PlayerKeys(held);
+    session->Tick(1);
+    TakeMessages();
+}
+
+void CShellCore::SeekKey(int seconds) {
+    if (!session->ShowsTape()) return;
+    pause.Hide(parts.graph);
+    session->Seek(session->Ticks() + int64_t{seconds} * TICKS_PER_SECOND);
+    slowPhase = 0;
+    TakeMessages();
+}
+
+void CShellCore::ActionKey(int action, int held) {
+    switch (action) {
+        case ACTION_PAUSE: PauseKey(held); break;
+        case ACTION_MUTE: MuteKey(); break;
+        case ACTION_SLOW: SlowKey(); break;
+        case ACTION_STEP: StepKey(held); break;
+        case ACTION_SEEK_BACK: SeekKey(-5); break;
+        case ACTION_SEEK_FORWARD: SeekKey(5); break;
+        default: break;
+    }
 }
 
 void CShellCore::MuteKey() {
@@ -153,7 +225,17 @@ void CShellCore::LoseFocus(int stillHeld) {
 
 void CShellCore::Tick(bool fast) {
     if (Idle()) return;
+    if (!Timed() && Slowdown() > 1) {
+        const bool due = slowPhase == 0;
+        slowPhase = (slowPhase + 1) % Slowdown();
+        QuietDevice(!due);
+        if (!due) return;
+    }
     session->Tick(fast && session->Mode() == SESSION_PLAY ? 4 : 1);
+    TakeMessages();
+}
+
+void CShellCore::TakeMessages() {
     const std::string message = session->TakeMessage();
     if (session->Desynced()) desynced = true;
     if (!message.empty()) Warn(message);

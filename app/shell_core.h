@@ -70,6 +70,9 @@ public:
     // heard not at all). False when the device did not open: the game
     // plays silent, and has said so.
     bool Open(const std::string& desktopLanguage);
+    // The first frame, as soon as the window is up: the help screen, or the
+    // shown tape at the tick --from asked for.
+    void FirstFrame();
 
     // The game's keys as the shell sees them held; none reach the game
     // while it is paused.
@@ -84,8 +87,26 @@ public:
     // still tell the release of (none, where a key let go elsewhere is
     // never told). Pauses when the settings ask for it.
     void LoseFocus(int stillHeld);
-    bool Paused() const { return pause.Shown(); }
+    bool Paused() const { return paused; }
     bool Muted() const { return muted; }
+
+    // The slow-motion key: full speed, then one game tick every 2, 4 and 8
+    // ticks of the clock, then full speed again. The sound device plays only
+    // through a clock tick that ran the game, so what is heard follows it.
+    void SlowKey();
+    // One game tick in every Slowdown() clock ticks.
+    int Slowdown() const;
+    // The step key: pauses; paused, one tick with the keys `held` now, and
+    // the game stays paused with its frame in view (Escape brings the notice
+    // back).
+    void StepKey(int held);
+    // A shown tape `seconds` on (or back, when negative), unseen till there;
+    // paused, it stays paused with the new frame in view.
+    void SeekKey(int seconds);
+    // Any of the shell's bound keys (pause, mute, slow motion, step, seek)
+    // pressed, with the game's keys `held`; the shells' own (fullscreen) and
+    // the game's do nothing here.
+    void ActionKey(int action, int held);
 
     // One tick of the clock (four when `fast` and a tape is shown); nothing
     // while paused or when the shown tape is over.
@@ -126,10 +147,18 @@ private:
     bool muteKeyed = false;  // the player pressed the mute key: then it is kept
     int gaveW = 0, gaveH = 0;
     bool desynced = false;
+    bool paused = false;
+    bool deviceQuiet = false;  // the device is paused: game paused or between slow ticks
+    int slow = 0;              // into the slowdowns 1, 2, 4, 8
+    int slowPhase = 0;         // clock ticks since the last game tick, in slow motion
+    bool firstShown = false;   // --from has shown its frame
     CPauseOverlay pause;
     std::unique_ptr<CSession> session;
 
     void ApplyVolume() const;
+    unsigned HelpOffers() const;
     void Pause();
     void GoOn(int held);
+    void QuietDevice(bool quiet);
+    void TakeMessages();
 };

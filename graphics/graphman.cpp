@@ -318,6 +318,7 @@ void CGraphMan::Draw() {
         }
     }
     marks.Mark(DrawNotice());
+    if (unseen) return;
     marks.Write(graph->rowChanged);
     graph->rowsMarked = true;
     graph->Refresh();

@@ -40,6 +40,10 @@ public:
     CGraph* graph = nullptr;
     CGame* game = nullptr;
     std::vector<HELPTEXT> helpText;  // empty: the built-in lines
+    // Frames are drawn into the back buffer but not shown: a tape run on
+    // unseen to a tick still draws each frame, as the hero's picture and the
+    // next frame's fill depend on the frames before.
+    bool unseen = false;
 
     void SetGraph(CGraph* graph);
     void SetGame(CGame* game);

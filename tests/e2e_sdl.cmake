@@ -30,3 +30,12 @@ if(TARGET tavrona)
         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/sdl_cases.sh $<TARGET_FILE:tavrona>)
     set_tests_properties(e2e_sdl_cases PROPERTIES LABELS e2e TIMEOUT 240)
 endif()
+
+# Slow motion, seeking, --from and taking over a shown tape, in the window.
+if(TARGET tavrona AND TARGET tavrona-replay)
+    add_test(NAME e2e_sdl_playback
+        COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/sdl_playback.sh
+            $<TARGET_FILE:tavrona> $<TARGET_FILE:tavrona-replay>
+            ${CMAKE_SOURCE_DIR}/tests/tapes/playthrough_power.tape)
+    set_tests_properties(e2e_sdl_playback PROPERTIES LABELS e2e TIMEOUT 120)
+endif()

@@ -12,10 +12,12 @@
 
 namespace {
 
-constexpr unsigned SDL_OFFERS =
-    OFFER_MUTE_KEYS | OFFER_FULLSCREEN_KEYS | OFFER_ALT_ENTER | OFFER_QUIT | OFFER_GAMEPAD;
-constexpr unsigned WIN32_OFFERS =
-    OFFER_MUTE_KEYS | OFFER_FULLSCREEN_KEYS | OFFER_ALT_ENTER | OFFER_QUIT;
+constexpr unsigned SDL_OFFERS = OFFER_MUTE_KEYS | OFFER_FULLSCREEN_KEYS | OFFER_ALT_ENTER |
+                                OFFER_QUIT | OFFER_GAMEPAD | OFFER_PRACTICE;
+// A tape shown: its keys in place of the pad's line.
+constexpr unsigned SDL_TAPE_OFFERS = (SDL_OFFERS & ~OFFER_GAMEPAD) | OFFER_TAPE_KEYS;
+constexpr unsigned WIN32_OFFERS = OFFER_MUTE_KEYS | OFFER_FULLSCREEN_KEYS | OFFER_ALT_ENTER |
+                                  OFFER_QUIT | OFFER_PRACTICE | OFFER_TAPE_KEYS;
 constexpr unsigned WEB_OFFERS = OFFER_ALT_ENTER | OFFER_GAMEPAD;
 constexpr int CELL_HEIGHT = 16;  // the font's line
 
@@ -128,7 +130,7 @@ std::vector<LAYOUTCASE> LayoutCases() {
 TEST(HelpScreen, EveryLineFitsTheScreenAndNamesTheBoundKeys) {
     for (const LAYOUTCASE& c : LayoutCases()) {
         for (bool chinese : {false, true}) {
-            for (unsigned offers : {SDL_OFFERS, WIN32_OFFERS, WEB_OFFERS}) {
+            for (unsigned offers : {SDL_OFFERS, SDL_TAPE_OFFERS, WIN32_OFFERS, WEB_OFFERS}) {
                 SCOPED_TRACE(std::string(c.name) + (chinese ? " zh" : " en") + " offers " +
                              std::to_string(offers));
                 const std::vector<HELPTEXT> lines = HelpScreen(chinese, c.bindings, offers);
@@ -151,7 +153,13 @@ TEST(HelpScreen, EveryLineFitsTheScreenAndNamesTheBoundKeys) {
                         // The page has no binding for these; the arrow keys
                         // as bound by default are named as one.
                         if (offers == WEB_OFFERS &&
-                            (action == ACTION_MUTE || action == ACTION_FULLSCREEN))
+                            (action == ACTION_MUTE || action == ACTION_FULLSCREEN ||
+                             action == ACTION_SLOW || action == ACTION_STEP))
+                            continue;
+                        // Named only while a tape is shown.
+                        if (!(offers & OFFER_TAPE_KEYS) &&
+                            (action == ACTION_FAST || action == ACTION_SEEK_BACK ||
+                             action == ACTION_SEEK_FORWARD))
                             continue;
                         if (action <= ACTION_RIGHT &&
                             c.bindings.keys[action] == DefaultBindings().keys[action])

@@ -3,6 +3,7 @@
 // timed tape's exit status, --help, and the window's first size.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,9 @@
 
 #include "app/shell_core.h"
 #include "core/keys.h"
+#include "graphics/graph.h"
+#include "tape/tape.h"
+#include "world/checksum.h"
 #include "world/game.h"
 #include "world/levelpack.h"
 
@@ -350,6 +354,248 @@ TEST(ShellCore, KeepsOnlyWhatThePlayerChanged) {
         EXPECT_EQ(read.windowH, c.keptH);
         EXPECT_EQ(read.mute, c.mute);
     }
+}
+
+// --- Playback and practice: none of it may change what a tape plays.
+
+// A short game recorded through the shell: a start, a walk, jumps.
+std::string RecordWalk(const std::string& config, const std::string& path) {
+    FAKESHELL shell;
+    EXPECT_EQ(shell.Start({"--record", path.c_str()}, config), -1) << shell.err;
+    shell.core.Open("en");
+    const std::vector<std::pair<int, int>> keys = {{KEY_START, 2},
+                                                   {0, 20},
+                                                   {KEY_RIGHT, 60},
+                                                   {KEY_RIGHT | KEY_JUMP, 8},
+                                                   {KEY_RIGHT, 50},
+                                                   {KEY_RIGHT | KEY_JUMP, 12},
+                                                   {KEY_RIGHT | KEY_FIRE, 90},
+                                                   {0, 60}};
+    for (const auto& k : keys) {
+        shell.core.Keys(k.first);
+        for (int i = 0; i < k.second; ++i)
+            shell.core.Tick(false);
+    }
+    EXPECT_EQ(shell.core.Finish(false, 0, 0), 0) << shell.err;
+    return path;
+}
+
+uint64_t FrameHash(CGraph& graph) {
+    uint64_t h = 1469598103934665603ull;
+    for (int y = 0; y < VIEW_HEIGHT; ++y)
+        for (int x = 0; x < VIEW_WIDTH; ++x)
+            h = (h ^ graph.GetLines()[y][x]) * 1099511628211ull;
+    return h;
+}
+
+// The state and the picture after every tick of a tape played straight.
+struct PLAYED {
+    std::vector<uint64_t> state, frame;  // [0] before the first tick
+};
+
+void Note(FAKESHELL& shell, PLAYED* p) {
+    const size_t at = static_cast<size_t>(shell.core.Session().Ticks());
+    p->state.resize(std::max(p->state.size(), at + 1));
+    p->frame.resize(std::max(p->frame.size(), at + 1));
+    p->state[at] = StateChecksum(shell.core.Session().World());
+    p->frame[at] = FrameHash(shell.core.parts.graph);
+}
+
+PLAYED PlayStraight(const std::string& config, const std::string& tape) {
+    FAKESHELL shell;
+    EXPECT_EQ(shell.Start({"--play", tape.c_str()}, config), -1) << shell.err;
+    shell.core.Open("en");
+    shell.core.FirstFrame();
+    PLAYED p;
+    Note(shell, &p);
+    while (!shell.core.Session().Done()) {
+        shell.core.Tick(false);
+        Note(shell, &p);
+    }
+    return p;
+}
+
+// Every tick's state and frame as straight play has them, and the clock
+// ticks the game took at each speed.
+TEST(ShellCore, SlowMotionPausesAndStepsPlayAsStraight) {
+    const std::string config = TempPath("cfg");
+    const std::string tape = RecordWalk(config, TempPath("walk.tape"));
+    const PLAYED straight = PlayStraight(config, tape);
+    ASSERT_EQ(straight.state.size(), 303u);
+
+    FAKESHELL shell;
+    ASSERT_EQ(shell.Start({"--play", tape.c_str()}, config), -1) << shell.err;
+    shell.core.Open("en");
+    shell.core.FirstFrame();
+    auto check = [&] {
+        const size_t at = static_cast<size_t>(shell.core.Session().Ticks());
+        ASSERT_LT(at, straight.state.size());
+        EXPECT_EQ(StateChecksum(shell.core.Session().World()), straight.state[at]) << "tick " << at;
+        EXPECT_EQ(FrameHash(shell.core.parts.graph), straight.frame[at]) << "tick " << at;
+    };
+    const struct {
+        int slowdown;
+        int clockTicks;
+    } speeds[] = {{2, 16}, {4, 16}, {8, 32}, {1, 10}};
+    for (const auto& s : speeds) {
+        shell.core.SlowKey();
+        ASSERT_EQ(shell.core.Slowdown(), s.slowdown);
+        const int64_t before = shell.core.Session().Ticks();
+        for (int i = 0; i < s.clockTicks; ++i) {
+            const int64_t ticked = shell.core.Session().Ticks();
+            shell.core.Tick(false);
+            check();
+            // Heard only through a clock tick that ran the game.
+            const bool ran = shell.core.Session().Ticks() != ticked;
+            EXPECT_EQ(!shell.pauses.empty() && shell.pauses.back(), !ran) << "clock tick " << i;
+        }
+        EXPECT_EQ(shell.core.Session().Ticks() - before, s.clockTicks / s.slowdown);
+    }
+
+    // Step pauses first, then a tick a press; the frame is in view, no notice.
+    shell.core.StepKey(0);
+    EXPECT_TRUE(shell.core.Paused());
+    for (int i = 0; i < 25; ++i) {
+        const int64_t before = shell.core.Session().Ticks();
+        shell.core.StepKey(0);
+        EXPECT_EQ(shell.core.Session().Ticks(), before + 1);
+        check();
+    }
+    EXPECT_TRUE(shell.core.Paused());
+    // Escape brings the notice back rather than quitting at once.
+    EXPECT_EQ(shell.core.EscapeKey(), SHELL_GO_ON);
+    shell.core.PauseKey(0);
+    while (!shell.core.Session().Done()) {
+        shell.core.Tick(true);
+        check();
+    }
+    EXPECT_EQ(shell.core.Finish(false, 0, 0), 0) << shell.err;
+}
+
+TEST(ShellCore, SeekingLandsOnTheTickWithItsState) {
+    const std::string config = TempPath("cfg");
+    const std::string tape = RecordWalk(config, TempPath("walk.tape"));
+    const PLAYED straight = PlayStraight(config, tape);
+    const int64_t last = static_cast<int64_t>(straight.state.size()) - 1;
+
+    struct CASE {
+        const char* name;
+        int64_t from;       // --from, or -1
+        int64_t tickFirst;  // clock ticks before the seek
+        int seconds;        // then seeks by this
+        int64_t want;
+    };
+    for (const CASE& c :
+         {CASE{"on", -1, 10, 5, 110}, CASE{"back", -1, 130, -5, 30},
+          CASE{"back past the start", -1, 40, -5, 0}, CASE{"on past the end", -1, 250, 5, last},
+          CASE{"from, then back", 250, 0, -5, 150}, CASE{"from past the end", 5000, 0, 0, last}}) {
+        SCOPED_TRACE(c.name);
+        FAKESHELL shell;
+        std::vector<const char*> args = {"--play", tape.c_str()};
+        const std::string from = std::to_string(c.from);
+        if (c.from >= 0) args.insert(args.end(), {"--from", from.c_str()});
+        ASSERT_EQ(shell.Start(args, config), -1) << shell.err;
+        shell.core.Open("en");
+        shell.core.FirstFrame();
+        if (c.from >= 0) {
+            EXPECT_EQ(shell.core.Session().Ticks(), std::min(c.from, last));
+        }
+        for (int64_t i = 0; i < c.tickFirst; ++i)
+            shell.core.Tick(false);
+        if (c.seconds != 0) shell.core.SeekKey(c.seconds);
+        ASSERT_EQ(shell.core.Session().Ticks(), c.want);
+        EXPECT_EQ(StateChecksum(shell.core.Session().World()), straight.state[c.want]);
+        EXPECT_EQ(FrameHash(shell.core.parts.graph), straight.frame[c.want]);
+        // And it plays on from there as straight play does.
+        for (int i = 0; i < 20 && !shell.core.Session().Done(); ++i)
+            shell.core.Tick(false);
+        const size_t at = static_cast<size_t>(shell.core.Session().Ticks());
+        EXPECT_EQ(StateChecksum(shell.core.Session().World()), straight.state[at]);
+        EXPECT_EQ(FrameHash(shell.core.parts.graph), straight.frame[at]);
+        EXPECT_EQ(shell.core.Finish(false, 0, 0), 0) << shell.err;
+    }
+}
+
+// The keys held through each tick.
+std::vector<int> KeysByTick(const std::string& path) {
+    TAPE tape;
+    std::string error;
+    EXPECT_TRUE(ReadTapeFile(path, &tape, nullptr, &error)) << error;
+    std::vector<int> keys;
+    for (const TAPESTEP& s : tape.steps)
+        keys.insert(keys.end(), static_cast<size_t>(s.count), s.keys);
+    return keys;
+}
+
+TEST(ShellCore, TakingOverKeepsThePrefixAndVerifiesFromTickZero) {
+    const std::string config = TempPath("cfg");
+    const std::string tape = RecordWalk(config, TempPath("walk.tape"));
+    const std::string taken = TempPath("taken.tape");
+    {
+        FAKESHELL shell;
+        ASSERT_EQ(shell.Start({"--play", tape.c_str(), "--record", taken.c_str()}, config), -1)
+            << shell.err;
+        shell.core.Open("en");
+        shell.core.SeekKey(5);  // seeking first: the prefix is still the tape's own
+        for (int i = 0; i < 40; ++i)
+            shell.core.Tick(false);
+        shell.core.SeekKey(-1);
+        ASSERT_EQ(shell.core.Session().Ticks(), 120);
+        EXPECT_FALSE(std::ifstream(taken + ".part").good()) << "a tape only watched leaves a file";
+        shell.core.Keys(KEY_LEFT);
+        EXPECT_EQ(shell.core.Session().Mode(), SESSION_RECORD);
+        for (int i = 0; i < 30; ++i)
+            shell.core.Tick(false);
+        shell.core.Keys(0);
+        for (int i = 0; i < 10; ++i)
+            shell.core.Tick(false);
+        EXPECT_EQ(shell.core.Finish(false, 0, 0), 0) << shell.err;
+    }
+    const std::vector<int> old = KeysByTick(tape), now = KeysByTick(taken);
+    ASSERT_EQ(now.size(), 160u);
+    EXPECT_EQ(std::vector<int>(now.begin(), now.begin() + 120),
+              std::vector<int>(old.begin(), old.begin() + 120));
+    EXPECT_EQ(std::vector<int>(now.begin() + 120, now.begin() + 150),
+              std::vector<int>(30, KEY_LEFT));
+
+    // It verifies from tick 0: every checkpoint and its end line.
+    FAKESHELL timed;
+    ASSERT_EQ(timed.Start({"--timedemo", taken.c_str()}, config), -1) << timed.err;
+    timed.core.Open("en");
+    timed.core.RunTimed([] { return true; }, [] { return 0.0; });
+    EXPECT_EQ(timed.err.find("no longer plays the same"), std::string::npos) << timed.err;
+    EXPECT_EQ(timed.core.Finish(false, 0, 0), 0) << timed.err;
+}
+
+// A recording that cannot open is told when the key comes; the tape plays on
+// and the exit status is 1. The directory is left as it was.
+TEST(ShellCore, TakingOverIntoWhatIsNoFileIsToldAndTheTapeGoesOn) {
+    const std::string config = TempPath("cfg");
+    const std::string tape = RecordWalk(config, TempPath("walk.tape"));
+    const std::string folder = TempPath("folder");
+    std::filesystem::create_directory(folder);
+    FAKESHELL shell;
+    ASSERT_EQ(shell.Start({"--play", tape.c_str(), "--record", folder.c_str()}, config), -1)
+        << shell.err;
+    shell.core.Open("en");
+    for (int i = 0; i < 30; ++i)
+        shell.core.Tick(false);
+    shell.core.Keys(KEY_LEFT);
+    shell.core.Tick(false);
+    EXPECT_EQ(shell.core.Session().Mode(), SESSION_PLAY);
+    EXPECT_EQ(shell.core.Session().Ticks(), 31) << "the tape stopped";
+    EXPECT_NE(
+        shell.err.find("cannot record to " + folder + ": it is a directory; the tape goes on"),
+        std::string::npos)
+        << shell.err;
+    shell.core.Keys(0);
+    shell.core.Keys(KEY_RIGHT);  // told once
+    shell.core.Tick(false);
+    EXPECT_EQ(shell.err.find("cannot record", shell.err.find("cannot record") + 1),
+              std::string::npos)
+        << shell.err;
+    EXPECT_EQ(shell.core.Finish(false, 0, 0), 1);
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
 
 }  // namespace
