@@ -19,6 +19,7 @@
 #include "graphics/sprites.h"
 #include "sound/device.h"
 #include "sound/resources.h"
+#include "tape/pack_files.h"
 
 namespace {
 
@@ -30,7 +31,8 @@ void Say(bool error, const std::string& text) {
 constexpr unsigned SDL_HELP = OFFER_MUTE_KEYS | OFFER_FULLSCREEN_KEYS | OFFER_ALT_ENTER |
                               OFFER_QUIT | OFFER_GAMEPAD | OFFER_PRACTICE | OFFER_TAPE_KEYS;
 
-CShellCore core({SHELL_SDL, Say, SoundSetVolume, SoundSetPaused, SDL_HELP});
+CShellCore core({SHELL_SDL, Say, SoundSetVolume, SoundSetPaused, SDL_HELP,
+                 XdgLevelsFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"))});
 CGraph& graph = core.parts.graph;
 
 const char WINDOW_TITLE[] = "Tavrona";

@@ -159,8 +159,8 @@ bool paused = false;
 int sentMask = 0;  // the mask the controller last had
 long ticks = 0;
 
-// The session as a format-1 tape, for the page's "Download tape" button: the
-// lines the recorder writes, kept here, as a page has no files to write.
+// The session as a format-1 tape (the page plays the built-in levels), for the page's "Download
+// tape" button: the lines the recorder writes, kept here, as a page has no files to write.
 CTapeWriter session;
 
 // Every tick the page runs, the tape page's and the bench's too, so that the
@@ -558,6 +558,13 @@ TAVRONA_EXPORT(tav_tape_load) int TavTapeLoad(int withTrace, int withSound) {
     tapeError.clear();
     std::istringstream in(std::string(inbox.data(), inbox.empty() ? 0 : inboxSize));
     if (!ReadTape(in, &tape.read, &tapeError, tape.name)) return 0;
+    // The page plays the built-in levels only: a tape of another pack would
+    // play its keys on the wrong levels.
+    std::string why;
+    if (!TapeFitsPack(tape.read, *game.pack, &why)) {
+        tapeError = tape.name + ": " + why;
+        return 0;
+    }
     tape.facts = std::make_unique<CTapeFacts>(game);
     tape.runner =
         std::make_unique<CTapeRunner>(tape.read, game, CTapeRunner::ToControl(control), [] {

@@ -60,11 +60,16 @@ void Say(bool error, const std::string& text) {
 // library, which is linked after this file; the mingw start-up code runs the
 // constructors of later objects first, so that buffer is built before the
 // core and freed after it.
+std::string LevelsFolder() {
+    const char* appData = std::getenv("APPDATA");
+    if (appData == nullptr || appData[0] == '\0') return std::string();
+    return std::string(appData) + "\\Tavrona\\levels";
+}
 // What this shell's help names: no gamepad here.
 constexpr unsigned WIN32_HELP = OFFER_MUTE_KEYS | OFFER_FULLSCREEN_KEYS | OFFER_ALT_ENTER |
                                 OFFER_QUIT | OFFER_PRACTICE | OFFER_TAPE_KEYS;
 
-CShellCore core({SHELL_WIN32, Say, SoundSetVolume, SoundSetPaused, WIN32_HELP});
+CShellCore core({SHELL_WIN32, Say, SoundSetVolume, SoundSetPaused, WIN32_HELP, LevelsFolder()});
 
 // What the window procedure keeps between messages.
 struct SHELLSTATE {

@@ -27,6 +27,9 @@ const std::vector<OPTIONDEF>& OptionDefs() {
         {"--from", nullptr, nullptr, "TICK", "with --play: start the tape shown at tick TICK"},
         {"--timedemo", nullptr, nullptr, "FILE",
          "play the tape FILE as fast as it goes, then print the speed"},
+        {"--levels", nullptr, nullptr, "FILE|NAME",
+         "play the level pack FILE, or NAME from the levels folder"},
+        {"--list-levels", nullptr, nullptr, nullptr, "list the level packs and exit"},
     };
     return defs;
 }
@@ -159,6 +162,11 @@ int ParseCommandLine(int argc, const char* const* argv, const std::string& confi
         *out = std::string(PROGRAM) + " " + TAVRONA_VERSION + "\n";
         return 0;
     }
+    // The shell core knows the levels folder; it lists them.
+    if (named("--list-levels")->count() > 0) {
+        options->listLevels = true;
+        return -1;
+    }
 
     SETTINGS scratch = DefaultSettings();
     // A flag may say true or false itself: --fullscreen=false. Its n-th
@@ -201,6 +209,7 @@ int ParseCommandLine(int argc, const char* const* argv, const std::string& confi
         if (name == "--record") options->record = v;
         if (name == "--play") options->play = v;
         if (name == "--timedemo") options->timedemo = v;
+        if (name == "--levels") options->levels = v;
         if (name == "--from" && named("--from")->count() > 0) {
             char* end = nullptr;
             errno = 0;

@@ -33,7 +33,9 @@ struct OPTIONS {
     std::string record;    // the tape to write, or empty
     std::string play;      // the tape to show, or empty
     std::string timedemo;  // the tape to time, or empty
-    int64_t from = 0;      // the tick a shown tape starts at, run to unseen
+    std::string levels;    // --levels: a pack's file or name, or empty
+    bool listLevels = false;
+    int64_t from = 0;  // the tick a shown tape starts at, run to unseen
     // Settings given on the command line, in their order there; each value
     // has been checked already.
     std::vector<std::pair<std::string, std::string>> settings;

@@ -28,7 +28,7 @@ bool CSession::Start(const OPTIONS& options, std::string* error) {
         // watched leaves no file behind.
         takeOverPath = options.record;
     } else if (!options.record.empty()) {
-        if (!recorder.Open(options.record, error)) return false;
+        if (!recorder.Open(options.record, error, liveGame.pack)) return false;
         mode = SESSION_RECORD;
         message = recorder.TakeNote();
         return true;
@@ -42,6 +42,11 @@ bool CSession::Start(const OPTIONS& options, std::string* error) {
 bool CSession::Load(const std::string& path, std::string* error) {
     TAPE tape;
     if (!ReadTapeFile(path, &tape, nullptr, error)) return false;
+    std::string why;
+    if (!TapeFitsPack(tape, *liveGame.pack, &why)) {
+        *error = TapeName(path) + ": " + why;
+        return false;
+    }
     shown = std::move(tape);
     Show();
     return true;
@@ -57,6 +62,7 @@ void CSession::Show() {
     blinkCounter = 0;
     blinkStep = 0;
     tapeGame = std::make_unique<CGame>();
+    tapeGame->pack = liveGame.pack;
     tapeGame->SetSoundMan(&soundMan);
     graphMan.SetGame(tapeGame.get());
     control.SetGame(tapeGame.get());
@@ -100,7 +106,7 @@ void CSession::Seek(int64_t tick) {
 void CSession::TakeOver() {
     const int64_t at = ticks;
     std::string error;
-    if (!recorder.Open(takeOverPath, &error)) {
+    if (!recorder.Open(takeOverPath, &error, liveGame.pack)) {
         // Said once, over the picture too; the tape plays on, and the exit
         // status tells of the recording that never was.
         takeOverPath.clear();

@@ -8,6 +8,7 @@
 #include "app/helptext.h"
 #include "app/pause.h"
 #include "core/control.h"
+#include "tape/pack_files.h"
 
 namespace {
 
@@ -52,6 +53,20 @@ int CShellCore::Start(int argc, const char* const* argv, const std::string& usua
         if (!err.empty()) host.say(true, err);
         return parsed;
     }
+    if (options.listLevels) {
+        for (const std::string& line : ListPacks(host.levelsFolder))
+            host.say(false, line + "\n");
+        return 0;
+    }
+    if (!options.levels.empty()) {
+        std::vector<std::string> messages;
+        const bool found = FindPack(options.levels, host.levelsFolder, &pack, &messages);
+        // "FILE:LINE:COL: reason" stands alone, as editors read it.
+        for (const std::string& m : messages)
+            host.say(true, m + "\n");
+        if (!found) return 2;
+        if (pack) parts.game.pack = pack.get();
+    }
     configPath = !options.config.empty() ? options.config : usualPath;
     std::vector<std::string> notes;
     const bool read =
@@ -77,7 +92,16 @@ bool CShellCore::ScaleOnCommandLine() const {
 bool CShellCore::Open(const std::string& desktopLanguage) {
     parts.Wire(&session->World());
     chinese = HelpInChinese(settings.language, desktopLanguage);
-    parts.graphMan.SetHelpText(HelpScreen(chinese, settings.bindings, HelpOffers()));
+    std::vector<HELPTEXT> help = HelpScreen(chinese, settings.bindings, HelpOffers());
+    // The pack being played, on the first line's right, where the title
+    // leaves room: the font is 8 pixels a character.
+    if (pack && !help.empty()) {
+        std::string name = pack->name;
+        if (name.size() > 14) name = name.substr(0, 12) + "..";
+        const std::string line = "Levels: " + name;
+        help.push_back({HELP_RIGHT_EDGE - 8 * static_cast<int>(line.size()), help[0].y, line});
+    }
+    parts.graphMan.SetHelpText(std::move(help));
     const bool opened = parts.sound.Open();
     if (!opened) Warn("no sound device, playing silent");
     muted = settings.mute || Timed();

@@ -17,6 +17,7 @@
 #include "app/session.h"
 #include "app/settings.h"
 #include "core/wire.h"
+#include "world/levelpack.h"
 
 // What the core needs of the platform, apart from the singletons.
 struct SHELLHOST {
@@ -28,6 +29,8 @@ struct SHELLHOST {
     std::function<void(bool paused)> setPaused;
     // The OFFER_ bits (app/helptext.h): the controls its help screen names.
     unsigned helpOffers = 0;
+    // Where --levels finds a pack by its name; empty when none is known.
+    std::string levelsFolder;
 };
 
 // The client area a window opens with, given the largest client area the
@@ -135,6 +138,7 @@ private:
     SHELLHOST host;
     bool chinese = false;  // the help's language, which the pause notice keeps
     OPTIONS options;
+    std::unique_ptr<LEVELPACK> pack;  // null: the built-in levels
     SETTINGS settings;
     SETTINGS fromFile;  // as the file gave them: what KeepSettings compares with
     std::string configPath;

@@ -96,6 +96,10 @@ bool CObject::PoolSlotFree(int index) {
     return index >= 0 && index < SLOT_COUNT && !slotUsed[index];
 }
 
+bool CObject::FromPool(const void* p) {
+    return InPool(p);
+}
+
 CObject::CObject(CGame* game, int kind, int x, int y, int width, int height, int layer)
     : kind(kind),
       state(STATE_ALIVE),

@@ -86,6 +86,9 @@ public:
     // The slot o lives in, or -1 when it came from the heap.
     static int PoolSlot(const CObject* o);
     static bool PoolSlotFree(int index);
+    // Whether p is a pool slot: the soak checks that no object ever fell
+    // back to the heap.
+    static bool FromPool(const void* p);
 };
 
 // The fall shared by the hero, its bullet, the walker, the shelled enemies and brick debris:

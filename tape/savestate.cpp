@@ -44,7 +44,8 @@ bool WholeAfter(const std::string& line, const std::string& prefix, int64_t max,
 
 std::string TapePrefix(const TAPE& tape, int64_t tick, const std::vector<TAPECHECK>& checks,
                        uint64_t state) {
-    std::string text = TapeHeader();
+    // The way here is played on the tape's own pack.
+    std::string text = TapeHeaderLike(tape);
     size_t next = 0;
     int64_t ran = 0;
     auto checksBefore = [&](int64_t limit) {

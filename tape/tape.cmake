@@ -22,3 +22,6 @@ endif()
 add_library(tavrona_tape_recorder STATIC tape/tape_recorder.cpp tape/savestate_file.cpp
     ${TAVRONA_NEW_FILE})
 target_link_libraries(tavrona_tape_recorder PUBLIC tavrona_tape)
+# Level packs read from files and found in the levels folder.
+add_library(tavrona_pack_files STATIC tape/pack_files.cpp)
+target_link_libraries(tavrona_pack_files PUBLIC tavrona_core)

@@ -9,6 +9,7 @@
 #include "objects/bimlo.h"
 #include "world/checksum.h"
 #include "world/game.h"
+#include "world/levelpack.h"
 
 namespace {
 
@@ -173,10 +174,11 @@ private:
         int64_t version = 0;
         if (w.size() != 2 || !ParseWhole(w[1], 1000000, &version))
             return Fail("expected \"#! tavrona-tape 1\"");
-        if (version != 1)
+        if (version < 1 || version > TAPE_NEWEST_FORMAT)
             return Fail("tape format " + std::to_string(version) +
-                        " is not known here (this reader reads format 1)");
-        tape->version = 1;
+                        " is not known here (this reader reads formats 1 to " +
+                        std::to_string(TAPE_NEWEST_FORMAT) + ")");
+        tape->version = static_cast<int>(version);
         return true;
     }
 
@@ -203,7 +205,9 @@ private:
     }
 
     bool Structured(const std::vector<std::string>& w) {
-        if (w.empty()) return Fail("\"#!\" without a word (known: tavrona-tape, game, at, end)");
+        if (w.empty())
+            return Fail(
+                "\"#!\" without a word (known: tavrona-tape, game, levels, assisted, at, end)");
         if (tape->hasEnd) return Fail("a \"#!\" line after the end line");
         if (w[0] == "game") {
             if (w.size() != 2) return Fail("expected \"#! game VERSION\"");
@@ -214,10 +218,41 @@ private:
             tape->game = w[1];
             return true;
         }
+        if (w[0] == "levels" || w[0] == "assisted") {
+            if (tape->version < 2)
+                return Fail("\"#! " + w[0] + "\" belongs to tape format 2; this tape says format " +
+                            std::to_string(tape->version));
+            if (!tape->steps.empty() || !tape->checks.empty())
+                return Fail("\"#! " + w[0] + "\" goes before the first step");
+            return w[0] == "levels" ? Levels(w) : Assisted(w);
+        }
         if (w[0] == "at") return Check(w);
         if (w[0] == "end") return End(w);
         return Fail("unknown \"#!\" line " + QuoteWord(w[0]) +
-                    " (known: tavrona-tape, game, at, end)");
+                    " (known: tavrona-tape, game, levels, assisted, at, end)");
+    }
+
+    bool Levels(const std::vector<std::string>& w) {
+        std::string hash;
+        if (w.size() != 3 || !IsPackName(w[1]) || !Field(w[2], "sha256", &hash) ||
+            hash.size() != 64 || hash.find_first_not_of("0123456789abcdef") != std::string::npos)
+            return Fail("expected \"#! levels NAME sha256=H\" (H: 64 lower-case hex digits)");
+        if (!tape->levels.empty()) return Fail("a second \"#! levels\" line");
+        tape->levels = w[1];
+        tape->levelsSha256 = hash;
+        return true;
+    }
+
+    bool Assisted(const std::vector<std::string>& w) {
+        std::string count;
+        int64_t n = 0;
+        if (w.size() != 2 || !Field(w[1], "rerecords", &count) ||
+            !ParseWhole(count, TAPE_MAX_TICKS, &n))
+            return Fail("expected \"#! assisted rerecords=N\"");
+        if (tape->assisted) return Fail("a second \"#! assisted\" line");
+        tape->assisted = true;
+        tape->rerecords = n;
+        return true;
     }
 
     bool Check(const std::vector<std::string>& w) {
@@ -412,8 +447,33 @@ std::string EndLine(const CGame& game, int64_t ticks) {
            " hero=" + HeroText(game);
 }
 
-std::string TapeHeader() {
-    return "#! tavrona-tape 1\n#! game " TAVRONA_VERSION "\n";
+std::string TapeHeader(const LEVELPACK* pack, int64_t rerecords) {
+    const bool builtIn = pack == nullptr || IsBuiltInPack(*pack);
+    if (builtIn && rerecords < 0) return "#! tavrona-tape 1\n#! game " TAVRONA_VERSION "\n";
+    std::string text = "#! tavrona-tape 2\n#! game " TAVRONA_VERSION "\n";
+    if (!builtIn) text += "#! levels " + pack->name + " sha256=" + pack->sha256 + "\n";
+    if (rerecords >= 0) text += "#! assisted rerecords=" + std::to_string(rerecords) + "\n";
+    return text;
+}
+
+std::string TapeHeaderLike(const TAPE& tape) {
+    LEVELPACK named;
+    named.name = tape.levels;
+    named.sha256 = tape.levelsSha256;
+    return TapeHeader(tape.levels.empty() ? nullptr : &named, tape.assisted ? tape.rerecords : -1);
+}
+
+bool TapeFitsPack(const TAPE& tape, const LEVELPACK& pack, std::string* why) {
+    const bool builtIn = IsBuiltInPack(pack);
+    const std::string want = tape.levels.empty() ? BuiltInPack().sha256 : tape.levelsSha256;
+    if (want == pack.sha256) return true;
+    const std::string made =
+        tape.levels.empty() ? "the built-in levels"
+                            : "level pack " + tape.levels + " (sha256=" + tape.levelsSha256 + ")";
+    const std::string given = builtIn ? "the built-in levels"
+                                      : "level pack " + pack.name + " (sha256=" + pack.sha256 + ")";
+    *why = "the tape was played on " + made + ", not on " + given;
+    return false;
 }
 
 std::string CheckLine(const CGame& game, int64_t ticks) {

@@ -2,7 +2,8 @@
 // KEYS being "-" or letters of U D L R W Q E. Blank lines and # comments are
 // ignored. A tape whose first line is "#! tavrona-tape 1" (format 1) also
 // carries the game's version, state checkpoints and an end line on "#!"
-// lines; docs/tapes.md has the grammar.
+// lines; format 2 adds the level pack it was played on and, for a tape
+// made with rewinds, their count. docs/tapes.md has the grammar.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <vector>
 
 class CGame;
+struct LEVELPACK;
 
 // A line's COUNT, and a tape's ticks in all, beyond this is surely a typo.
 constexpr int64_t TAPE_MAX_TICKS = 100000000;
@@ -48,8 +50,14 @@ struct TAPEEND {
 };
 
 struct TAPE {
-    int version = 0;   // 0: no "#! tavrona-tape" header, 1: format 1
+    int version = 0;   // 0: no "#! tavrona-tape" header, else its format
     std::string game;  // "#! game VERSION", empty when absent
+    // "#! levels NAME sha256=H": the pack it was played on; both empty for
+    // the built-in pack.
+    std::string levels, levelsSha256;
+    // "#! assisted rerecords=N": made with rewinds, N of them.
+    bool assisted = false;
+    int64_t rerecords = 0;
     std::vector<TAPESTEP> steps;
     std::vector<TAPECHECK> checks;
     bool hasEnd = false;
@@ -105,8 +113,17 @@ std::string QuoteWord(const std::string& word);
 std::string HeroText(const CGame& game);
 // "end ticks=N level=L hero=...": the trace's last line.
 std::string EndLine(const CGame& game, int64_t ticks);
-// "#! tavrona-tape 1\n#! game VERSION\n": the first two lines of a format-1 tape.
-std::string TapeHeader();
+// The newest tape format this reader reads.
+constexpr int TAPE_NEWEST_FORMAT = 2;
+// A tape's first lines: "#! tavrona-tape 1" and "#! game VERSION" for the
+// built-in pack (or none given); format 2, with "#! levels NAME sha256=H",
+// for another pack, and with "#! assisted rerecords=N" when `rerecords` is
+// not negative.
+std::string TapeHeader(const LEVELPACK* pack = nullptr, int64_t rerecords = -1);
+// The header for a new tape of the same pack and rewinds as `tape`.
+std::string TapeHeaderLike(const TAPE& tape);
+// Whether the tape was made on `pack`; if not, `why` names both packs.
+bool TapeFitsPack(const TAPE& tape, const LEVELPACK& pack, std::string* why);
 // "#! at tick=N state=H" and "#! end ... state=H" for the game as it is now.
 std::string CheckLine(const CGame& game, int64_t ticks);
 std::string TapeEndLine(const CGame& game, int64_t ticks);

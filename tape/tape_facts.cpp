@@ -6,6 +6,7 @@
 #include "tape/tape_runner.h"
 #include "world/checksum.h"
 #include "world/game.h"
+#include "world/levelpack.h"
 #include "world/levels.h"
 
 void CTapeFacts::AfterTick(int64_t ticks) {
@@ -19,7 +20,7 @@ void CTapeFacts::AfterTick(int64_t ticks) {
         last.left = ticks;
         last.how = game.levelIndex != level ? TAPELEVEL::FINISHED : TAPELEVEL::DIED;
         if (!now) {
-            if (game.levelIndex >= levelCount)
+            if (game.levelIndex >= static_cast<int32_t>(game.pack->maps.size()))
                 ++wins;
             else
                 ++deaths;
@@ -96,9 +97,14 @@ std::string FactsText(const std::string& name, const TAPE& tape, const CTapeFact
          ", deaths " + std::to_string(facts.deaths) + "\n";
     t += "checkpoints: " + std::to_string(InTape(tape)) + " in the tape, " +
          std::to_string(runner.Checked()) + " compared\n";
-    // Format 1 keeps neither; a later format's fields go here.
-    t += "assisted: not kept in format " + std::to_string(tape.version) + "\n";
-    t += "rerecords: not kept in format " + std::to_string(tape.version) + "\n";
+    // Format 2 says whether rewinds made the tape; format 1 keeps neither.
+    if (tape.version >= 2) {
+        t += std::string("assisted: ") + (tape.assisted ? "yes" : "no") + "\n";
+        t += "rerecords: " + (tape.assisted ? std::to_string(tape.rerecords) : "none") + "\n";
+    } else {
+        t += "assisted: not kept in format " + std::to_string(tape.version) + "\n";
+        t += "rerecords: not kept in format " + std::to_string(tape.version) + "\n";
+    }
     if (runner.Mismatched()) {
         t += "verifies: no, desync at tick " + std::to_string(runner.MismatchTick()) +
              ": tape has " + StateHex(runner.Want()) + ", game gives " + StateHex(runner.Got()) +
@@ -133,7 +139,12 @@ std::string FactsJson(const std::string& name, const TAPE& tape, const CTapeFact
     j += ",\"deaths\":" + std::to_string(facts.deaths);
     j += ",\"checkpoints\":" + std::to_string(InTape(tape));
     j += ",\"compared\":" + std::to_string(runner.Checked());
-    j += ",\"assisted\":null,\"rerecords\":null";
+    if (tape.version >= 2) {
+        j += std::string(",\"assisted\":") + (tape.assisted ? "true" : "false");
+        j += ",\"rerecords\":" + (tape.assisted ? std::to_string(tape.rerecords) : "null");
+    } else {
+        j += ",\"assisted\":null,\"rerecords\":null";
+    }
     j += ",\"verifies\":\"" + std::string(Verdict(runner)) + "\"";
     if (runner.Mismatched()) {
         j += ",\"desync\":{\"tick\":" + std::to_string(runner.MismatchTick()) + ",\"tape\":\"" +

@@ -40,7 +40,7 @@ CTapeRecorder::~CTapeRecorder() {
     if (file != nullptr) std::fclose(file);
 }
 
-bool CTapeRecorder::Open(const std::string& to, std::string* error) {
+bool CTapeRecorder::Open(const std::string& to, std::string* error, const LEVELPACK* pack) {
     std::error_code ec;
     path = to;
     fs::file_status st = fs::symlink_status(to, ec);
@@ -72,6 +72,7 @@ bool CTapeRecorder::Open(const std::string& to, std::string* error) {
     }
     if (!taken.empty())
         note = taken + " is left from an earlier recording and kept; this one goes to " + part;
+    lines = CTapeWriter(pack);
     Write(lines.Take());
     Flush();
     if (failed) {

@@ -14,6 +14,7 @@
 #include "tape/tape_writer.h"
 
 class CGame;
+struct LEVELPACK;
 
 constexpr int64_t TAPE_FLUSH_EVERY = 20;  // one second of play
 
@@ -27,9 +28,9 @@ public:
 
     // PATH must be a regular file or not be there yet; a link is followed
     // and stays a link. Creates the part file, PATH.part or, when that name
-    // is taken, the first free PATH.N.part, and writes "#! tavrona-tape 1"
-    // and "#! game VERSION". False + error naming the file when it cannot.
-    bool Open(const std::string& path, std::string* error);
+    // is taken, the first free PATH.N.part, and writes the header for the
+    // pack played (TapeHeader). False + error naming the file when it cannot.
+    bool Open(const std::string& path, std::string* error, const LEVELPACK* pack = nullptr);
     // Every key message the controller receives, before it gets it.
     void Keys(const CGame& game, int mask);
     // After every tick.

@@ -71,7 +71,8 @@ bool StampTape(const TAPE& tape, const CTapeText& text, const CGame& game,
             s.head + std::to_string(count) + s.middle + s.keys + (withRest ? s.rest : "") + "\n";
         ++stepCount;
     };
-    *out = TapeHeader();
+    // The pack it is stamped on, and an assisted tape stays one.
+    *out = TapeHeader(game.pack, tape.assisted ? tape.rerecords : -1);
     size_t step = 0;
     int64_t at = 0;  // ticks before the step
     for (size_t i = 0; i < text.Lines(); ++i) {

@@ -2,7 +2,7 @@
 
 #include "tape/tape.h"
 
-CTapeWriter::CTapeWriter() : text(TapeHeader()) {}
+CTapeWriter::CTapeWriter(const LEVELPACK* pack) : text(TapeHeader(pack)) {}
 
 void CTapeWriter::Keys(const CGame& game, int mask) {
     if (pending.empty()) endBeforeKeys = TapeEndLine(game, ticks);

@@ -10,11 +10,13 @@
 #include <vector>
 
 class CGame;
+struct LEVELPACK;
 
 class CTapeWriter {
 public:
-    // The header: "#! tavrona-tape 1" and "#! game VERSION".
-    CTapeWriter();
+    // The header (TapeHeader): format 1 on the built-in pack, else format 2
+    // naming `pack`.
+    explicit CTapeWriter(const LEVELPACK* pack = nullptr);
     // Every key message the controller receives, before it gets it.
     void Keys(const CGame& game, int mask);
     // After every tick.

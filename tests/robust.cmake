@@ -6,6 +6,10 @@
 add_test(NAME soak_checks_catch_faults COMMAND tavrona-soak --self-test)
 # About a minute in the sanitizer build; docs/testing.md has the long run.
 add_test(NAME soak_short COMMAND tavrona-soak --seed 20240601 --ticks 600000)
+# A crowded pack of our own, to the limits the pack checks allow.
+add_test(NAME soak_pack COMMAND tavrona-soak --levels ${CMAKE_SOURCE_DIR}/tests/levels/crowd.tvl
+    --seed 7 --ticks 300000)
+set_tests_properties(soak_pack PROPERTIES LABELS "soak;slow" TIMEOUT 900)
 set_tests_properties(soak_short PROPERTIES LABELS "soak;slow" TIMEOUT 900)
 
 # A whole game through the replay tool, sound mixed, must free everything it
@@ -66,6 +70,11 @@ if(TAVRONA_FUZZ)
         -fsanitize-coverage-ignorelist=${ignore})
     target_link_options(tavrona-fuzz-state PRIVATE -fsanitize=fuzzer)
     target_link_libraries(tavrona-fuzz-state PRIVATE tavrona_headless_shell tavrona_tape)
+    add_executable(tavrona-fuzz-levels ${CMAKE_SOURCE_DIR}/tools/fuzz_levels.cpp)
+    target_compile_options(tavrona-fuzz-levels PRIVATE -fsanitize=fuzzer
+        -fsanitize-coverage-ignorelist=${ignore})
+    target_link_options(tavrona-fuzz-levels PRIVATE -fsanitize=fuzzer)
+    target_link_libraries(tavrona-fuzz-levels PRIVATE tavrona_soak_checks)
     add_executable(tavrona-fuzz-settings ${CMAKE_SOURCE_DIR}/tools/fuzz_settings.cpp)
     target_compile_options(tavrona-fuzz-settings PRIVATE -fsanitize=fuzzer)
     target_link_options(tavrona-fuzz-settings PRIVATE -fsanitize=fuzzer)

@@ -1,14 +1,23 @@
 # Every tape in tests/tapes is a test of the whole game through the replay tool.
 file(GLOB TAVRONA_TAPES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/tapes/*.tape)
-foreach(tape ${TAVRONA_TAPES})
+# The tapes in tests/tapes/PACK/ play on the pack levels/PACK.tvl.
+file(GLOB TAVRONA_PACK_TAPES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/tapes/*/*.tape)
+foreach(tape ${TAVRONA_TAPES} ${TAVRONA_PACK_TAPES})
     get_filename_component(name ${tape} NAME_WE)
+    get_filename_component(folder ${tape} DIRECTORY)
+    get_filename_component(pack ${folder} NAME)
+    set(levels "")
+    if(NOT pack STREQUAL "tapes")
+        set(levels -DLEVELS=${CMAKE_SOURCE_DIR}/levels/${pack}.tvl)
+        set(name ${pack}_${name})
+    endif()
     add_test(NAME tape_${name}
-        COMMAND ${CMAKE_COMMAND} -DREPLAY=$<TARGET_FILE:tavrona-replay> -DTAPE=${tape}
+        COMMAND ${CMAKE_COMMAND} -DREPLAY=$<TARGET_FILE:tavrona-replay> -DTAPE=${tape} ${levels}
                 -P ${CMAKE_SOURCE_DIR}/tests/scripts/run_tape.cmake)
     set_tests_properties(tape_${name} PROPERTIES LABELS tape)
     # Its checkpoints hold and are up to date.
     add_test(NAME tape_stamped_${name}
-        COMMAND ${CMAKE_COMMAND} -DREPLAY=$<TARGET_FILE:tavrona-replay> -DTAPE=${tape}
+        COMMAND ${CMAKE_COMMAND} -DREPLAY=$<TARGET_FILE:tavrona-replay> -DTAPE=${tape} ${levels}
                 -P ${CMAKE_SOURCE_DIR}/tests/scripts/stamp_check.cmake)
     set_tests_properties(tape_stamped_${name} PROPERTIES LABELS tape)
 endforeach()

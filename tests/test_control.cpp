@@ -15,6 +15,7 @@ std::vector<std::string> calls;
 }
 
 // The recording world and renderer: this test links no game core.
+CGame::CGame() : pack(nullptr) {}
 CGame::~CGame() {}
 void CGame::NewGame() {
     calls.push_back("NewGame");

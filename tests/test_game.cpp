@@ -7,6 +7,7 @@
 
 #include "objects/bimlo.h"
 #include "tests/support/world_fixture.h"
+#include "world/levelpack.h"
 #include "world/levels.h"
 
 namespace {
@@ -130,7 +131,7 @@ TEST_F(Game, ScrollBuildsEachColumnOnce) {
     for (CObject* o : game.objects)
         if (o->kind == KIND_BLOCK && o->y == 224) columns.insert(o->x + game.scrollX);
     for (int c = 0; c < game.nextColumn; ++c) {
-        if (levelMaps[0].Cell(c, 14) != 0) {
+        if (game.pack->maps[0].Cell(c, 14) != 0) {
             EXPECT_EQ(columns.count(c * 16), 1u) << c;
         }
     }
@@ -157,7 +158,7 @@ TEST_F(Game, LevelEndsAtTheRightEdgeAndTheLastEndsTheGame) {
     game.hero->vx = 0;
     game.Tick();
     EXPECT_EQ(game.levelIndex, 1);
-    EXPECT_EQ(game.level, &levelMaps[1]);
+    EXPECT_EQ(game.level, &game.pack->maps[1]);
     EXPECT_EQ(game.scrollX, 0);
     EXPECT_EQ(game.hero->form, FORM_BIG);  // form carries over
     EXPECT_EQ(game.hero->x, 64);

@@ -17,6 +17,7 @@
 #include "tape/tape.h"
 #include "world/checksum.h"
 #include "world/game.h"
+#include "world/levelpack.h"
 
 namespace {
 
@@ -29,12 +30,15 @@ std::string TempPath(const std::string& name) {
 
 // A shell with no window: what it says, the device's volume and pause.
 struct FAKESHELL {
+    explicit FAKESHELL(std::string levels = "") : levelsFolder(std::move(levels)) {}
+    std::string levelsFolder;
     std::string out, err;
     std::vector<int> volumes;
     std::vector<bool> pauses;
-    CShellCore core{
-        {SHELL_SDL, [this](bool error, const std::string& text) { (error ? err : out) += text; },
-         [this](int v) { volumes.push_back(v); }, [this](bool p) { pauses.push_back(p); }}};
+    CShellCore core{{SHELL_SDL,
+                     [this](bool error, const std::string& text) { (error ? err : out) += text; },
+                     [this](int v) { volumes.push_back(v); },
+                     [this](bool p) { pauses.push_back(p); }, 0, levelsFolder}};
 
     int Start(std::vector<const char*> args, const std::string& config) {
         // The animation phase as a fresh process has it, whatever ran before.
@@ -48,6 +52,63 @@ struct FAKESHELL {
         return status;
     }
 };
+
+void WriteFile(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+TEST(ShellCore, LevelPacksByFileAndByName) {
+    const std::string folder = TempPath("levels");
+    std::remove((folder + "/hills.tvl").c_str());
+    std::filesystem::create_directories(folder);
+    std::string hills = BuiltInPackText();
+    hills.replace(hills.find("pack tavrona"), 12, "pack hills");
+    WriteFile(folder + "/hills.tvl", hills);
+    const std::string outside = TempPath("outside.tvl"), badFile = TempPath("bad.tvl");
+    WriteFile(outside, hills);
+
+    // By name, from the folder: the game plays it, and the help screen says so.
+    {
+        FAKESHELL shell(folder);
+        ASSERT_EQ(shell.Start({"--levels", "hills"}, TempPath("cfg")), -1) << shell.err;
+        EXPECT_EQ(shell.core.parts.game.pack->name, "hills");
+        shell.core.Open("en");
+        bool named = false;
+        for (const HELPTEXT& line : shell.core.parts.graphMan.helpText)
+            named = named || line.text == "Levels: hills";
+        EXPECT_TRUE(named);
+    }
+    // A name never leaves the folder; a path is read where it is.
+    const struct {
+        std::string given;
+        int status;
+        std::string err;  // the start of the first line said on stderr
+    } cases[] = {
+        {"tavrona", -1, ""},
+        {outside, -1, ""},
+        {"nothere", 2, "no level pack nothere in " + folder},
+        {"..", 2, "no level pack ..: a pack's name is"},
+        {folder, 2, "cannot read level pack " + folder + ": not a regular file"},
+    };
+    for (const auto& c : cases) {
+        FAKESHELL shell(folder);
+        EXPECT_EQ(shell.Start({"--levels", c.given.c_str()}, TempPath("cfg")), c.status)
+            << c.given << ": " << shell.err;
+        EXPECT_EQ(shell.err.substr(0, c.err.size()), c.err) << c.given;
+    }
+    // A bad pack stops the game before any window, naming line and column.
+    std::string bad = hills;
+    bad.replace(bad.find("r10 ."), 5, "r10 ?");
+    WriteFile(badFile, bad);
+    FAKESHELL shell(folder);
+    EXPECT_EQ(shell.Start({"--levels", badFile.c_str()}, TempPath("cfg")), 2);
+    EXPECT_EQ(shell.err.find(badFile + ":15:5: unknown cell '?'"), 0u) << shell.err;
+
+    FAKESHELL list(folder);
+    EXPECT_EQ(list.Start({"--list-levels"}, TempPath("cfg")), 0);
+    EXPECT_EQ(list.out, "tavrona: 2 levels by Tavrona developers (built in)\nhills: 2 levels by " +
+                            std::string("Tavrona developers (") + folder + "/hills.tvl)\n");
+}
 
 TEST(ShellCore, PauseMuteAndQuitKeys) {
     FAKESHELL shell;

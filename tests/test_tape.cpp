@@ -5,6 +5,7 @@
 
 #include "core/keys.h"
 #include "tape/tape.h"
+#include "world/levelpack.h"
 
 namespace {
 
@@ -107,6 +108,43 @@ TEST(Tape, KeysWordReadsBack) {
     }
 }
 
+TEST(Tape, FormatTwoNamesItsPackAndItsRewinds) {
+    const std::string sha(64, 'b');
+    std::istringstream in("#! tavrona-tape 2\n#! game 9\n#! levels hills sha256=" + sha +
+                          "\n#! assisted rerecords=12\n3 R\n");
+    TAPE tape;
+    std::string error;
+    ASSERT_TRUE(ReadTape(in, &tape, &error)) << error;
+    EXPECT_EQ(tape.version, 2);
+    EXPECT_EQ(tape.levels, "hills");
+    EXPECT_EQ(tape.levelsSha256, sha);
+    EXPECT_TRUE(tape.assisted);
+    EXPECT_EQ(tape.rerecords, 12);
+    EXPECT_EQ(tape.ticks, 3);
+
+    // The writer's header: format 1 on the built-in levels, format 2 otherwise.
+    EXPECT_EQ(TapeHeader(), "#! tavrona-tape 1\n#! game " TAVRONA_VERSION "\n");
+    EXPECT_EQ(TapeHeader(&BuiltInPack()), TapeHeader());
+    EXPECT_EQ(TapeHeader(nullptr, 4),
+              "#! tavrona-tape 2\n#! game " TAVRONA_VERSION "\n#! assisted rerecords=4\n");
+    LEVELPACK other;
+    other.name = "hills";
+    other.sha256 = sha;
+    EXPECT_EQ(
+        TapeHeader(&other),
+        "#! tavrona-tape 2\n#! game " TAVRONA_VERSION "\n#! levels hills sha256=" + sha + "\n");
+
+    // Only the pack it names fits, and a tape that names none fits the built-in one.
+    std::string why;
+    EXPECT_TRUE(TapeFitsPack(tape, other, &why));
+    EXPECT_FALSE(TapeFitsPack(tape, BuiltInPack(), &why));
+    EXPECT_EQ(why, "the tape was played on level pack hills (sha256=" + sha +
+                       "), not on the built-in levels");
+    TAPE old;
+    EXPECT_TRUE(TapeFitsPack(old, BuiltInPack(), &why));
+    EXPECT_FALSE(TapeFitsPack(old, other, &why));
+}
+
 struct BADCASE {
     std::string tape;
     std::string error;
@@ -145,18 +183,44 @@ INSTANTIATE_TEST_SUITE_P(
         BADCASE{"100000000 R\n1 -\n", "tape:2: the tape runs more than 100000000 ticks in all"},
         BADCASE{"\n\n# c\n1 -#x\n2 E-\n",
                 "tape:5: unknown key '-' (keys are U D L R W Q E, or - for none)"}));
+const std::string H2 = "#! tavrona-tape 2\n";
+const std::string SHA = "sha256=" + std::string(64, 'a');
+INSTANTIATE_TEST_SUITE_P(
+    FormatTwo, BadTape,
+    ::testing::Values(
+        BADCASE{H + "#! levels hills " + SHA + "\n",
+                "tape:2: \"#! levels\" belongs to tape format 2; this tape says format 1"},
+        BADCASE{H + "#! assisted rerecords=3\n",
+                "tape:2: \"#! assisted\" belongs to tape format 2; this tape says format 1"},
+        BADCASE{H2 + "#! levels ../hills " + SHA + "\n",
+                "tape:2: expected \"#! levels NAME sha256=H\" (H: 64 lower-case hex digits)"},
+        BADCASE{H2 + "#! levels hills sha256=" + std::string(64, 'A') + "\n",
+                "tape:2: expected \"#! levels NAME sha256=H\" (H: 64 lower-case hex digits)"},
+        BADCASE{H2 + "#! levels hills sha256=" + std::string(63, 'a') + "\n",
+                "tape:2: expected \"#! levels NAME sha256=H\" (H: 64 lower-case hex digits)"},
+        BADCASE{H2 + "#! levels hills " + SHA + "\n#! levels hills " + SHA + "\n",
+                "tape:3: a second \"#! levels\" line"},
+        BADCASE{H2 + "5 R\n#! levels hills " + SHA + "\n",
+                "tape:3: \"#! levels\" goes before the first step"},
+        BADCASE{H2 + "#! assisted rerecords=-1\n", "tape:2: expected \"#! assisted rerecords=N\""},
+        BADCASE{H2 + "#! assisted\n", "tape:2: expected \"#! assisted rerecords=N\""},
+        BADCASE{H2 + "#! assisted rerecords=1\n#! assisted rerecords=2\n",
+                "tape:3: a second \"#! assisted\" line"}));
 INSTANTIATE_TEST_SUITE_P(
     FormatOne, BadTape,
     ::testing::Values(
-        BADCASE{"#! tavrona-tape 2\n",
-                "tape:1: tape format 2 is not known here (this reader reads format 1)"},
+        BADCASE{"#! tavrona-tape 3\n",
+                "tape:1: tape format 3 is not known here (this reader reads formats 1 to 2)"},
         BADCASE{"#! tavrona-tape\n", "tape:1: expected \"#! tavrona-tape 1\""},
         BADCASE{"#! tavrona-tape 1 x\n", "tape:1: expected \"#! tavrona-tape 1\""},
         BADCASE{"# c\n#! tavrona-tape 1\n", "tape:2: \"#! tavrona-tape\" must be the first line"},
         BADCASE{H + H, "tape:2: \"#! tavrona-tape\" must be the first line"},
-        BADCASE{H + "#!\n", "tape:2: \"#!\" without a word (known: tavrona-tape, game, at, end)"},
+        BADCASE{
+            H + "#!\n",
+            "tape:2: \"#!\" without a word (known: tavrona-tape, game, levels, assisted, at, end)"},
         BADCASE{H + "#! chek tick=1\n",
-                "tape:2: unknown \"#!\" line \"chek\" (known: tavrona-tape, game, at, end)"},
+                "tape:2: unknown \"#!\" line \"chek\" (known: tavrona-tape, game, levels, "
+                "assisted, at, end)"},
         BADCASE{H + "#! game\n", "tape:2: expected \"#! game VERSION\""},
         BADCASE{H + "#! game 1\n#! game 2\n", "tape:3: a second \"#! game\" line"},
         BADCASE{H + "#! game 1\x7f\n", "tape:2: the game version \"1\\x7f\" has a bad character"},

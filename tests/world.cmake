@@ -1,5 +1,5 @@
-add_executable(test_levels test_levels.cpp ${CMAKE_SOURCE_DIR}/world/levels.cpp)
-target_link_libraries(test_levels PRIVATE GTest::gtest_main)
+add_executable(test_levels test_levels.cpp ${CMAKE_SOURCE_DIR}/tests/support/compiled_levels.cpp)
+target_link_libraries(test_levels PRIVATE tavrona_core GTest::gtest_main)
 gtest_discover_tests(test_levels NO_PRETTY_VALUES)
 
 add_executable(test_world test_game.cpp test_move.cpp test_hero.cpp)

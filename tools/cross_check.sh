@@ -19,13 +19,20 @@ trap 'wineserver -k >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
 status=0
 
 # run BUILD TAPE ARGS...: the build's output, with Windows line ends undone.
+# A tape in tests/tapes/PACK/ plays on levels/PACK.tvl.
 run() {
     local build=$1 tape=$2
     shift 2
+    local pack=() folder
+    folder=$(basename "$(dirname "$tape")")
+    if [ "$folder" != tapes ]; then
+        pack=(--levels "levels/$folder.tvl")
+        [ $build = wine ] && pack=(--levels "Z:$(realpath "levels/$folder.tvl" | tr / '\\')")
+    fi
     case $build in
-        native) "$native" "$@" "$tape" ;;
-        asan) "$asan" "$@" "$tape" ;;
-        wine) wine "$exe" "$@" "Z:$(realpath "$tape" | tr / '\\')" 2>/dev/null | tr -d '\r' ;;
+        native) "$native" "${pack[@]}" "$@" "$tape" ;;
+        asan) "$asan" "${pack[@]}" "$@" "$tape" ;;
+        wine) wine "$exe" "${pack[@]}" "$@" "Z:$(realpath "$tape" | tr / '\\')" 2>/dev/null | tr -d '\r' ;;
     esac
 }
 
@@ -42,7 +49,8 @@ same() {
 
 builds="native wine"
 [ -n "$asan" ] && builds="native asan wine"
-for tape in tests/tapes/playthrough_*.tape; do
+for tape in tests/tapes/playthrough_*.tape tests/tapes/*/playthrough_*.tape; do
+    [ -e "$tape" ] || continue
     name=$(basename "$tape" .tape)
     for b in $builds; do
         run $b "$tape" --no-draw --trace >"$work/$name.$b.trace" || true

@@ -1,6 +1,6 @@
 #!/bin/bash
 # Builds the tape fuzzer with clang (libFuzzer + ASan + UBSan) and runs it,
-# then the savestate and the settings fuzzers for as long each.
+# then the savestate, the settings and the level file fuzzers for as long each.
 #   tools/fuzz.sh [SECONDS]       default 60, for each
 # TAVRONA_FUZZ_BUILD names another build folder; TAVRONA_FUZZ_JOBS=N runs N
 # fuzzing processes side by side (libFuzzer's fork mode).
@@ -22,7 +22,7 @@ cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTAVRONA_SANITIZE=ON -DTAVRONA_FUZZ=ON >/dev/null
 cmake --build "$build" -j"$(nproc)" --target tavrona-fuzz-tape tavrona-fuzz-settings \
-    tavrona-fuzz-state tavrona-replay
+    tavrona-fuzz-state tavrona-replay tavrona-fuzz-levels
 
 seeds="$build/seeds"
 rm -rf "$seeds"
@@ -110,4 +110,17 @@ printf '\001\000\000\000\000\000\357\273\277[x]\nmute\000 = 1\njump = W\npause =
 echo "fuzzing the settings for ${seconds}s"
 ASAN_OPTIONS=detect_leaks=1 "$build/tests/tavrona-fuzz-settings" "${fork[@]}" "$build/settings-corpus" \
     "$settings_seeds" -max_total_time="$seconds" -max_len=4096 -timeout=30 \
+    -artifact_prefix="$build/artifacts/" -print_final_stats=1
+
+# Level packs: the built-in pack, the soak's crowded one and a few broken ones.
+levels_seeds="$build/levels-seeds"
+rm -rf "$levels_seeds"
+mkdir -p "$levels_seeds" "$build/levels-corpus"
+cp levels/*.tvl tests/levels/*.tvl "$levels_seeds/"
+printf 'tavrona-levels 1\npack p\nauthor a\nlicence l\nlevel x\nstart 1 2\nr04 ..\n' \
+    >"$levels_seeds/cut.tvl"
+printf 'tavrona-levels 2\r\n' >"$levels_seeds/newer.tvl"
+echo "fuzzing the level reader for ${seconds}s"
+ASAN_OPTIONS=detect_leaks=1 "$build/tests/tavrona-fuzz-levels" "${fork[@]}" "$build/levels-corpus" \
+    "$levels_seeds" -max_total_time="$seconds" -max_len=65536 -timeout=60 \
     -artifact_prefix="$build/artifacts/" -print_final_stats=1

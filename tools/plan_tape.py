@@ -4,7 +4,7 @@ segments, replaying every candidate from the start with tavrona-replay (the
 world orders its objects by address, so only a fresh run is faithful).
 
     tools/plan_tape.py REPLAY OUT.tape [--prefix TAPE] [--goal small|any]
-        [--segment 4] [--beam 6] [--max-ticks 9000]
+        [--segment 4] [--beam 6] [--max-ticks 9000] [--levels PACK.tvl]
 
 --goal small keeps the hero small; --goal power rewards growing.
 
@@ -19,10 +19,15 @@ ACTIONS = ["RQ", "RQW", "R", "RW", "-", "L", "LW"]
 TRACE = re.compile(r"tick=(\d+) level=(\d+) scroll=(-?\d+) hero=(\S+) objects=(\d+)")
 
 
+PACK = []  # ["--levels", FILE] when a pack is planned
+HEADER = [""]  # and the header that names it, for the candidates' tapes
+LEVELS = [2]  # the pack's level count: past the last one the game is won
+
+
 def run(replay, steps):
-    tape = "".join(f"{n} {k}\n" for n, k in steps)
-    out = subprocess.run([replay, "--no-draw", "--trace", "-"], input=tape, capture_output=True,
-                         text=True, check=True).stdout
+    tape = HEADER[0] + "".join(f"{n} {k}\n" for n, k in steps)
+    out = subprocess.run([replay] + PACK + ["--no-draw", "--trace", "-"], input=tape,
+                         capture_output=True, text=True, check=True).stdout
     last = None
     for line in out.splitlines():
         m = TRACE.match(line)
@@ -35,7 +40,7 @@ def score(m, goal):
     """Progress along the game, or None for a lost hero."""
     level, scroll, hero = int(m.group(2)), int(m.group(3)), m.group(4)
     if hero == "none":
-        return 10**9 if level == 2 else None
+        return 10**9 if level == LEVELS[0] else None
     x, y, vx, vy, form, state = map(int, hero.split(","))
     if state != 1 or y > 240:
         return None
@@ -68,7 +73,15 @@ def main():
     ap.add_argument("--beam", type=int, default=6)
     ap.add_argument("--lookahead", type=int, default=12)
     ap.add_argument("--max-ticks", type=int, default=9000)
+    ap.add_argument("--levels")
     a = ap.parse_args()
+    if a.levels:
+        PACK[:] = ["--levels", a.levels]
+        ok = subprocess.run([a.replay, "--check-levels", a.levels], capture_output=True,
+                            text=True, check=True).stdout
+        m = re.match(r"ok: (\S+), (\d+) levels?, sha256=(\w+)", ok)
+        LEVELS[0] = int(m.group(2))
+        HEADER[0] = f"#! tavrona-tape 2\n#! levels {m.group(1)} sha256={m.group(3)}\n"
 
     start = [(1, "E"), (20, "-")]
     if a.prefix:

@@ -20,6 +20,7 @@
 #include "graphics/graph.h"
 #include "objects/object.h"
 #include "sound/sound.h"
+#include "tape/pack_files.h"
 #include "tape/savestate.h"
 #include "tape/tape.h"
 #include "tape/tape_facts.h"
@@ -31,6 +32,7 @@
 #include "tools/png_file.h"
 #include "world/checksum.h"
 #include "world/game.h"
+#include "world/levelpack.h"
 
 namespace {
 
@@ -56,6 +58,8 @@ struct OPTIONS {
     std::string loadFile;
     std::string soundLatency;  // --sound-latency: empty or normal, or low
     std::string tape;
+    std::string levels;       // --levels: the pack the tape plays on
+    std::string checkLevels;  // --check-levels: a pack to check, alone
 };
 
 // One table drives both the parsing and --help. A small parser of our own
@@ -94,6 +98,10 @@ const OPTION OPTION_TABLE[] = {
      &OPTIONS::info, nullptr},
     {"--json", nullptr, "with --info: the facts as one JSON object", &OPTIONS::json, nullptr},
     {"--draw", nullptr, "with --verify or --stamp: draw every frame too", &OPTIONS::draw, nullptr},
+    {"--levels", "FILE.tvl", "play on the level pack FILE.tvl (the tape must name it)", nullptr,
+     &OPTIONS::levels},
+    {"--check-levels", "FILE.tvl", "check the level pack FILE.tvl and exit", nullptr,
+     &OPTIONS::checkLevels},
     {"--help", nullptr, "show this help", &OPTIONS::help, nullptr},
     {"--version", nullptr, "show the version", &OPTIONS::version, nullptr},
 };
@@ -105,7 +113,9 @@ const char* const USAGE =
     "  or:  tavrona-replay --verify [--draw] [--load-state FILE] TAPE|-\n"
     "  or:  tavrona-replay --load-state FILE [--trace] ...   (the state's own tape)\n"
     "  or:  tavrona-replay --stamp [--draw] TAPE|-\n"
-    "  or:  tavrona-replay --info [--json] TAPE|-\n";
+    "  or:  tavrona-replay --info [--json] TAPE|-\n"
+    "  or:  tavrona-replay --check-levels FILE.tvl\n"
+    "Each play, --verify, --stamp and --info take --levels FILE.tvl to play on that pack.\n";
 
 int Usage(const std::string& why) {
     std::fprintf(stderr, "tavrona-replay: %s\n%s", why.c_str(), USAGE);
@@ -131,7 +141,8 @@ std::string Help() {
     }
     text +=
         "\nExit status: 0 done, 1 an output could not be written or the tape no longer\n"
-        "plays the same (--verify, --info), 2 bad options or a bad tape.\n";
+        "plays the same (--verify, --info), 2 bad options, a bad tape, a bad level pack\n"
+        "or a tape made on another pack.\n";
     return text;
 }
 
@@ -186,6 +197,13 @@ bool ParseArgs(int argc, char** argv, OPTIONS* o, std::string* error) {
         o->tape = a;
     }
     if (o->help || o->version) return true;
+    if (!o->checkLevels.empty()) {
+        if (argc != 3) {
+            *error = "--check-levels goes alone";
+            return false;
+        }
+        return true;
+    }
     if (o->noDraw && o->draw) {
         *error = "--draw and --no-draw cannot go together";
         return false;
@@ -395,7 +413,7 @@ bool Begin(const START& start, CHeadlessShell& shell, CTapeRunner& runner) {
     return true;
 }
 
-int Play(const OPTIONS& opt, const TAPE& tape, const START& start) {
+int Play(const OPTIONS& opt, const TAPE& tape, const START& start, const LEVELPACK& levels) {
     CWavFile wav;
     const bool low = opt.soundLatency == "low";
     const int block = low ? SOUND_BLOCK_SIZE_LOW : SOUND_BLOCK_SIZE;
@@ -414,6 +432,7 @@ int Play(const OPTIONS& opt, const TAPE& tape, const START& start) {
     // A saved state holds the channels, which only an open device has.
     CHeadlessShell shell(!opt.wav.empty() || opt.saveAt >= 0, low);
     CGame& game = shell.game;
+    game.pack = &levels;
     std::vector<uint8_t> mix;
     char name[64];
     int status = 0;
@@ -482,8 +501,9 @@ int Play(const OPTIONS& opt, const TAPE& tape, const START& start) {
 }
 
 // The states never depend on the picture, so frames are drawn only when asked.
-int Verify(const OPTIONS& opt, const TAPE& tape, const START& start) {
+int Verify(const OPTIONS& opt, const TAPE& tape, const START& start, const LEVELPACK& levels) {
     CHeadlessShell shell(false);
+    shell.game.pack = &levels;
     CTapeRunner runner(tape, shell.game, CTapeRunner::ToControl(shell.control), [&] {
         shell.Tick(opt.draw);
         return true;
@@ -513,8 +533,9 @@ int Verify(const OPTIONS& opt, const TAPE& tape, const START& start) {
 }
 
 // Played to the end, past a first mismatch too, so that every level counts.
-int Info(const OPTIONS& opt, const TAPE& tape) {
+int Info(const OPTIONS& opt, const TAPE& tape, const LEVELPACK& levels) {
     CHeadlessShell shell(false);
+    shell.game.pack = &levels;
     CTapeFacts facts(shell.game);
     CTapeRunner runner(tape, shell.game, CTapeRunner::ToControl(shell.control), [&] {
         shell.Tick(false);
@@ -531,8 +552,9 @@ int Info(const OPTIONS& opt, const TAPE& tape) {
     return status == 0 && runner.Mismatched() ? 1 : status;
 }
 
-int Stamp(const OPTIONS& opt, const TAPE& tape, const CTapeText& text) {
+int Stamp(const OPTIONS& opt, const TAPE& tape, const CTapeText& text, const LEVELPACK& levels) {
     CHeadlessShell shell(false);
+    shell.game.pack = &levels;
     std::string stamped, error;
     if (!StampTape(
             tape, text, shell.game, CTapeRunner::ToControl(shell.control),
@@ -574,6 +596,23 @@ int main(int argc, char** argv) {
         if (opt.tape.empty()) return 0;
     }
 
+    LEVELPACK pack;
+    if (!opt.checkLevels.empty() || !opt.levels.empty()) {
+        const std::string& file = !opt.checkLevels.empty() ? opt.checkLevels : opt.levels;
+        std::vector<std::string> messages;
+        const bool read = LoadPackFile(file, &pack, &messages);
+        // "FILE:LINE:COL: reason" alone on its line, as editors read it.
+        for (const std::string& m : messages)
+            std::fprintf(stderr, "%s\n", m.c_str());
+        if (!read) return 2;
+        if (!opt.checkLevels.empty()) {
+            std::printf("ok: %s, %zu level%s, sha256=%s\n", pack.name.c_str(), pack.maps.size(),
+                        pack.maps.size() == 1 ? "" : "s", pack.sha256.c_str());
+            return FinishStdout();
+        }
+    }
+    const LEVELPACK& levels = opt.levels.empty() ? BuiltInPack() : pack;
+
 #ifdef _WIN32
     // Standard input in text mode would end the tape at a 0x1A byte.
     if (opt.tape == "-") _setmode(_fileno(stdin), _O_BINARY);
@@ -605,6 +644,15 @@ int main(int argc, char** argv) {
             error.compare(0, name.size(), name) == 0 ? "" : "tavrona-replay: ", error.c_str());
         return 2;
     }
+    // A tape that names no pack is stamped onto the one given: that is how a
+    // plan of keys becomes a tape of that pack.
+    std::string why;
+    const bool restamp = opt.stamp && tape.levels.empty();
+    if (!restamp && !TapeFitsPack(tape, levels, &why)) {
+        // "TAPE: reason" alone, like the reader's own messages.
+        std::fprintf(stderr, "%s: %s\n", TapeName(opt.tape).c_str(), why.c_str());
+        return 2;
+    }
     if (start.state != nullptr && !opt.tape.empty()) {
         TAPE way;
         std::istringstream in(state.tape);
@@ -624,8 +672,8 @@ int main(int argc, char** argv) {
                      opt.saveAt, start.Tick(), tape.ticks);
         return 2;
     }
-    if (opt.verify) return Verify(opt, tape, start);
-    if (opt.stamp) return Stamp(opt, tape, lines);
-    if (opt.info) return Info(opt, tape);
-    return Play(opt, tape, start);
+    if (opt.verify) return Verify(opt, tape, start, levels);
+    if (opt.stamp) return Stamp(opt, tape, lines, levels);
+    if (opt.info) return Info(opt, tape, levels);
+    return Play(opt, tape, start, levels);
 }

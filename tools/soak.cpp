@@ -10,19 +10,23 @@
 #include "graphics/sprites.h"
 #include "objects/bimlo.h"
 #include "objects/object.h"
+#include "tape/pack_files.h"
 #include "tools/soak_checks.h"
+#include "world/levelpack.h"
 #include "world/levels.h"
 
 namespace {
 
 const char* const USAGE =
     "usage: tavrona-soak [--seed S] [--ticks N] [--draw-every N] [--progress N]\n"
+    "                    [--levels FILE.tvl]\n"
     "       tavrona-soak --self-test\n"
     "  --seed S        seed of the key generator (default 1)\n"
     "  --ticks N       ticks to run (default 100000)\n"
     "  --draw-every N  draw a frame on every Nth tick, check frames directly on the\n"
     "                  others (default 4; 1 draws every tick)\n"
     "  --progress N    print a line every N ticks (default 0: none)\n"
+    "  --levels FILE   play the level pack FILE.tvl\n"
     "  --self-test     check that the invariant checks catch broken worlds\n";
 
 struct OPTIONS {
@@ -30,6 +34,7 @@ struct OPTIONS {
     long ticks = 100000;
     long drawEvery = 4;
     long progress = 0;
+    std::string levels;  // a level pack to play instead of the built-in one
 };
 
 bool ParseNumber(const char* text, unsigned long long* value) {
@@ -45,6 +50,11 @@ bool ParseArgs(int argc, char** argv, OPTIONS* o, std::string* error) {
         const std::string a = argv[i];
         unsigned long long v = 0;
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (a == "--levels" && value != nullptr) {
+            o->levels = value;
+            ++i;
+            continue;
+        }
         if (a != "--seed" && a != "--ticks" && a != "--draw-every" && a != "--progress") {
             *error = "unknown option " + a;
             return false;
@@ -111,10 +121,10 @@ int SelfTest() {
         {"scrolled past the end", "scrollX",
          [](CGame& g) { g.scrollX = g.level->columns * 16 - VIEW_WIDTH + 1; }, nullptr},
         {"scrolled back", "scrollX", [](CGame& g) { g.scrollX = -1; }, nullptr},
-        {"level index past the table", "level index", [](CGame& g) { g.levelIndex = levelCount; },
-         nullptr},
-        {"map of another level", "another level's map", [](CGame& g) { g.level = &levelMaps[1]; },
-         nullptr},
+        {"level index past the table", "level index",
+         [](CGame& g) { g.levelIndex = static_cast<int32_t>(g.pack->maps.size()); }, nullptr},
+        {"map of another level", "another level's map",
+         [](CGame& g) { g.level = &g.pack->maps[1]; }, nullptr},
         {"object in the set twice", "twice",
          [](CGame& g) {
              taken = AnyTile(g);
@@ -194,7 +204,16 @@ int main(int argc, char** argv) {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
 
+    LEVELPACK pack;
+    if (!opt.levels.empty()) {
+        std::vector<std::string> messages;
+        const bool read = LoadPackFile(opt.levels, &pack, &messages);
+        for (const std::string& m : messages)
+            std::fprintf(stderr, "%s\n", m.c_str());
+        if (!read) return 2;
+    }
     CSoakRig rig;
+    if (!opt.levels.empty()) rig.Game().pack = &pack;
     CRandomKeys keys(opt.seed);
     int mask = 0;
     long holdLeft = 0;

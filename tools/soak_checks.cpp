@@ -8,6 +8,7 @@
 #include "graphics/sprites.h"
 #include "objects/bimlo.h"
 #include "objects/object.h"
+#include "world/levelpack.h"
 #include "world/levels.h"
 
 namespace {
@@ -73,10 +74,13 @@ std::string CheckWorld(CGame& game, bool checkFrames) {
             return "the hero is in the object set " +
                    std::to_string(game.objects.count(game.hero)) + " times";
         }
-        if (game.levelIndex < 0 || game.levelIndex >= levelCount) {
+        for (const CObject* o : game.objects)
+            if (!CObject::FromPool(o)) return "an object outside the pool: the pool is full";
+        if (game.levelIndex < 0 ||
+            game.levelIndex >= static_cast<int32_t>(game.pack->maps.size())) {
             return "level index " + std::to_string(game.levelIndex) + " while a game runs";
         }
-        if (game.level != &levelMaps[game.levelIndex]) {
+        if (game.level != &game.pack->maps[game.levelIndex]) {
             return "level " + std::to_string(game.levelIndex) + " plays another level's map";
         }
         const int maxScroll = game.level->columns * 16 - VIEW_WIDTH;
@@ -134,10 +138,10 @@ void CSoakRig::Observe() {
     const bool playing = game.hero != nullptr;
     if (playing && !wasPlaying) ++stats.gamesStarted;
     // The index only grows within a game; past the last level it reads
-    // levelCount with no hero, until the next game resets it.
+    // the pack's level count with no hero, until the next game resets it.
     if ((playing || wasPlaying) && game.levelIndex > lastLevel) {
         stats.levelsCompleted += game.levelIndex - lastLevel;
-        if (game.levelIndex == levelCount) ++stats.gamesCompleted;
+        if (game.levelIndex == static_cast<int32_t>(game.pack->maps.size())) ++stats.gamesCompleted;
     }
     if (playing && game.levelIndex >= 0 && game.levelIndex < 2 &&
         game.scrollX > stats.furthest[game.levelIndex]) {

@@ -21,12 +21,13 @@ add_library(tavrona_soak_checks STATIC tools/soak_checks.cpp)
 target_link_libraries(tavrona_soak_checks PUBLIC tavrona_headless_shell)
 if(NOT CMAKE_CROSSCOMPILING)
     add_executable(tavrona-soak tools/soak.cpp)
-    target_link_libraries(tavrona-soak PRIVATE tavrona_soak_checks)
+    target_link_libraries(tavrona-soak PRIVATE tavrona_soak_checks tavrona_pack_files)
 endif()
 
 add_executable(tavrona-replay tools/replay.cpp)
 target_link_libraries(tavrona-replay PRIVATE
-    tavrona_tape tavrona_tape_recorder tavrona_trace tavrona_contact_sheet tavrona_headless_shell)
+    tavrona_tape tavrona_tape_recorder tavrona_trace tavrona_contact_sheet tavrona_headless_shell
+    tavrona_pack_files)
 include(tools/icons.cmake OPTIONAL)
 
 # The presentation floor (tools/measure_present.sh compares the game with it).

@@ -4,6 +4,7 @@
 
 #include "objects/bimlo.h"
 #include "sound/soundman.h"
+#include "world/levelpack.h"
 #include "world/levels.h"
 #include "world/view.h"
 
@@ -49,6 +50,8 @@ bool OutOfWorld(const CObject* o) {
 }
 
 }  // namespace
+
+CGame::CGame() : pack(&BuiltInPack()) {}
 
 CGame::~CGame() {
     DeleteAll();
@@ -145,7 +148,7 @@ void CGame::NewGame() {
     hero = new CBimlo(this, 0, 0, FORM_SMALL);
     Insert(hero);
     levelIndex = 0;
-    level = &levelMaps[0];
+    level = &pack->maps[0];
     StartLevel();
 }
 
@@ -191,7 +194,7 @@ void CGame::Tick() {
             }
         }
         levelIndex += 1;
-        if (levelIndex == levelCount) {
+        if (levelIndex == static_cast<int32_t>(pack->maps.size())) {
             PlayMusic(MUSIC_NONE);
             EraseAt(0);
             delete hero;

@@ -11,6 +11,7 @@ class CObject;
 class CBimlo;
 class CSoundMan;
 struct LEVELMAP;
+struct LEVELPACK;
 
 enum { MOVE_BLOCKED_X = 1, MOVE_BLOCKED_Y = 2 };
 // The direction HeroMove passes to the hero.
@@ -27,11 +28,13 @@ public:
     std::multiset<CObject*> objects;
     int32_t levelIndex = 0;
     const LEVELMAP* level = nullptr;
+    // The levels a new game plays; the built-in pack unless a shell sets another.
+    const LEVELPACK* pack;
     int32_t scrollX = 0;
     int32_t nextColumn = 0;
     CSoundMan* soundMan = nullptr;
 
-    CGame() = default;
+    CGame();
     CGame(const CGame&) = delete;
     CGame& operator=(const CGame&) = delete;
     ~CGame();

@@ -1,4 +1,5 @@
-// The built-in level table: cell codes column by column, 16 rows a column.
+// A level map: cell codes column by column, 16 rows a column. Level packs
+// (world/levelpack.h) hold them.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +13,7 @@ struct LEVELMAP {
     int32_t Cell(int column, int row) const { return cells[column * 16 + row]; }
 };
 
-// What a map cell holds; docs/levels.md lists them with their characters in the grids.
+// What a map cell holds; docs/levels.md lists them with their characters in level files.
 enum {
     CELL_EMPTY = 0,
     CELL_BRICK = 1,
@@ -35,6 +36,3 @@ enum {
 };
 
 constexpr int LEVEL_ROWS = 16;
-extern const int32_t levelCount;
-// The records in playing order; the next level is the record that follows.
-extern const LEVELMAP levelMaps[];

@@ -22,6 +22,7 @@
 #include "objects/tortoisedemon.h"
 #include "world/checksum.h"
 #include "world/game.h"
+#include "world/levelpack.h"
 #include "world/levels.h"
 
 void CSnapReader::Bool(bool& v) {
@@ -123,7 +124,7 @@ bool Fail(std::string* error, const std::string& why) {
 
 void SaveWorld(const CGame& game, CSnapWriter& w) {
     w.Put(game.levelIndex);
-    w.Put(game.level == nullptr ? -1 : static_cast<int32_t>(game.level - levelMaps));
+    w.Put(game.level == nullptr ? -1 : static_cast<int32_t>(game.level - game.pack->maps.data()));
     w.Put(game.scrollX);
     w.Put(game.nextColumn);
     w.Put(blinkPhase);
@@ -164,6 +165,9 @@ bool CheckWorld(CSnapReader& r, const uint64_t* wantState, const CGame* into, st
     const int32_t heroIndex = r.Get();
     const int32_t count = r.Get();
     if (!r.Ok()) return Fail(error, "the world's part is damaged or cut short");
+    // The levels of the game it goes into; the built-in ones for a check alone.
+    const int32_t levelCount =
+        static_cast<int32_t>((into != nullptr ? *into->pack : BuiltInPack()).maps.size());
     if (world.levelIndex < 0 || world.levelIndex > levelCount || levelSlot < -1 ||
         levelSlot >= levelCount)
         return Fail(error, "the level is not one of the game's");
@@ -221,7 +225,7 @@ bool CheckWorld(CSnapReader& r, const uint64_t* wantState, const CGame* into, st
 void LoadWorld(CSnapReader& r, CGame& game) {
     game.levelIndex = r.Get();
     const int32_t levelSlot = r.Get();
-    game.level = levelSlot < 0 ? nullptr : &levelMaps[levelSlot];
+    game.level = levelSlot < 0 ? nullptr : &game.pack->maps[levelSlot];
     game.scrollX = r.Get();
     game.nextColumn = r.Get();
     blinkPhase = r.Get();

@@ -127,6 +127,62 @@ if [ "$(sed -n 2p out.txt)" != "note: the tape has no checkpoints, so nothing wa
     failed=1
 fi
 
+# Level packs: a tape made on a pack plays on that pack only, and names it.
+builtin=$src/levels/tavrona.tvl
+# The first question block made a stone: the level's objects differ from tick 1.
+sed 's/^pack tavrona$/pack stony/; 0,/^r10 ...............5/s//r10 ...............2/' "$builtin" >stony.tvl
+sed 's/^pack tavrona$/pack other/' "$builtin" >other.tvl
+printf '1 E\n150 R\n40 RW\n120 R\n' >plan.tape
+"$replay" --levels stony.tvl --stamp plan.tape >stony.tape || failed=1
+"$replay" --stamp plan.tape >plain.tape || failed=1
+stonySha=$(sha256sum stony.tvl | cut -d' ' -f1)
+otherSha=$(sha256sum other.tvl | cut -d' ' -f1)
+if [ "$(sed -n 3p stony.tape)" != "#! levels stony sha256=$stonySha" ] || [ "$(head -n 1 stony.tape)" != "#! tavrona-tape 2" ]; then
+    echo "FAIL: the stamped tape does not name its pack: $(head -n 3 stony.tape | tr '\n' '|')"
+    failed=1
+fi
+# On the built-in levels the stamp stays format 1, with no pack named.
+if [ "$(head -n 1 plain.tape)" != "#! tavrona-tape 1" ] || grep -q '^#! levels' plain.tape; then
+    echo "FAIL: a built-in tape names a pack"
+    failed=1
+fi
+grep -v '^#! levels' stony.tape | sed 's/^#! tavrona-tape 2$/#! tavrona-tape 1/' >unnamed.tape
+expect 0 "ok: 311 ticks, 4 checkpoints" out: --levels stony.tvl --verify stony.tape
+expect 0 "ok: 311 ticks, 4 checkpoints" out: --levels "$builtin" --verify plain.tape
+expect 2 "stony.tape: the tape was played on level pack stony (sha256=$stonySha), not on the built-in levels" --verify stony.tape
+expect 2 "stony.tape: the tape was played on level pack stony (sha256=$stonySha), not on level pack other (sha256=$otherSha)" --levels other.tvl --verify stony.tape
+expect 2 "plain.tape: the tape was played on the built-in levels, not on level pack stony (sha256=$stonySha)" --levels stony.tvl plain.tape
+expect 2 "stony.tape: the tape was played on level pack stony (sha256=$stonySha), not on level pack other*" --levels other.tvl --stamp stony.tape
+# Without its line the tape is taken for a built-in one, and the checks show the pack mattered.
+expect 1 "desync at tick 100: *" out: --verify unnamed.tape
+to=restamped.tape expect 0 "" --levels stony.tvl --stamp stony.tape
+cmp -s restamped.tape stony.tape || { echo "FAIL: a second stamp changed the tape"; failed=1; }
+# A tape made with rewinds says so, and the stamp keeps it.
+printf '#! tavrona-tape 2\n#! assisted rerecords=5\n1 E\n30 R\n' >assisted.tape
+"$replay" --stamp assisted.tape >assisted.stamped || failed=1
+for row in "stony.tape|--levels stony.tvl|assisted: no|rerecords: none" \
+    "assisted.stamped||assisted: yes|rerecords: 5"; do
+    IFS='|' read -r tape args assisted rerecords <<<"$row"
+    # shellcheck disable=SC2086
+    "$replay" $args --info "$tape" >info.txt
+    if ! grep -qx "$assisted" info.txt || ! grep -qx "$rerecords" info.txt; then
+        echo "FAIL: --info $tape: $(grep -E '^(assisted|rerecords):' info.txt | tr '\n' '|')"
+        failed=1
+    else
+        echo "ok: --info $tape: $assisted, $rerecords"
+    fi
+done
+grep -qx '#! assisted rerecords=5' assisted.stamped || { echo "FAIL: the stamp lost the rewinds"; failed=1; }
+expect 0 "ok: stony, 2 levels, sha256=$stonySha" out: --check-levels stony.tvl
+sed '0,/^r12 /s/^r12 ./r12 x/' "$builtin" >badcell.tvl
+badLine=$(grep -n '^r12 ' badcell.tvl | head -n 1 | cut -d: -f1)
+expect 2 "badcell.tvl:$badLine:5: unknown cell 'x' (cells are '.', 1 to 9 and A to H)" --check-levels badcell.tvl
+expect 2 "badcell.tvl:$badLine:5: unknown cell 'x'*" --levels badcell.tvl plain.tape
+expect 2 "cannot read level pack dir: not a regular file" --check-levels dir
+expect 2 "tavrona-replay: --check-levels goes alone" --check-levels stony.tvl plain.tape
+printf '#! tavrona-tape 1\n#! levels stony sha256=%s\n1 E\n' "$stonySha" >format1.tape
+expect 2 'format1.tape:2: "#! levels" belongs to tape format 2; this tape says format 1' format1.tape
+
 # The icon generator checks its files too.
 "$icons" fullicons 2>err.txt
 status=$?

@@ -1,8 +1,11 @@
 # Plays one tape with the replay tool and checks the trace against the tape's
 # own expectations: every "# expect: TEXT" line of the tape must match the
 # start of a line the tool printed.
-#   cmake -DREPLAY=... -DTAPE=... [-DPNG_DIR=...] -P run_tape.cmake
+#   cmake -DREPLAY=... -DTAPE=... [-DPNG_DIR=...] [-DLEVELS=PACK.tvl] -P run_tape.cmake
 set(args --trace)
+if(LEVELS)
+    list(APPEND args --levels ${LEVELS})
+endif()
 if(PNG_DIR)
     file(REMOVE_RECURSE ${PNG_DIR})
     file(MAKE_DIRECTORY ${PNG_DIR})

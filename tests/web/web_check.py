@@ -91,6 +91,8 @@ async def check_tapes(build, replay, record):
         "unknown_key.tape": "# fine\n10 -\n5 RX\n",
         "no_keys.tape": "20 R\n7\n",
         "count_word.tape": "1 E\nten R\n",
+        # The page has the built-in levels only.
+        "other_pack.tape": "#! tavrona-tape 2\n#! levels hills sha256=" + "0" * 64 + "\n1 E\n",
     }
     rec_dir = os.path.join(work, "rec")
     os.mkdir(rec_dir)

@@ -1,8 +1,8 @@
-// The two built-in levels, kept as the grids a designer reads: one line per
-// row (r04 to r15; rows 0 to 3 are empty everywhere), one character per cell,
-// in blocks of up to 100 columns. "." is empty, 1-9 then A-H are codes 1 to 17.
-// The grids are turned into the table of cell codes at compile time.
-#include "world/levels.h"
+// The two levels as the program compiled them before they became a level
+// file: the grids turned into the table of cell codes at compile time. The
+// tests hold the pack read from levels/tavrona.tvl against this table, code
+// for code, so the move changed no level.
+#include "tests/support/compiled_levels.h"
 
 #include <array>
 
@@ -189,9 +189,9 @@ static_assert(kBuilt.ok, "a level grid is malformed");
 // (start column, start row, columns, cells) right after the previous one.
 constexpr std::array<int32_t, kTableSize> levelTable = kBuilt.table;
 
-const int32_t levelCount = levelTable[0];
+const int32_t compiledLevelCount = levelTable[0];
 
-const LEVELMAP levelMaps[] = {
+const LEVELMAP compiledLevelMaps[] = {
     {levelTable[1], levelTable[2], levelTable[3], &levelTable[1 + kRecordHeader]},
     {levelTable[1 + kRecordHeader + kLevel1Columns * LEVEL_ROWS],
      levelTable[2 + kRecordHeader + kLevel1Columns * LEVEL_ROWS],
