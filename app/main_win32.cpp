@@ -67,7 +67,7 @@ std::string LevelsFolder() {
 }
 // What this shell's help names: no gamepad here.
 constexpr unsigned WIN32_HELP = OFFER_MUTE_KEYS | OFFER_FULLSCREEN_KEYS | OFFER_ALT_ENTER |
-                                OFFER_QUIT | OFFER_PRACTICE | OFFER_TAPE_KEYS;
+                                OFFER_QUIT | OFFER_PRACTICE | OFFER_TAPE_KEYS | OFFER_TIMER_KEYS;
 
 CShellCore core({SHELL_WIN32, Say, SoundSetVolume, SoundSetPaused, WIN32_HELP, LevelsFolder()});
 

@@ -268,6 +268,21 @@ VIEWBOX CGraphMan::DrawNotice() {
     return band;
 }
 
+// A dark box just wide enough for the text, over the notice's band when
+// both show: the timer is what changes. Joins what the frame covered.
+VIEWBOX CGraphMan::DrawCorner() {
+    if (corner.empty()) return {0, 0, 0, 0};
+    uint32_t** lines = graph->GetLines();
+    const int width = FontTextWidth(corner.c_str());
+    const VIEWBOX box = {std::max(0, VIEW_WIDTH - width - 4), 0, VIEW_WIDTH,
+                         std::min(VIEW_HEIGHT, NOTICE_LINE_HEIGHT + 2)};
+    for (int y = box.y0; y < box.y1; ++y)
+        std::fill(lines[y] + box.x0, lines[y] + box.x1, NOTICE_BAND_COLOUR);
+    graph->DrawString(box.x0 + 2, 1, corner.c_str(), HELP_TEXT_COLOUR);
+    covered.push_back({nullptr, 2, box});
+    return box;
+}
+
 void CGraphMan::Draw() {
     uint32_t** lines = graph->GetLines();
     std::multiset<CObject*>* objects = game->GetObjects();
@@ -318,6 +333,7 @@ void CGraphMan::Draw() {
         }
     }
     marks.Mark(DrawNotice());
+    marks.Mark(DrawCorner());
     if (unseen) return;
     marks.Write(graph->rowChanged);
     graph->rowsMarked = true;
