@@ -131,7 +131,7 @@ std::string CShellCore::SplitsPath() const {
 // Seeking restores the world under the timer, so it starts again with the next game.
 void CShellCore::NewTimer() {
     if (Timed()) return;  // the report line is a timed tape's only output
-    timer = std::make_unique<CRunTimer>(parts.game, pack ? pack->name : "builtin",
+    timer = std::make_unique<CRunTimer>(session->World(), pack ? pack->name : "builtin",
                                         bestsRead ? &bests : nullptr);
     ShowTimer();
 }

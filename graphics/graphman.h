@@ -76,7 +76,11 @@ private:
     const void* coveredLevel = nullptr;       // the level being played then
     std::vector<std::string> notice;
     std::string corner;
+    VIEWBOX cornerBox = {0, 0, 0, 0};        // where the corner was drawn last
+    const uint32_t* cornerBuffer = nullptr;  // in which buffer
+    std::vector<uint32_t> underCorner;       // what it hid, row by row
 
-    VIEWBOX DrawNotice();  // the band drawn, empty when there is none
-    VIEWBOX DrawCorner();  // likewise the corner's box
+    VIEWBOX DrawNotice();     // the band drawn, empty when there is none
+    VIEWBOX DrawCorner();     // likewise the corner's box
+    VIEWBOX RestoreCorner();  // the box put back, empty when none was drawn
 };
