@@ -20,12 +20,12 @@ if(NOT TAVRONA_WEB)
     target_link_libraries(tavrona_session PUBLIC tavrona_tape tavrona_tape_recorder)
     # Start-up, pause, mute, quit and the exit status for both desktop
     # shells; the device's volume and pause come from the shell.
-    add_library(tavrona_shell_core STATIC app/shell_core.cpp app/pause.cpp)
-    target_link_libraries(tavrona_shell_core PUBLIC tavrona_shell tavrona_session tavrona_core tavrona_sound
-        tavrona_pack_files)
     # The timer's text, the splits and the splits file, for every desktop shell.
     add_library(tavrona_splits STATIC app/splits.cpp)
     target_link_libraries(tavrona_splits PUBLIC tavrona_shell tavrona_tape)
+    add_library(tavrona_shell_core STATIC app/shell_core.cpp app/pause.cpp)
+    target_link_libraries(tavrona_shell_core PUBLIC tavrona_shell tavrona_session tavrona_core tavrona_sound
+        tavrona_pack_files tavrona_splits)
     target_include_directories(tavrona_shell SYSTEM PRIVATE ${TAVRONA_THIRD_PARTY})
     target_link_libraries(tavrona_shell PUBLIC tavrona_font)
 endif()

@@ -20,6 +20,7 @@ const ACTIONINFO actions[ACTION_COUNT] = {
     {"fast_forward", 0, "Tab", "play a shown tape four times as fast while held"},
     {"seek_back", 0, "PageUp", "take a shown tape 5 seconds back"},
     {"seek_forward", 0, "PageDown", "take a shown tape 5 seconds on"},
+    {"toggle_timer", 0, "T", "show the run's timer, the level's, and none in turn"},
 };
 
 namespace {

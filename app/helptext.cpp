@@ -33,6 +33,7 @@ struct WORDS {
     const char* escape;      // pausing and, when paused, quitting
     const char* escapeOnly;  // pausing only
     const char* mute;
+    const char* timer;
     const char* fullscreen;
     const char* pad;
     const char* slow;
@@ -57,6 +58,7 @@ const WORDS ENGLISH = {
     "pause, and quit when paused",
     "pause",
     "sound off and on",
+    "timer",
     "full screen",
     "Pad:\x1fstick,\x1f"
     "D-pad:\x1fwalk  A:\x1fjump  B,\x1fX:\x1f"
@@ -84,6 +86,7 @@ const WORDS CHINESE = {
     "\xd4\xdd\xcd\xa3\xa3\xac\xd4\xdd\xcd\xa3\xca\xb1\xcd\xcb\xb3\xf6",  // 暂停，暂停时退出
     "\xd4\xdd\xcd\xa3",                                                  // 暂停
     "\xc9\xf9\xd2\xf4\xbf\xaa\xb9\xd8",                                  // 声音开关
+    "\xbc\xc6\xca\xb1",                                                  // timer
     "\xc8\xab\xc6\xc1",                                                  // 全屏
     // 手柄 十字键、摇杆：行走  A: 跳跃  B, X: 发射  Start: 开始
     "\xca\xd6\xb1\xfa\x1f\xca\xae\xd7\xd6\xbc\xfc\xa1\xa2\xd2\xa1\xb8\xcb\xa3\xba\xd0\xd0\xd7\xdf"
@@ -215,7 +218,17 @@ std::vector<HELPTEXT> HelpScreen(bool chinese, const BINDINGS& b, unsigned offer
     const WORDS& w = chinese ? CHINESE : ENGLISH;
     std::vector<ENTRY> entries;
     Add(&entries, Keys(chinese, b, ACTION_START), w.start);
-    Add(&entries, Keys(chinese, b, ACTION_JUMP), w.jump);
+    // The timer shares the jump line, the shortest: the screen has no line to spare.
+    const std::vector<std::string> timer =
+        (offers & OFFER_TIMER_KEYS) ? Keys(chinese, b, ACTION_TIMER) : std::vector<std::string>();
+    const std::vector<std::string> jump = Keys(chinese, b, ACTION_JUMP);
+    if (timer.empty()) {
+        Add(&entries, jump, w.jump);
+    } else if (jump.empty()) {
+        Add(&entries, timer, w.timer);
+    } else {
+        Add(&entries, jump, w.jump + (",  " + Join(timer, timer.size()) + ": " + w.timer));
+    }
     Add(&entries, Keys(chinese, b, ACTION_FIRE), w.fire);
     if (DefaultArrows(b)) {
         Add(&entries, {w.arrows}, w.walk);

@@ -25,6 +25,7 @@ enum : unsigned {
     // fast_forward, seek_back and seek_forward: only while a tape is shown,
     // which then leaves out the pad's line, for the room.
     OFFER_TAPE_KEYS = 1u << 6,
+    OFFER_TIMER_KEYS = 1u << 7,  // the toggle_timer binding
 };
 
 std::vector<HELPTEXT> HelpScreen(bool chinese, const BINDINGS& bindings, unsigned offers);

@@ -76,11 +76,12 @@ int CInputSdl::HandleKey(const SDL_KeyboardEvent& key) {
         held[code] = pressed;
         return INPUT_NONE;
     }
-    // Step and seek go on as the key repeats; slow motion turns once a press.
-    for (int a : {ACTION_STEP, ACTION_SEEK_BACK, ACTION_SEEK_FORWARD, ACTION_SLOW}) {
+    // Step and seek go on as the key repeats; slow motion and the timer turn once a press.
+    for (int a : {ACTION_STEP, ACTION_SEEK_BACK, ACTION_SEEK_FORWARD, ACTION_SLOW, ACTION_TIMER}) {
         if (bound & (1u << a)) {
             action = a;
-            return pressed && (first || a != ACTION_SLOW) ? INPUT_ACTION : INPUT_NONE;
+            const bool repeats = a != ACTION_SLOW && a != ACTION_TIMER;
+            return pressed && (first || repeats) ? INPUT_ACTION : INPUT_NONE;
         }
     }
     // An Enter let go that the game never saw go down is the end of an

@@ -29,7 +29,8 @@ void Say(bool error, const std::string& text) {
 
 // What this shell's help names: every control.
 constexpr unsigned SDL_HELP = OFFER_MUTE_KEYS | OFFER_FULLSCREEN_KEYS | OFFER_ALT_ENTER |
-                              OFFER_QUIT | OFFER_GAMEPAD | OFFER_PRACTICE | OFFER_TAPE_KEYS;
+                              OFFER_QUIT | OFFER_GAMEPAD | OFFER_PRACTICE | OFFER_TAPE_KEYS |
+                              OFFER_TIMER_KEYS;
 
 CShellCore core({SHELL_SDL, Say, SoundSetVolume, SoundSetPaused, SDL_HELP,
                  XdgLevelsFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"))});

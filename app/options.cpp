@@ -18,6 +18,7 @@ const std::vector<OPTIONDEF>& OptionDefs() {
         {"--mute", "mute", "true", nullptr, "start with the sound off", SHELLS_DESKTOP | SHELL_WEB},
         {"--volume", "volume", nullptr, "N", nullptr, SHELLS_DESKTOP | SHELL_WEB},
         {"--sound-latency", "sound_latency", nullptr, "LATENCY", nullptr, SHELL_SDL | SHELL_WEB},
+        {"--timer", "timer", nullptr, "MODE", nullptr, SHELLS_DESKTOP},
         {"--lang", "language", nullptr, "LANG", nullptr},
         {"--config", nullptr, nullptr, "FILE", "read and keep the settings in FILE"},
         {"--record", nullptr, nullptr, "FILE",

@@ -110,6 +110,21 @@ bool ParseLanguage(const std::string& t, SETTINGS* s, int, std::string*) {
     s->language = l;
     return true;
 }
+// The order of TIMER_OFF, TIMER_RUN, TIMER_LEVEL.
+const char* const TIMER_MODES[] = {"off", "run", "level"};
+bool ParseTimer(const std::string& t, SETTINGS* s, int, std::string*) {
+    for (int m = 0; m < 3; ++m) {
+        if (Lower(t) == TIMER_MODES[m]) {
+            s->timer = m;
+            return true;
+        }
+    }
+    return false;
+}
+std::string FormatTimer(const SETTINGS& s, int) {
+    return TIMER_MODES[s.timer];
+}
+
 std::string FormatLanguage(const SETTINGS& s, int) {
     return s.language;
 }
@@ -141,6 +156,9 @@ std::vector<SETTINGDEF> MakeDefs() {
          ParseLanguage, FormatLanguage, 0, false},
         {"pause_on_focus_loss", "false", "pause when the window loses the focus", "true or false",
          ParseBoolSetting, FormatBoolSetting, 2, false},
+        {"timer", "off",
+         "a timer in the corner: the run's time from a game's start, or the level's",
+         "off, run or level", ParseTimer, FormatTimer, 0, false},
     };
     for (int a = 0; a < ACTION_COUNT; ++a) {
         defs.push_back({actions[a].name, actions[a].keys,

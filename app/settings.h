@@ -19,6 +19,7 @@ struct SETTINGS {
     bool lowSoundLatency = false;   // sound_latency = low: shorter sound blocks
     std::string language = "auto";  // auto, en or zh
     bool pauseOnFocusLoss = false;
+    int timer = 0;  // TIMER_OFF, TIMER_RUN or TIMER_LEVEL (app/splits.h)
     BINDINGS bindings;
 };
 

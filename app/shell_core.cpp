@@ -102,6 +102,14 @@ bool CShellCore::Open(const std::string& desktopLanguage) {
         help.push_back({HELP_RIGHT_EDGE - 8 * static_cast<int>(line.size()), help[0].y, line});
     }
     parts.graphMan.SetHelpText(std::move(help));
+    timerMode = settings.timer;
+    // A timed tape measures the game alone, and its bests would not be a player's.
+    if (!Timed() && !configPath.empty()) {
+        std::string error;
+        bestsRead = bests.Read(SplitsPath(), &error);
+        if (!bestsRead) Warn(error + "; the splits are not kept");
+    }
+    NewTimer();
     const bool opened = parts.sound.Open();
     if (!opened) Warn("no sound device, playing silent");
     muted = settings.mute || Timed();
@@ -112,6 +120,41 @@ bool CShellCore::Open(const std::string& desktopLanguage) {
         TakeMessages();
     }
     return opened;
+}
+
+std::string CShellCore::SplitsPath() const {
+    const size_t slash = configPath.find_last_of("/\\");
+    return (slash == std::string::npos ? std::string() : configPath.substr(0, slash + 1)) +
+           "tavrona-splits.txt";
+}
+
+// Seeking restores the world under the timer, so it starts again with the next game.
+void CShellCore::NewTimer() {
+    if (Timed()) return;  // the report line is a timed tape's only output
+    timer = std::make_unique<CRunTimer>(session->World(), pack ? pack->name : "builtin",
+                                        bestsRead ? &bests : nullptr);
+    ShowTimer();
+}
+
+void CShellCore::ShowTimer() {
+    parts.graphMan.SetCorner(timer ? timer->Text(timerMode) : "");
+}
+
+void CShellCore::TimerKey() {
+    timerMode = (timerMode + 1) % 3;
+    // Paused, the frame in view shows it when the game goes on: a frame
+    // drawn more would put the hero's blinking out of step.
+    ShowTimer();
+}
+
+// One tick at a time, so the timer sees each; the game plays the same.
+void CShellCore::TickGame() {
+    session->Tick(1);
+    if (!timer) return;
+    timer->AfterTick();
+    for (const std::string& line : timer->TakeSplits())
+        host.say(false, line + "\n");
+    ShowTimer();
 }
 
 void CShellCore::FirstFrame() {
@@ -188,7 +231,7 @@ void CShellCore::StepKey(int held) {
     // The notice's picture back first: the next frame is drawn over the last.
     pause.Hide(parts.graph);
     if (held != session->SentKeys()) session->PlayerKeys(held);
-    session->Tick(1);
+    TickGame();
     TakeMessages();
 }
 
@@ -196,6 +239,7 @@ void CShellCore::SeekKey(int seconds) {
     if (!session->ShowsTape()) return;
     pause.Hide(parts.graph);
     session->Seek(session->Ticks() + int64_t{seconds} * TICKS_PER_SECOND);
+    NewTimer();
     slowPhase = 0;
     TakeMessages();
 }
@@ -208,6 +252,7 @@ void CShellCore::ActionKey(int action, int held) {
         case ACTION_STEP: StepKey(held); break;
         case ACTION_SEEK_BACK: SeekKey(-5); break;
         case ACTION_SEEK_FORWARD: SeekKey(5); break;
+        case ACTION_TIMER: TimerKey(); break;
         default: break;
     }
 }
@@ -231,7 +276,8 @@ void CShellCore::Tick(bool fast) {
         QuietDevice(!due);
         if (!due) return;
     }
-    session->Tick(fast && session->Mode() == SESSION_PLAY ? 4 : 1);
+    for (int i = fast && session->Mode() == SESSION_PLAY ? 4 : 1; i > 0; --i)
+        TickGame();
     TakeMessages();
 }
 
@@ -284,6 +330,11 @@ int CShellCore::Finish(bool window, int w, int h) {
         kept.windowH = std::max(h, VIEW_HEIGHT);
     }
     if (muteKeyed && !Timed()) kept.mute = muted;
+    if (bestsRead && !bests.Write(SplitsPath(), &error)) {
+        Warn("cannot keep the splits: " + error);
+        status = 1;
+        error.clear();
+    }
     if (keepSettings && !KeepSettings(configPath, fromFile, kept, &error)) {
         Warn("cannot keep the settings: " + error);
         status = 1;

@@ -16,6 +16,7 @@
 #include "app/pause.h"
 #include "app/session.h"
 #include "app/settings.h"
+#include "app/splits.h"
 #include "core/wire.h"
 #include "world/levelpack.h"
 
@@ -87,6 +88,11 @@ public:
     // still tell the release of (none, where a key let go elsewhere is
     // never told). Pauses when the settings ask for it.
     void LoseFocus(int stillHeld);
+    // The timer key: the run's timer, the level's, none, in turn.
+    void TimerKey();
+    int TimerMode() const { return timerMode; }
+    // Where the bests of the splits are kept: beside the settings file.
+    std::string SplitsPath() const;
     bool Paused() const { return paused; }
     bool Muted() const { return muted; }
 
@@ -128,8 +134,8 @@ public:
     // game kept for the next start (the window's client size, or the size it
     // had before it went fullscreen, when `window` is set and the player
     // resized it; the mute key's state). Returns the exit status: 1 after a
-    // timed tape that no longer played the same, or a recording or settings
-    // file that could not be written.
+    // timed tape that no longer played the same, or a recording, settings
+    // or splits file that could not be written.
     int Finish(bool window, int w, int h);
 
     SINGLETONS parts;
@@ -152,6 +158,10 @@ private:
     int slow = 0;              // into the slowdowns 1, 2, 4, 8
     int slowPhase = 0;         // clock ticks since the last game tick, in slow motion
     bool firstShown = false;   // --from has shown its frame
+    int timerMode = TIMER_OFF;
+    CSplitBests bests;
+    bool bestsRead = false;  // false: no splits file is written
+    std::unique_ptr<CRunTimer> timer;
     CPauseOverlay pause;
     std::unique_ptr<CSession> session;
 
@@ -161,4 +171,7 @@ private:
     void GoOn(int held);
     void QuietDevice(bool quiet);
     void TakeMessages();
+    void NewTimer();
+    void TickGame();
+    void ShowTimer();
 };

@@ -268,6 +268,38 @@ VIEWBOX CGraphMan::DrawNotice() {
     return band;
 }
 
+// A dark box just wide enough for the text, over the notice's band when
+// both show: the timer is what changes. What it hides is kept and put back
+// before the next frame, so the game's pictures never see it.
+VIEWBOX CGraphMan::DrawCorner() {
+    cornerBox = {0, 0, 0, 0};
+    if (corner.empty()) return cornerBox;
+    uint32_t** lines = graph->GetLines();
+    const int width = FontTextWidth(corner.c_str());
+    cornerBox = {std::max(0, VIEW_WIDTH - width - 4), 0, VIEW_WIDTH,
+                 std::min(VIEW_HEIGHT, NOTICE_LINE_HEIGHT + 2)};
+    cornerBuffer = lines[0];
+    underCorner.clear();
+    for (int y = cornerBox.y0; y < cornerBox.y1; ++y) {
+        underCorner.insert(underCorner.end(), lines[y] + cornerBox.x0, lines[y] + cornerBox.x1);
+        std::fill(lines[y] + cornerBox.x0, lines[y] + cornerBox.x1, NOTICE_BAND_COLOUR);
+    }
+    graph->DrawString(cornerBox.x0 + 2, 1, corner.c_str(), HELP_TEXT_COLOUR);
+    return cornerBox;
+}
+
+// The frame as the game left it, before anything is drawn over it.
+VIEWBOX CGraphMan::RestoreCorner() {
+    const VIEWBOX box = cornerBox;
+    cornerBox = {0, 0, 0, 0};
+    uint32_t** lines = graph->GetLines();
+    if (box.x1 == box.x0 || lines[0] != cornerBuffer) return {0, 0, 0, 0};
+    const uint32_t* from = underCorner.data();
+    for (int y = box.y0; y < box.y1; ++y, from += box.x1 - box.x0)
+        std::copy(from, from + (box.x1 - box.x0), lines[y] + box.x0);
+    return box;
+}
+
 void CGraphMan::Draw() {
     uint32_t** lines = graph->GetLines();
     std::multiset<CObject*>* objects = game->GetObjects();
@@ -292,6 +324,7 @@ void CGraphMan::Draw() {
     // The rows written from here on; the backend may show only those.
     static CRowMarks marks;
     marks.Clear();
+    marks.Mark(RestoreCorner());
     const void* level = objects != nullptr ? game->level : nullptr;
     if (onlyCoveredDirty && coveredBuffer == lines[0] && coveredLevel == level) {
         FillLastFrame(lines, marks, covered, placed);
@@ -318,6 +351,7 @@ void CGraphMan::Draw() {
         }
     }
     marks.Mark(DrawNotice());
+    marks.Mark(DrawCorner());
     if (unseen) return;
     marks.Write(graph->rowChanged);
     graph->rowsMarked = true;

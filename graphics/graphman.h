@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CGraph;
@@ -53,6 +54,9 @@ public:
     // over the frame shown at once. Only a shell sets one: it is never part
     // of the game's own pictures.
     void SetNotice(std::vector<std::string> lines);
+    // A short text in the top-right corner of every frame from now on
+    // (empty: none), drawn after the frame like the notice; a shell's too.
+    void SetCorner(std::string text) { corner = std::move(text); }
     void Draw();
     // The next frame fills the whole view: the world was swapped under the
     // renderer (a restored snapshot), so what the last frame covered says
@@ -71,6 +75,12 @@ private:
     const uint32_t* coveredBuffer = nullptr;  // the buffer's top row then
     const void* coveredLevel = nullptr;       // the level being played then
     std::vector<std::string> notice;
+    std::string corner;
+    VIEWBOX cornerBox = {0, 0, 0, 0};        // where the corner was drawn last
+    const uint32_t* cornerBuffer = nullptr;  // in which buffer
+    std::vector<uint32_t> underCorner;       // what it hid, row by row
 
-    VIEWBOX DrawNotice();  // the band drawn, empty when there is none
+    VIEWBOX DrawNotice();     // the band drawn, empty when there is none
+    VIEWBOX DrawCorner();     // likewise the corner's box
+    VIEWBOX RestoreCorner();  // the box put back, empty when none was drawn
 };

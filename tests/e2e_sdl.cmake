@@ -39,3 +39,11 @@ if(TARGET tavrona AND TARGET tavrona-replay)
             ${CMAKE_SOURCE_DIR}/tests/tapes/playthrough_power.tape)
     set_tests_properties(e2e_sdl_playback PROPERTIES LABELS e2e TIMEOUT 120)
 endif()
+
+# The timer over the picture: its pixels in the corner, its text changing, T.
+if(TARGET tavrona)
+    add_test(NAME e2e_sdl_timer
+        COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/sdl_timer.sh $<TARGET_FILE:tavrona>
+            ${CMAKE_CURRENT_SOURCE_DIR}/tapes/playthrough_power.tape)
+    set_tests_properties(e2e_sdl_timer PROPERTIES LABELS e2e TIMEOUT 60)
+endif()

@@ -12,4 +12,5 @@ gtest_discover_tests(test_pause)
 add_executable(test_shell_core test_shell_core.cpp)
 target_link_libraries(test_shell_core PRIVATE
     tavrona_shell_core tavrona_graph_headless tavrona_sound_headless GTest::gtest_main)
+target_compile_definitions(test_shell_core PRIVATE TAVRONA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 gtest_discover_tests(test_shell_core)

@@ -13,11 +13,11 @@
 namespace {
 
 constexpr unsigned SDL_OFFERS = OFFER_MUTE_KEYS | OFFER_FULLSCREEN_KEYS | OFFER_ALT_ENTER |
-                                OFFER_QUIT | OFFER_GAMEPAD | OFFER_PRACTICE;
+                                OFFER_QUIT | OFFER_GAMEPAD | OFFER_PRACTICE | OFFER_TIMER_KEYS;
 // A tape shown: its keys in place of the pad's line.
 constexpr unsigned SDL_TAPE_OFFERS = (SDL_OFFERS & ~OFFER_GAMEPAD) | OFFER_TAPE_KEYS;
 constexpr unsigned WIN32_OFFERS = OFFER_MUTE_KEYS | OFFER_FULLSCREEN_KEYS | OFFER_ALT_ENTER |
-                                  OFFER_QUIT | OFFER_PRACTICE | OFFER_TAPE_KEYS;
+                                  OFFER_QUIT | OFFER_PRACTICE | OFFER_TAPE_KEYS | OFFER_TIMER_KEYS;
 constexpr unsigned WEB_OFFERS = OFFER_ALT_ENTER | OFFER_GAMEPAD;
 constexpr int CELL_HEIGHT = 16;  // the font's line
 
@@ -154,7 +154,8 @@ TEST(HelpScreen, EveryLineFitsTheScreenAndNamesTheBoundKeys) {
                         // as bound by default are named as one.
                         if (offers == WEB_OFFERS &&
                             (action == ACTION_MUTE || action == ACTION_FULLSCREEN ||
-                             action == ACTION_SLOW || action == ACTION_STEP))
+                             action == ACTION_SLOW || action == ACTION_STEP ||
+                             action == ACTION_TIMER))
                             continue;
                         // Named only while a tape is shown.
                         if (!(offers & OFFER_TAPE_KEYS) &&

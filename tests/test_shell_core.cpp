@@ -359,9 +359,10 @@ TEST(ShellCore, KeepsOnlyWhatThePlayerChanged) {
 // --- Playback and practice: none of it may change what a tape plays.
 
 // A short game recorded through the shell: a start, a walk, jumps.
-std::string RecordWalk(const std::string& config, const std::string& path) {
+std::string RecordWalk(const std::string& config, const std::string& path,
+                       const char* timer = "off") {
     FAKESHELL shell;
-    EXPECT_EQ(shell.Start({"--record", path.c_str()}, config), -1) << shell.err;
+    EXPECT_EQ(shell.Start({"--record", path.c_str(), "--timer", timer}, config), -1) << shell.err;
     shell.core.Open("en");
     const std::vector<std::pair<int, int>> keys = {{KEY_START, 2},
                                                    {0, 20},
@@ -599,3 +600,114 @@ TEST(ShellCore, TakingOverIntoWhatIsNoFileIsToldAndTheTapeGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// The timer's corner: the top right, as wide as its widest text.
+bool InCorner(int x, int y) {
+    return y < 18 && x >= VIEW_WIDTH - 90;
+}
+
+struct TIMED {
+    std::vector<uint64_t> state, picture, corner;  // picture: all but the corner
+    std::string out;
+    int status;
+};
+
+TIMED PlayTimed(const std::string& config, const std::string& tape, const char* mode) {
+    FAKESHELL shell;
+    TIMED t;
+    EXPECT_EQ(shell.Start({"--play", tape.c_str(), "--timer", mode}, config), -1) << shell.err;
+    shell.core.Open("en");
+    shell.core.FirstFrame();
+    while (!shell.core.Session().Done()) {
+        shell.core.Tick(false);
+        uint64_t picture = 1469598103934665603ull, corner = picture;
+        for (int y = 0; y < VIEW_HEIGHT; ++y)
+            for (int x = 0; x < VIEW_WIDTH; ++x) {
+                uint64_t& h = InCorner(x, y) ? corner : picture;
+                h = (h ^ shell.core.parts.graph.GetLines()[y][x]) * 1099511628211ull;
+            }
+        t.state.push_back(StateChecksum(shell.core.Session().World()));
+        t.picture.push_back(picture);
+        t.corner.push_back(corner);
+    }
+    t.status = shell.core.Finish(false, 0, 0);
+    t.out = shell.out;
+    EXPECT_EQ(shell.err, "");
+    return t;
+}
+
+size_t Changes(const std::vector<uint64_t>& v) {
+    size_t n = 0;
+    for (size_t i = 1; i < v.size(); ++i)
+        n += v[i] != v[i - 1];
+    return n;
+}
+
+}  // namespace
+
+// A whole two-level run in each mode: the game plays and looks the same
+// outside the corner, the corner's text changes only with a timer on, the
+// splits are printed and their bests kept beside the settings.
+TEST(ShellCore, TimerOverAPlayedRunAndItsSplits) {
+    const std::string folder = TempPath("folder/");
+    std::filesystem::create_directories(folder);
+    const std::string config = folder + "tavrona.cfg";
+    const std::string splits = folder + "tavrona-splits.txt";
+    std::filesystem::remove(splits);
+    const std::string tape = TAVRONA_SOURCE_DIR "/tests/tapes/playthrough_power.tape";
+    const TIMED off = PlayTimed(config, tape, "off");
+    ASSERT_EQ(off.status, 0);
+    EXPECT_EQ(off.out, "level 1  1:06.75\nlevel 2  1:51.10\nrun  1:51.10\n");
+    std::ifstream in(splits);
+    std::stringstream kept;
+    kept << in.rdbuf();
+    EXPECT_NE(kept.str().find("builtin 1 1335\n"), std::string::npos) << kept.str();
+    EXPECT_NE(kept.str().find("builtin 2 2222\n"), std::string::npos) << kept.str();
+    for (const char* mode : {"run", "level"}) {
+        SCOPED_TRACE(mode);
+        const TIMED on = PlayTimed(config, tape, mode);
+        EXPECT_EQ(on.status, 0);
+        EXPECT_EQ(on.state, off.state);
+        // Against the bests now: the same run, level with them.
+        EXPECT_EQ(on.out, "level 1  1:06.75  -0:00.00\nlevel 2  1:51.10  -0:00.00\nrun  1:51.10\n");
+    }
+}
+
+// Outside its corner the picture is the game's, and the corner's text
+// changes with the ticks only while a timer is on.
+TEST(ShellCore, TheTimerIsDrawnOnlyInItsCorner) {
+    const std::string config = TempPath("cfg");
+    const std::string tape = RecordWalk(config, TempPath("walk.tape"));
+    const TIMED off = PlayTimed(config, tape, "off");
+    // The corner is the game's own picture there: it changes now and then.
+    const size_t plain = Changes(off.corner);
+    for (const char* mode : {"run", "level"}) {
+        SCOPED_TRACE(mode);
+        const TIMED on = PlayTimed(config, tape, mode);
+        EXPECT_EQ(on.state, off.state);
+        EXPECT_EQ(on.picture, off.picture);
+        // A tick is 5 hundredths: the text changes every frame a game runs,
+        // a hundred of the walk's at least.
+        EXPECT_GE(Changes(on.corner), plain + 100);
+    }
+}
+
+// The timer is the shell's: a tape recorded with it on is the same tape.
+TEST(ShellCore, ATapeRecordedWithTheTimerIsTheSame) {
+    const std::string config = TempPath("cfg");
+    const std::string plain = RecordWalk(config, TempPath("plain.tape"));
+    const std::string timed = RecordWalk(config, TempPath("timed.tape"), "run");
+    std::ifstream a(plain, std::ios::binary), b(timed, std::ios::binary);
+    std::stringstream sa, sb;
+    sa << a.rdbuf();
+    sb << b.rdbuf();
+    EXPECT_FALSE(sa.str().empty());
+    EXPECT_EQ(sa.str(), sb.str());
+    FAKESHELL shell;
+    ASSERT_EQ(shell.Start({"--timedemo", timed.c_str()}, config), -1) << shell.err;
+    shell.core.Open("en");
+    shell.core.RunTimed([] { return true; }, [] { return 0.0; });
+    EXPECT_EQ(shell.core.Finish(false, 0, 0), 0) << shell.err;
+}

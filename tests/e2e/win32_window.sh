@@ -269,6 +269,24 @@ else
     pass "P again goes on"
 fi
 
+# --- T shows the run's timer in the top right corner, its text changing;
+# two more presses (the level's, none) leave the picture as it was.
+xdotool key t
+sleep 0.5
+shoot timer1
+sleep 1
+shoot timer2
+corner_yellow() { awk -v ye="$YELLOW" '$3 == ye && $1 >= 200 && $2 < 18' "$work/$1.txt"; }
+timer1=$(corner_yellow timer1 | wc -l)
+if [ "$timer1" -gt 20 ] && ! cmp -s <(corner_yellow timer1) <(corner_yellow timer2); then
+    pass "T shows the timer in the corner ($timer1 yellow pixels), its text changing"
+else
+    fail "after T: $timer1 yellow pixels in the corner, or its text stood still"
+fi
+xdotool key t
+sleep 0.2
+xdotool key t
+
 # --- a jump whose key goes down and up between two ticks: a "0 W" line,
 # visible in the part file, which is written at least once a second.
 jumped=
