@@ -62,6 +62,7 @@ void CSession::Show() {
     blinkCounter = 0;
     blinkStep = 0;
     tapeGame = std::make_unique<CGame>();
+    ++worldsMade;
     tapeGame->pack = liveGame.pack;
     tapeGame->SetSoundMan(&soundMan);
     graphMan.SetGame(tapeGame.get());

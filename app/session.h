@@ -33,6 +33,9 @@ public:
     int Mode() const { return mode; }
     // The world the renderer and the controller are to be wired to.
     CGame& World();
+    // Counts the worlds made for shown tapes: a new one may stand where the
+    // last one stood.
+    int WorldsMade() const { return worldsMade; }
     bool ShowsTape() const { return mode == SESSION_PLAY || mode == SESSION_TIMEDEMO; }
 
     // The player's keys (keyboard and pads as one mask). A tape being shown
@@ -88,6 +91,7 @@ private:
     std::string takeOverPath;         // --record beside --play
     bool takeOverFailed = false;      // the recording it asked for would not open
     bool desyncSeen = false;
+    int worldsMade = 0;
     bool failureShown = false;
     std::string message;
 

@@ -133,10 +133,20 @@ void CShellCore::NewTimer() {
     if (Timed()) return;  // the report line is a timed tape's only output
     timer = std::make_unique<CRunTimer>(session->World(), pack ? pack->name : "builtin",
                                         bestsRead ? &bests : nullptr);
+    timerWorld = &session->World();
+    timerWorlds = session->WorldsMade();
     ShowTimer();
 }
 
+// A dropped tape, a take-over or a seek back gives the session a new world,
+// and the old one is gone: the timer starts again on the new one.
+void CShellCore::FollowWorld() {
+    if (timer && (timerWorld != &session->World() || timerWorlds != session->WorldsMade()))
+        NewTimer();
+}
+
 void CShellCore::ShowTimer() {
+    FollowWorld();
     parts.graphMan.SetCorner(timer ? timer->Text(timerMode) : "");
 }
 
@@ -150,6 +160,7 @@ void CShellCore::TimerKey() {
 // One tick at a time, so the timer sees each; the game plays the same.
 void CShellCore::TickGame() {
     session->Tick(1);
+    FollowWorld();
     if (!timer) return;
     timer->AfterTick();
     for (const std::string& line : timer->TakeSplits())

@@ -162,6 +162,8 @@ private:
     CSplitBests bests;
     bool bestsRead = false;  // false: no splits file is written
     std::unique_ptr<CRunTimer> timer;
+    const CGame* timerWorld = nullptr;  // the world the timer watches
+    int timerWorlds = 0;                // and the session's count of worlds then
     CPauseOverlay pause;
     std::unique_ptr<CSession> session;
 
@@ -172,6 +174,7 @@ private:
     void QuietDevice(bool quiet);
     void TakeMessages();
     void NewTimer();
+    void FollowWorld();
     void TickGame();
     void ShowTimer();
 };

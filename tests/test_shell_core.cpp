@@ -24,7 +24,9 @@ namespace {
 std::string TempPath(const std::string& name) {
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     const std::string path = ::testing::TempDir() + "shell_core_" + test->name() + "_" + name;
+    // A run that died mid-way may have left its part file too.
     std::remove(path.c_str());
+    std::remove((path + ".part").c_str());
     return path;
 }
 
