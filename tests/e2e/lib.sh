@@ -59,3 +59,24 @@ wait_exit() {
     done
     return 1
 }
+
+# The usual frame of a script with one game at a time on its own Xvfb: the
+# game and the server are stopped and $work removed at exit, whatever ends it.
+# Stops the script when Xvfb does not start.
+xvfb_pid=
+game_pid=
+one_game_on_xvfb() {
+    trap stop_game_and_xvfb EXIT
+    if ! start_xvfb "$1"; then
+        echo "FAIL: Xvfb did not start"
+        exit 1
+    fi
+}
+stop_game_and_xvfb() {
+    if [ -n "$game_pid" ]; then
+        kill "$game_pid" 2>/dev/null
+        wait "$game_pid" 2>/dev/null
+    fi
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}

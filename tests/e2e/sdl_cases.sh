@@ -14,22 +14,7 @@ game=$(realpath "$game")
 work=$(mktemp -d)
 . "$(dirname "$0")/lib.sh"
 require_tools Xvfb xdotool xwininfo import convert prlimit
-xvfb_pid=
-game_pid=
-cleanup() {
-    if [ -n "$game_pid" ]; then
-        kill "$game_pid" 2>/dev/null
-        wait "$game_pid" 2>/dev/null
-    fi
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-if ! start_xvfb 1024x768x24; then
-    echo "FAIL: Xvfb did not start"
-    exit 1
-fi
+one_game_on_xvfb 1024x768x24
 export SDL_AUDIODRIVER=dummy DBUS_SESSION_BUS_ADDRESS=disabled:
 unset LANGUAGE LC_ALL LC_MESSAGES
 

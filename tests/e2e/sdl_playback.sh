@@ -16,22 +16,7 @@ source_tape=${3:?usage: sdl_playback.sh PATH/TO/tavrona PATH/TO/tavrona-replay T
 work=$(mktemp -d)
 . "$(dirname "$0")/lib.sh"
 require_tools Xvfb xdotool xwininfo import convert
-xvfb_pid=
-game_pid=
-cleanup() {
-    if [ -n "$game_pid" ]; then
-        kill "$game_pid" 2>/dev/null
-        wait "$game_pid" 2>/dev/null
-    fi
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-if ! start_xvfb 1024x768x24; then
-    echo "FAIL: Xvfb did not start"
-    exit 1
-fi
+one_game_on_xvfb 1024x768x24
 export SDL_AUDIODRIVER=dummy DBUS_SESSION_BUS_ADDRESS=disabled: XDG_CONFIG_HOME="$work/config"
 unset LANGUAGE LC_ALL LC_MESSAGES
 

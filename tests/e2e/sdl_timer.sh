@@ -13,22 +13,7 @@ tape=${2:?usage: sdl_timer.sh PATH/TO/tavrona TAPE}
 work=$(mktemp -d)
 . "$(dirname "$0")/lib.sh"
 require_tools Xvfb xdotool xwininfo import convert
-xvfb_pid=
-game_pid=
-cleanup() {
-    if [ -n "$game_pid" ]; then
-        kill "$game_pid" 2>/dev/null
-        wait "$game_pid" 2>/dev/null
-    fi
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-if ! start_xvfb 1024x768x24; then
-    echo "FAIL: Xvfb did not start"
-    exit 1
-fi
+one_game_on_xvfb 1024x768x24
 export SDL_AUDIODRIVER=dummy DBUS_SESSION_BUS_ADDRESS=disabled: XDG_CONFIG_HOME="$work/config"
 
 # The corner's yellow pixels, and a digest of the corner, of window $1.
