@@ -347,3 +347,12 @@ bool HelpInChinese(const std::string& setting, const std::string& desktopLanguag
     if (setting == "en") return false;
     return desktopLanguage.compare(0, 2, "zh") == 0;
 }
+
+// Where the title leaves room: the font is 8 pixels a character.
+void NamePackInHelp(std::vector<HELPTEXT>* help, const std::string& packName) {
+    if (help->empty()) return;
+    std::string name = packName;
+    if (name.size() > 14) name = name.substr(0, 12) + "..";
+    const std::string line = "Levels: " + name;
+    help->push_back({HELP_RIGHT_EDGE - 8 * static_cast<int>(line.size()), (*help)[0].y, line});
+}

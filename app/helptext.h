@@ -30,6 +30,9 @@ enum : unsigned {
 
 std::vector<HELPTEXT> HelpScreen(bool chinese, const BINDINGS& bindings, unsigned offers);
 
+// Names the pack being played on the help screen's first line, at its right.
+void NamePackInHelp(std::vector<HELPTEXT>* help, const std::string& packName);
+
 // The pause notice, e.g. "PAUSED - P, Pause: go on  Esc: quit", one line or
 // more (split at '\n'), each no wider than the view less 8 pixels.
 std::string PauseText(bool chinese, const BINDINGS& bindings, unsigned offers);

@@ -22,6 +22,7 @@
 #include "core/wire.h"
 #include "graphics/graph.h"
 #include "graphics/graphman.h"
+#include "objects/object.h"
 #include "sound/resources.h"
 #include "sound/sound.h"
 #include "sound/soundman.h"
@@ -32,6 +33,7 @@
 #include "tape/trace.h"
 #include "world/checksum.h"
 #include "world/game.h"
+#include "world/levelpack.h"
 
 #define TAVRONA_EXPORT(name) extern "C" __attribute__((export_name(#name)))
 
@@ -159,8 +161,16 @@ bool paused = false;
 int sentMask = 0;  // the mask the controller last had
 long ticks = 0;
 
-// The session as a format-1 tape (the page plays the built-in levels), for the page's "Download
-// tape" button: the lines the recorder writes, kept here, as a page has no files to write.
+// A pack the page opened (a file, a link, the editor's test play); null while
+// the built-in levels play. The name its messages give, and what the reader
+// last said of a pack (tav_pack_check, tav_pack_play): its notes, one a
+// line, and the name and SHA-256 of one that reads.
+std::unique_ptr<LEVELPACK> openedPack;
+std::string packFile = "pack", packNotes, packName, packSha;
+
+// The session as a tape of the pack being played (format 1 on the built-in levels), for the
+// page's "Download tape" button: the lines the recorder writes, kept here, as a page has no
+// files to write.
 CTapeWriter session;
 
 // Every tick the page runs, the tape page's and the bench's too, so that the
@@ -306,7 +316,9 @@ std::vector<HELPTEXT> PageHelp(bool chinese) {
 // Drawn at once only on the help screen: a game's frames are the tick's.
 void ShowHelp() {
     const bool chinese = HelpInChinese(settings.language, browserChinese ? "zh" : "");
-    graphMan.SetHelpText(PageHelp(chinese));
+    std::vector<HELPTEXT> help = PageHelp(chinese);
+    if (!IsBuiltInPack(*game.pack)) NamePackInHelp(&help, game.pack->name);
+    graphMan.SetHelpText(std::move(help));
     pauseText = PauseText(chinese, settings.bindings, WEB_HELP);
     if (game.hero == nullptr) graphMan.Draw();
 }
@@ -536,6 +548,105 @@ TAVRONA_EXPORT(tav_floor) void TavFloor(int n) {
     graph.Refresh();
 }
 
+// The name the next pack's messages give, from the inbox: its file's name.
+TAVRONA_EXPORT(tav_pack_file) void TavPackFile() {
+    packFile = inbox.empty() || inbox[0] == '\0' ? "pack" : inbox.data();
+}
+
+namespace {
+
+// The .tvl bytes in the inbox, read as --check-levels reads a file.
+bool ReadInboxPack(LEVELPACK* pack) {
+    std::vector<LEVELNOTE> notes;
+    const bool read =
+        ReadLevelPack(std::string(inbox.data(), inbox.empty() ? 0 : inboxSize), pack, &notes);
+    packNotes.clear();
+    for (const LEVELNOTE& note : notes)
+        packNotes += NoteText(packFile, note) + "\n";
+    packName = read ? pack->name : std::string();
+    packSha = read ? pack->sha256 : std::string();
+    return read;
+}
+
+}  // namespace
+
+// Checks the pack in the inbox. Returns 1 when it plays; its errors and
+// warnings are in tav_text(9), its name and SHA-256 in tav_text(10) and (11).
+TAVRONA_EXPORT(tav_pack_check) int TavPackCheck() {
+    LEVELPACK pack;
+    return ReadInboxPack(&pack) ? 1 : 0;
+}
+
+// Plays the pack in the inbox from now on, as tav_pack_check reads it: any
+// game running ends on the help screen, which names the pack, and the
+// session's tape starts again on it. Returns 0 with the pack played kept
+// when it does not read.
+TAVRONA_EXPORT(tav_pack_play) int TavPackPlay() {
+    auto pack = std::make_unique<LEVELPACK>();
+    if (!ReadInboxPack(pack.get())) return 0;
+    game.DeleteAll();
+    game.level = nullptr;
+    openedPack = IsBuiltInPack(*pack) ? nullptr : std::move(pack);
+    game.pack = openedPack ? openedPack.get() : &BuiltInPack();
+    session = CTapeWriter(game.pack);
+    ShowHelp();
+    graphMan.Draw();
+    return 1;
+}
+
+namespace {
+
+// A cell's picture: 48 x 48 RGBA bytes, the cell's top-left corner at 16, 16.
+constexpr int CELL_IMAGE = 48;
+uint8_t cellImage[CELL_IMAGE * CELL_IMAGE * 4];
+int cellLayer = 0;
+
+}  // namespace
+
+// What the level builder makes of cell `code`, drawn as the renderer draws
+// it, from the sprite store, for the editor's palette and grid (a pipe
+// reaches into the cell on its right, a plant below its own). Its draw layer
+// is then tav_cell_layer's: lower layers go first.
+TAVRONA_EXPORT(tav_cell_image) const uint8_t* TavCellImage(int code) {
+    std::memset(cellImage, 0, sizeof cellImage);
+    cellLayer = 0;
+    // A world of its own, empty again before the game's next object: the
+    // pool hands the same slots out afterwards as it would have.
+    CGame scratch;
+    scratch.CreateObject(16, 16, code);
+    for (CObject* o : scratch.InOrder()) {
+        bool flipX = false, flipY = false;
+        const uint32_t* frame = o->GetFrame(&flipX, &flipY);
+        if (frame == nullptr) continue;
+        cellLayer = o->layer;
+        for (int r = 0; r < o->height; ++r) {
+            for (int c = 0; c < o->width; ++c) {
+                const int x = o->x + c, y = o->y + r;
+                const uint32_t p = frame[(flipY ? o->height - 1 - r : r) * o->width +
+                                         (flipX ? o->width - 1 - c : c)];
+                if (x < 0 || y < 0 || x >= CELL_IMAGE || y >= CELL_IMAGE || (p & 0x80000000u) != 0)
+                    continue;
+                uint8_t* out = cellImage + (y * CELL_IMAGE + x) * 4;
+                out[0] = static_cast<uint8_t>(p >> 16);
+                out[1] = static_cast<uint8_t>(p >> 8);
+                out[2] = static_cast<uint8_t>(p);
+                out[3] = 0xFF;
+            }
+        }
+    }
+    return cellImage;
+}
+
+TAVRONA_EXPORT(tav_cell_layer) int TavCellLayer() {
+    return cellLayer;
+}
+
+// The character of cell `code` in a .tvl row, 0 past the last code: the
+// editor's palette is the reader's list.
+TAVRONA_EXPORT(tav_cell_char) int TavCellChar(int code) {
+    return code < 0 ? 0 : CellChar(code);
+}
+
 // The name the next tape's messages give, from the inbox: its address.
 TAVRONA_EXPORT(tav_tape_name) void TavTapeName() {
     tape.name = inbox.empty() ? "tape" : inbox.data();
@@ -625,7 +736,8 @@ TAVRONA_EXPORT(tav_tape_done) int TavTapeDone() {
 // world's state checksum now; 4: the first checkpoint the game missed, or
 // nothing; 5: the session's tape; 6 and 7: the facts of the tape as played so
 // far, as tavrona-replay --info and --info --json print them; 8: the kept
-// settings' warnings. The text stays until the next call;
+// settings' warnings; 9: the pack reader's notes; 10 and 11: the name and
+// SHA-256 of the pack it last read. The text stays until the next call;
 // tav_text_size gives its length.
 TAVRONA_EXPORT(tav_text) const char* TavText(int which) {
     switch (which) {
@@ -649,6 +761,9 @@ TAVRONA_EXPORT(tav_text) const char* TavText(int which) {
             for (const std::string& w : settingWarnings)
                 text += w + "\n";
             break;
+        case 9: text = packNotes; break;
+        case 10: text = packName; break;
+        case 11: text = packSha; break;
         default: text = tapeError; break;
     }
     return text.c_str();

@@ -93,14 +93,7 @@ bool CShellCore::Open(const std::string& desktopLanguage) {
     parts.Wire(&session->World());
     chinese = HelpInChinese(settings.language, desktopLanguage);
     std::vector<HELPTEXT> help = HelpScreen(chinese, settings.bindings, HelpOffers());
-    // The pack being played, on the first line's right, where the title
-    // leaves room: the font is 8 pixels a character.
-    if (pack && !help.empty()) {
-        std::string name = pack->name;
-        if (name.size() > 14) name = name.substr(0, 12) + "..";
-        const std::string line = "Levels: " + name;
-        help.push_back({HELP_RIGHT_EDGE - 8 * static_cast<int>(line.size()), help[0].y, line});
-    }
+    if (pack) NamePackInHelp(&help, pack->name);
     parts.graphMan.SetHelpText(std::move(help));
     timerMode = settings.timer;
     // A timed tape measures the game alone, and its bests would not be a player's.

@@ -512,6 +512,64 @@
             shared.hidden = false;
         });
 
+        // ---- level packs: a .tvl picked or dropped, or a #pack= link from the editor
+
+        const packStatus = document.getElementById("pack-status");
+        function showPack(lines, bad) {
+            packStatus.textContent = lines;
+            packStatus.classList.toggle("bad", bad);
+            packStatus.hidden = false;
+            fit();
+        }
+        // Read as --check-levels reads a file; the game then plays it from its
+        // help screen, which names it. A pack with an error never starts.
+        function openPack(bytes, name) {
+            putString(name);
+            wasm.tav_pack_file();
+            putBytes(bytes);
+            const played = wasm.tav_pack_play() === 1;
+            const notes = new TextDecoder().decode(text(9)).trim();
+            if (!played) {
+                showPack(name + " cannot be played:\n" + notes, true);
+                return;
+            }
+            const packName = new TextDecoder().decode(text(10));
+            showPack("Levels: " + packName + " (" + name + "), sha256 " +
+                     new TextDecoder().decode(text(11)) + ". Enter starts it." +
+                     (notes ? "\n" + notes : ""), false);
+            setPause(false);
+            present();
+        }
+        const packFile = document.getElementById("pack-file");
+        document.getElementById("pack-open").addEventListener("click", () => packFile.click());
+        packFile.addEventListener("change", async () => {
+            const file = packFile.files[0];
+            packFile.value = "";
+            if (file) openPack(new Uint8Array(await file.arrayBuffer()), file.name);
+            packFile.blur();
+        });
+        document.addEventListener("dragover", (event) => event.preventDefault());
+        document.addEventListener("drop", async (event) => {
+            event.preventDefault();
+            const file = event.dataTransfer.files[0];
+            if (!file) return;
+            if (file.size > 4 * 1024 * 1024) {
+                showPack(file.name + " is over 4 MiB, more than a pack may hold.", true);
+                return;
+            }
+            openPack(new Uint8Array(await file.arrayBuffer()), file.name);
+        });
+        async function openPackLink() {
+            if (!TavronaRunLink.pack.carries(location.hash)) return;
+            try {
+                openPack(await TavronaRunLink.pack.decode(location.hash), "link");
+            } catch (e) {
+                showPack("The pack link was refused: " + e.message, true);
+            }
+        }
+        await openPackLink();
+        window.addEventListener("hashchange", openPackLink);
+
         // ---- the settings panel: each field checked as the settings file's line
 
         const bindings = document.getElementById("bindings");

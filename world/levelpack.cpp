@@ -426,6 +426,12 @@ private:
 
 }  // namespace
 
+char CellChar(int code) {
+    for (int c = 0x21; c < 0x7F; ++c)
+        if (CellCode(static_cast<char>(c)) == code) return static_cast<char>(c);
+    return '\0';
+}
+
 bool IsPackName(const std::string& name) {
     if (name.empty() || name.size() > PACK_MAX_NAME || name[0] == '.') return false;
     for (char c : name)

@@ -50,6 +50,8 @@ struct LEVELNOTE {
 bool ReadLevelPack(const std::string& bytes, LEVELPACK* pack, std::vector<LEVELNOTE>* notes);
 // "FILE:LINE:COL: reason", or "FILE:LINE:COL: warning: reason".
 std::string NoteText(const std::string& file, const LEVELNOTE& note);
+// The character a row writes for cell `code`, or '\0' for no cell code.
+char CellChar(int code);
 // Whether `name` may name a pack.
 bool IsPackName(const std::string& name);
 
