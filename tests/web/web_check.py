@@ -16,6 +16,9 @@
   web_check.py run BUILD-WEB REPLAY     the run page: a tape verified in slices as natively,
                                         played back and seeked; a long tape cancelled; bad
                                         tapes and links; run links both ways and "Share run"
+  web_check.py editor BUILD-WEB REPLAY  the level editor: a level painted, checked as natively,
+                                        undone, copied, test-played, saved, autosaved and
+                                        shared; the game page opens the pack by link and file
   web_check.py zip ZIP                  the release zip holds the pages and plays
   web_check.py trace BUILD-WEB TAPE     prints the page's whole trace of TAPE
   web_check.py shot BUILD-WEB OUT.png  the README's picture of the run page, verified and
@@ -1129,6 +1132,281 @@ async def bench(build, tape, rounds):
     await with_page(build, {"/tapes/": folder}, body)
 
 
+# The pack the editor check paints from the new pack (40 columns of ground): a pipe with its
+# plant at column 10, the same copied to column 25, a pit at columns 30 and 31.
+EDITED_PACK = """tavrona-levels 1
+pack hills
+author Test Author
+licence CC0-1.0
+
+level The first level
+# columns 0 to 39
+#   0         1         2         3
+r04 ........................................
+r05 ........................................
+r06 ........................................
+r07 ........................................
+r08 ........................................
+r09 ........................................
+r10 ..........E..............E..............
+r11 ........................................
+r12 ..........4..............4..............
+r13 ..........3..............3..............
+r14 FFFFFFFFFFFFFFFFFFFFFFFFFFFFFF..FFFFFFFF
+r15 FFFFFFFFFFFFFFFFFFFFFFFFFFFFFF..FFFFFFFF
+"""
+
+
+def pack_link(data):
+    return "#pack=" + run_link(data)[len("#run="):]
+
+
+def from_pack_link(fragment):
+    assert fragment.startswith("#pack=")
+    return from_link("#run=" + fragment[len("#pack="):])
+
+
+def native_notes(replay, text, name):
+    """What tavrona-replay --check-levels says of TEXT in a file called NAME, a line each."""
+    folder = tempfile.mkdtemp(prefix="tavrona-levels-")
+    with open(os.path.join(folder, name), "w") as f:
+        f.write(text)
+    out = subprocess.run([os.path.abspath(replay), "--check-levels", name], capture_output=True,
+                         text=True, cwd=folder)
+    return [line for line in out.stderr.splitlines() if re.match(r"^[^:]+:\d+:\d+: ", line)]
+
+
+async def editor_cell(page, column, row):
+    """The middle of the editor's cell at level column and row (4 to 15), in the page."""
+    return await page.evaluate(
+        "(() => { const r = document.getElementById('grid').getBoundingClientRect();"
+        " const g = tavronaEditor.grid();"
+        " return [r.x + %d * g.size - g.scroll + g.size / 2, r.y + %d * g.size + g.size / 2]; })()"
+        % (column, row - 4))
+
+
+async def mouse(page, kind, point, button="left"):
+    buttons = {"left": 1, "right": 2}[button] if kind != "mouseReleased" else 0
+    await page.send("Input.dispatchMouseEvent", type=kind, x=point[0], y=point[1], button=button,
+                    buttons=buttons, clickCount=1)
+
+
+async def drag(page, cells, button="left"):
+    """Presses on the first cell, moves over the rest and lets go on the last."""
+    points = [await editor_cell(page, c, r) for c, r in cells]
+    await mouse(page, "mousePressed", points[0], button)
+    for point in points[1:]:
+        await mouse(page, "mouseMoved", point, button)
+    await mouse(page, "mouseReleased", points[-1], button)
+
+
+async def click_on(page, selector):
+    point = await page.centre(selector)
+    await mouse(page, "mousePressed", point)
+    await mouse(page, "mouseReleased", point)
+
+
+async def ctrl_key(page, key, shift=False):
+    code = "Key" + key.upper()
+    for kind in ("rawKeyDown", "keyUp"):
+        await page.send("Input.dispatchKeyEvent", type=kind, code=code,
+                        key=key.upper() if shift else key, windowsVirtualKeyCode=ord(key.upper()),
+                        modifiers=2 | (8 if shift else 0))
+
+
+async def type_into(page, element_id, words):
+    """Clicks a field, types over what it holds and leaves it with Tab, as a player would."""
+    await click(page, element_id)
+    await page.evaluate("document.getElementById('%s').select()" % element_id)
+    await page.send("Input.insertText", text=words)
+    await page.key("Tab", True)
+    await page.key("Tab", False)
+
+
+async def editor_errors(page):
+    return [n["text"] for n in await page.evaluate("tavronaEditor.notes()") if not n["warning"]]
+
+
+async def check_editor(build, replay):
+    downloads = tempfile.mkdtemp(prefix="tavrona-downloads-")
+    bad_folder = tempfile.mkdtemp(prefix="tavrona-bad-")
+    edited = EDITED_PACK.encode()
+    digest = hashlib.sha256(edited).hexdigest()
+
+    async def body(page, url):
+        await page.send("Emulation.setDeviceMetricsOverride", width=1280, height=900,
+                        deviceScaleFactor=1, mobile=False)
+        await page.open(url + "editor.html")
+        # The palette is the reader's cell list, each drawn by the module from the sprite store.
+        icons = await page.evaluate(
+            "Array.from(document.querySelectorAll('#palette .cell'), (b) => {"
+            " const px = b.querySelector('canvas').getContext('2d').getImageData(0, 0, 32, 32).data;"
+            " let drawn = 0; for (let i = 0; i < px.length; i += 4)"
+            "  if (px[i] !== 0x50 || px[i + 1] !== 0x80 || px[i + 2] !== 0xff) ++drawn;"
+            " return [b.dataset.char, drawn]; })")
+        check([c for c, _ in icons] == list(".123456789ABCDEFGH") and icons[0][1] == 0 and
+              all(n > 20 for _, n in icons[1:]),
+              "the palette holds every cell code, each but '.' with its picture: %s" % icons)
+
+        await type_into(page, "pack-name", "hills")
+        await type_into(page, "pack-author", "Test Author")
+        for char, column, row in (("4", 10, 12), ("3", 10, 13), ("E", 10, 10), ("E", 20, 10)):
+            await click_on(page, "#palette [data-char='%s']" % char)
+            await drag(page, [(column, row)])
+        # A plant with no pipe under it: the reader's message, as natively, marked at its cell.
+        text = await page.evaluate("tavronaEditor.text()")
+        notes = await page.evaluate("tavronaEditor.notes()")
+        plant = [n for n in notes if "plant" in n["text"]]
+        check(len(plant) == 1 and (plant[0]["level"], plant[0]["row"], plant[0]["column"]) ==
+              (0, 6, 20) and not plant[0]["warning"],
+              "a plant over no pipe is an error marked at level 1, row 10, column 20: %s" % plant)
+        check([n["text"] for n in notes] == native_notes(replay, text, "hills.tvl"),
+              "the editor's messages are tavrona-replay --check-levels's: %s" %
+              [n["text"] for n in notes])
+        listed = await page.evaluate("document.getElementById('messages').textContent")
+        check(plant != [] and plant[0]["text"] in listed, "the message is listed: %r" % listed)
+
+        # Undone and redone from the keyboard, then mended with the right button.
+        await ctrl_key(page, "z")
+        check(await editor_errors(page) == [], "Ctrl+Z takes the plant back")
+        for shift, key in ((False, "y"), (True, "z")):
+            await ctrl_key(page, key, shift)
+            check(len(await editor_errors(page)) == 1,
+                  "%s puts it back" % ("Ctrl+Shift+Z" if shift else "Ctrl+Y"))
+            await ctrl_key(page, "z")
+        await ctrl_key(page, "y")
+        await drag(page, [(20, 10)], "right")
+        check(await editor_errors(page) == [], "the right button erases it")
+
+        # A pit in one stroke, which is one undo step; the warning of no gap goes.
+        await click_on(page, "#palette [data-char='.']")
+        await drag(page, [(30, 14), (30, 15), (31, 15), (31, 14)])
+        gapless = [n for n in await page.evaluate("tavronaEditor.notes()") if "gap" in n["text"]]
+        check(gapless == [], "with a pit the level has no warning: %s" % gapless)
+        before_pit = await page.evaluate("tavronaEditor.text()")
+        await click(page, "undo")
+        after_undo = await page.evaluate("tavronaEditor.text()")
+        await click(page, "redo")
+        check(after_undo.count("FF..FF") == 0 and
+              await page.evaluate("tavronaEditor.text()") == before_pit,
+              "the Undo and Redo buttons take the whole stroke back and forth")
+
+        # The pipe and plant, selected, copied and pasted five columns right.
+        await click(page, "tool-select")
+        await drag(page, [(10, 10), (11, 12), (11, 13)])
+        await ctrl_key(page, "c")
+        await drag(page, [(25, 10)])
+        await ctrl_key(page, "v")
+        text = await page.evaluate("tavronaEditor.text()")
+        check(text == EDITED_PACK, "the painted pack is the expected .tvl:\n%s" % text)
+
+        # Test play from column 12: the level plays in the page, the view scrolls with
+        # the right arrow held, and Escape is back to the editor as it was.
+        await type_into(page, "play-from", "12")
+        await click(page, "play")
+        await asyncio.sleep(0.3)
+        started = await page.evaluate("[tavronaEditor.playing(), tavronaEditor.scroll()]")
+        await page.key("ArrowRight", True)
+        await asyncio.sleep(3)
+        await page.key("ArrowRight", False)
+        moved = await page.evaluate("tavronaEditor.scroll()")
+        check(started == [True, 0] and moved > 0,
+              "test play starts at once and the hero walks the view on: %s, then %d" %
+              (started, moved))
+        await page.key("Escape", True)
+        await page.key("Escape", False)
+        back = await page.evaluate("[tavronaEditor.playing(), tavronaEditor.text(),"
+                                   " document.getElementById('playing').hidden]")
+        check(back == [False, EDITED_PACK, True], "Escape is back to editing, the pack intact")
+
+        # Saved through a download link: the same bytes, and a pack the native reader takes.
+        await page.browser.send("Browser.setDownloadBehavior",
+                                {"behavior": "allow", "downloadPath": downloads})
+        await click(page, "save")
+        saved = os.path.join(downloads, "hills.tvl")
+        for _ in range(100):
+            if os.path.exists(saved):
+                break
+            await asyncio.sleep(0.05)
+        data = open(saved, "rb").read() if os.path.exists(saved) else b""
+        checked = native(replay, "--check-levels", saved)
+        check(data == edited and checked.returncode == 0 and digest in checked.stdout,
+              "Save downloads hills.tvl, the expected bytes, which --check-levels takes: %s" %
+              checked.stdout.strip())
+
+        # Shared as a link that carries the same bytes.
+        await click(page, "share")
+        for _ in range(100):
+            shared = await page.evaluate("tavronaEditor.shared") or ""
+            if shared:
+                break
+            await asyncio.sleep(0.05)
+        fragment = shared[shared.find("#"):]
+        check(fragment.startswith("#pack=") and from_pack_link(fragment) == edited,
+              "Share link carries the pack's bytes in #pack= (%d characters)" % len(fragment))
+        check(page.errors == [], "the editor ran without errors: %s" % page.errors)
+
+        # Autosaved: a new visit finds the pack as it was; a new pack keeps it as a draft.
+        await page.open(url + "editor.html")
+        check(await page.evaluate("tavronaEditor.text()") == EDITED_PACK,
+              "a new visit restores the pack from the autosave")
+        await click(page, "new")
+        drafts = await page.evaluate(
+            "Object.values(JSON.parse(localStorage.getItem('tavrona.editor.drafts')))"
+            ".map((d) => d.text)")
+        check(len(drafts) == 2 and EDITED_PACK in drafts and
+              await page.evaluate("tavronaEditor.text()") != EDITED_PACK,
+              "a new pack is a draft of its own, the edited one kept (%d drafts)" % len(drafts))
+
+        # The link opens the same bytes in a fresh editor, and in the game page.
+        await page.send("Page.navigate", url="about:blank")
+        await asyncio.sleep(0.2)
+        await page.open(url + "editor.html" + fragment)
+        status = await page.evaluate("document.getElementById('status').textContent")
+        check(await page.evaluate("tavronaEditor.text()") == EDITED_PACK and "hills" in status and
+              digest in status, "the editor opens the link to the same bytes: %r" % status)
+        for address in ("editor.html#pack=abc*def", "editor.html#pack=A"):
+            await page.send("Page.navigate", url="about:blank")
+            await asyncio.sleep(0.2)
+            await page.open(url + address)
+            status = await page.evaluate("document.getElementById('status').textContent")
+            check("refused" in status and "damaged" in status,
+                  "the editor refuses %s: %r" % (address, status))
+
+        await page.open(url + "index.html" + fragment)
+        shown = await page.evaluate("document.getElementById('pack-status').textContent")
+        check("Levels: hills" in shown and digest in shown,
+              "the game page opens the link, naming the pack and its sha256: %r" % shown)
+        await page.key("Enter", True)
+        await page.key("Enter", False)
+        await asyncio.sleep(0.3)
+        tape = await page.evaluate("tavrona.sessionTape()")
+        check(await page.evaluate("tavrona.playing()") and
+              "#! levels hills sha256=" + digest in tape,
+              "Enter plays it, and the session's tape names it: %r" % tape.splitlines()[:3])
+        await page.send("Page.navigate", url="about:blank")
+        await asyncio.sleep(0.2)
+        await page.open(url + "index.html#pack=abc*def")
+        shown = await page.evaluate("document.getElementById('pack-status').textContent")
+        check("refused" in shown and "not base64url" in shown,
+              "the game page refuses a damaged link: %r" % shown)
+
+        # "Open level pack" with a pack that has an error: the reader's lines, as natively.
+        bad = EDITED_PACK.replace("r10 ..........E", "r10 .....E....E")
+        with open(os.path.join(bad_folder, "bad.tvl"), "w") as f:
+            f.write(bad)
+        await page.send("DOM.enable")
+        await set_file(page, "#pack-file", os.path.join(bad_folder, "bad.tvl"))
+        await asyncio.sleep(0.3)
+        shown = await page.evaluate("document.getElementById('pack-status').textContent")
+        want = native_notes(replay, bad, "bad.tvl")
+        check(want != [] and shown.splitlines()[1:] == want and "cannot be played" in shown,
+              "a picked pack with an error shows its lines: %r" % shown)
+        check(page.errors == [], "the game page ran without errors: %s" % page.errors)
+
+    await with_page(build, {}, body)
+
+
 def main(argv):
     if len(argv) < 3:
         sys.stderr.write(__doc__)
@@ -1152,6 +1430,8 @@ def main(argv):
         return asyncio.run(run_page_shot(build, argv[3]))
     elif what == "run" and len(argv) == 4:
         asyncio.run(check_run(build, argv[3]))
+    elif what == "editor" and len(argv) == 4:
+        asyncio.run(check_editor(build, argv[3]))
     elif what == "trace" and len(argv) == 4:
         return asyncio.run(print_trace(build, argv[3]))
     elif what == "bench" and len(argv) in (4, 5):
