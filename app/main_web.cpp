@@ -644,7 +644,7 @@ TAVRONA_EXPORT(tav_cell_layer) int TavCellLayer() {
 // The character of cell `code` in a .tvl row, 0 past the last code: the
 // editor's palette is the reader's list.
 TAVRONA_EXPORT(tav_cell_char) int TavCellChar(int code) {
-    return code < 0 ? 0 : CellChar(code);
+    return CellChar(code);
 }
 
 // The name the next tape's messages give, from the inbox: its address.

@@ -213,6 +213,24 @@ TEST(LevelFile, ASmallPackReads) {
     EXPECT_EQ(pack.maps[0].Cell(28, 10), CELL_PIPE_TOP);
 }
 
+// The editor's palette comes from CellChar: each character it gives reads back as its code,
+// and every code has one.
+TEST(LevelFile, EachCellCharReadsBackAsItsCode) {
+    int code = 0;
+    for (; CellChar(code) != '\0'; ++code) {
+        // Two rows above the pipe top, where a plant may stand too.
+        const std::string cell(1, CellChar(code));
+        LEVELPACK pack;
+        std::vector<LEVELNOTE> notes;
+        ASSERT_TRUE(
+            ReadLevelPack(SmallPack({{"r08 .........", "r08 ........" + cell}}), &pack, &notes))
+            << cell << ": " << NoteText("f", notes.at(0));
+        EXPECT_EQ(pack.maps[0].Cell(8, 8), code) << cell;
+    }
+    EXPECT_EQ(code, CELL_BEETLE_DEMON + 1);
+    EXPECT_EQ(CellChar(-1), '\0');
+}
+
 struct BADCASE {
     const char* what;
     std::vector<std::pair<std::string, std::string>> edits;

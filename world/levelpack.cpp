@@ -427,6 +427,7 @@ private:
 }  // namespace
 
 char CellChar(int code) {
+    if (code < 0) return '\0';  // CellCode's "no cell"
     for (int c = 0x21; c < 0x7F; ++c)
         if (CellCode(static_cast<char>(c)) == code) return static_cast<char>(c);
     return '\0';

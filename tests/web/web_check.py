@@ -23,6 +23,9 @@
   web_check.py trace BUILD-WEB TAPE     prints the page's whole trace of TAPE
   web_check.py shot BUILD-WEB OUT.png  the README's picture of the run page, verified and
                                         paused in level 1 of playthrough_power
+  web_check.py editor-shot BUILD-WEB OUT.png
+                                        the README's picture of the editor: level 2 of
+                                        levels/lanterns.tvl with a stray plant marked
   web_check.py bench BUILD-WEB TAPE [ROUNDS]
                                         the bench and floor pages, alternating
 
@@ -844,6 +847,7 @@ async def check_zip(path):
     shipped = ["index.html", "tavrona.js", "tavrona-audio.js", "tavrona.css", "tavrona.wasm",
                "tavrona.webmanifest", "tavrona-sw.js", "icon-32.png", "icon-128.png",
                "icon-256.png", "README.txt", "run.html", "run.js", "run.css", "runlink.js",
+               "editor.html", "editor.js", "editor.css",
                "LICENSE", "LICENSE-unifont.txt"]
     check(names == sorted([top] + [top + f for f in shipped]),
           "the zip holds the pages, their files and the licences, no test page: %s" % names)
@@ -1100,6 +1104,28 @@ async def run_page_shot(build, out):
         with open(out, "wb") as f:
             f.write(base64.b64decode(shot["data"]))
         return 0
+
+    return await with_page(build, {}, body)
+
+
+async def editor_shot(build, out):
+    async def body(page, url):
+        await page.send("Emulation.setDeviceMetricsOverride", width=1280, height=760,
+                        deviceScaleFactor=1, mobile=False)
+        with open(os.path.join(ROOT, "levels", "lanterns.tvl"), "rb") as f:
+            await page.open(url + "editor.html" + pack_link(f.read()))
+        await page.evaluate("(() => { const s = document.getElementById('level'); s.value = 1;"
+                            " s.dispatchEvent(new Event('change')); })()")
+        await click_on(page, "#palette [data-char='E']")
+        await drag(page, [(28, 10)])
+        await click(page, "tool-select")
+        await drag(page, [(12, 10), (13, 10)])
+        await mouse(page, "mouseMoved", await editor_cell(page, 20, 4))
+        await asyncio.sleep(0.3)
+        shot = await page.send("Page.captureScreenshot", format="png")
+        with open(out, "wb") as f:
+            f.write(base64.b64decode(shot["data"]))
+        return 1 if page.errors else 0
 
     return await with_page(build, {}, body)
 
@@ -1432,6 +1458,8 @@ def main(argv):
         asyncio.run(check_run(build, argv[3]))
     elif what == "editor" and len(argv) == 4:
         asyncio.run(check_editor(build, argv[3]))
+    elif what == "editor-shot" and len(argv) == 4:
+        return asyncio.run(editor_shot(build, argv[3]))
     elif what == "trace" and len(argv) == 4:
         return asyncio.run(print_trace(build, argv[3]))
     elif what == "bench" and len(argv) in (4, 5):
