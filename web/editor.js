@@ -23,6 +23,7 @@
     const CURRENT_KEY = "tavrona.editor.current";
     const SETTINGS_KEY = "tavrona.cfg";
     const ACTION_START = 6;
+    const ACTION_PAUSE_BIT = 1 << 7;
     const SOURCE_KEYBOARD = 0;
 
     const $ = (id) => document.getElementById(id);
@@ -309,6 +310,7 @@
             const item = document.createElement("li");
             item.className = note.warning ? "warning" : "error";
             item.textContent = note.text;
+            if (note.level !== undefined || note.field) item.addEventListener("click", () => goTo(note));
             if (note.level !== undefined) {
                 const place = document.createElement("span");
                 place.className = "place";
@@ -316,7 +318,6 @@
                     (note.row !== undefined ?
                          ", row " + (note.row + FIRST_ROW) + ", column " + note.column : "");
                 item.appendChild(place);
-                item.addEventListener("click", () => goTo(note));
             }
             list.appendChild(item);
         }
@@ -331,6 +332,10 @@
     }
 
     function goTo(note) {
+        if (note.level === undefined) {
+            $(note.field).focus();
+            return;
+        }
         if (note.level !== current) {
             current = note.level;
             fillForm();
@@ -848,6 +853,7 @@
         playing = false;
         clearTimeout(loop);
         wasm.tav_release(SOURCE_KEYBOARD);
+        wasm.tav_pause(0);
         document.body.classList.remove("playing");
         $("playing").hidden = true;
         wrap.focus({preventScroll: true});
@@ -867,7 +873,12 @@
             return;
         }
         putBytes(encoder.encode(event.code));
-        if (wasm.tav_key(event.type === "keydown" ? 1 : 0) !== 0) event.preventDefault();
+        const actions = wasm.tav_key(event.type === "keydown" ? 1 : 0);
+        if (actions !== 0) event.preventDefault();
+        // Pause is the page's, as on the game page; mute and fullscreen have nothing to do here.
+        if ((actions & ACTION_PAUSE_BIT) !== 0 && event.type === "keydown") {
+            wasm.tav_pause(wasm.tav_paused() ? 0 : 1);
+        }
     }
 
     // ---- wiring ----
@@ -922,18 +933,38 @@
             if ($("file").files[0]) openFile($("file").files[0]);
             $("file").value = "";
         });
+        // The draft shown is forgotten, and the newest other one opens (or a new pack).
+        $("forget").addEventListener("click", () => {
+            const all = drafts();
+            const name = pack.name || "(no name)";
+            if (!confirm("Forget the draft of " + name + "? Save it first to keep it.")) return;
+            delete all[draftId];
+            try {
+                localStorage.setItem(DRAFTS_KEY, JSON.stringify(all));
+            } catch (e) {
+                status("The draft could not be forgotten: " + e.message, true);
+                return;
+            }
+            const next = Object.keys(all).sort().pop();
+            const said = "Draft of " + name + " forgotten.";
+            if (next) openText(all[next].text, {id: next, level: all[next].level}, said);
+            else openText(write(newPack()).text, null, said + " A new pack.");
+        });
         $("drafts").addEventListener("change", () => {
             const id = $("drafts").value;
             const draft = drafts()[id];
             if (draft) openText(draft.text, {id, level: draft.level}, "Draft reopened.");
         });
-        const field = (id, apply) => $(id).addEventListener("change", () => change(() => apply($(id).value)));
+        const field = (id, apply) => {
+            $(id).addEventListener("change", () => change(() => apply($(id).value)));
+        };
         field("pack-name", (v) => (pack.name = v.trim()));
         field("pack-author", (v) => (pack.author = v.trim()));
         field("pack-licence", (v) => (pack.licence = v.trim()));
         field("level-title", (v) => (level().title = v.trim()));
         field("level-width", (v) => {
-            const w = Math.max(MIN_COLUMNS, Math.min(MAX_COLUMNS, Math.floor(Number(v)) || MIN_COLUMNS));
+            const asked = Math.floor(Number(v)) || MIN_COLUMNS;
+            const w = Math.max(MIN_COLUMNS, Math.min(MAX_COLUMNS, asked));
             const l = level();
             l.rows = l.rows.map((r, i) => (w <= r.length ? r.slice(0, w) :
                 r + (i >= 10 ? r[r.length - 1] === "F" ? "F" : "." : ".").repeat(w - r.length)));

@@ -1326,6 +1326,20 @@ async def check_editor(build, replay):
         text = await page.evaluate("tavronaEditor.text()")
         check(text == EDITED_PACK, "the painted pack is the expected .tvl:\n%s" % text)
 
+        # The level's width and a new level, each a step that the Undo button takes back.
+        await type_into(page, "level-width", "45")
+        await click(page, "level-add")
+        await type_into(page, "level-title", "Second")
+        text = await page.evaluate("tavronaEditor.text()")
+        check(re.findall(r"^level .*", text, re.M) == ["level The first level", "level Second"] and
+              "r14 " + "F" * 30 + ".." + "F" * 13 + "\n" in text and
+              "r04 " + "." * 45 + "\n" in text,
+              "a wider level continues its ground, and a level is added and named")
+        for _ in range(3):
+            await click(page, "undo")
+        check(await page.evaluate("[tavronaEditor.text(), tavronaEditor.level()]") ==
+              [EDITED_PACK, 0], "three undos are back at the pack as it was, on level 1")
+
         # Test play from column 12: the level plays in the page, the view scrolls with
         # the right arrow held, and Escape is back to the editor as it was.
         await type_into(page, "play-from", "12")
