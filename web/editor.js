@@ -310,7 +310,9 @@
             const item = document.createElement("li");
             item.className = note.warning ? "warning" : "error";
             item.textContent = note.text;
-            if (note.level !== undefined || note.field) item.addEventListener("click", () => goTo(note));
+            if (note.level !== undefined || note.field) {
+                item.addEventListener("click", () => goTo(note));
+            }
             if (note.level !== undefined) {
                 const place = document.createElement("span");
                 place.className = "place";
@@ -775,7 +777,6 @@
             line.append("Links to this pack: ", a(url.href, "edit"), " \u00b7 ",
                         a(game.href, "play"));
             window.tavronaEditor.shared = url.href;
-            history.replaceState(null, "", url.href);
             if (navigator.clipboard) navigator.clipboard.writeText(url.href).catch(() => {});
         } catch (e) {
             status(e.message, true);
@@ -788,6 +789,8 @@
         if (!TavronaRunLink.pack.carries(location.hash)) return null;
         try {
             await openBytes(await TavronaRunLink.pack.decode(location.hash), "the link");
+            // Opened, it is a draft: a reload goes on with the edits, not the link.
+            history.replaceState(null, "", location.pathname + location.search);
         } catch (e) {
             status(e.message, true);
             return e.message;
@@ -893,11 +896,11 @@
         } else if (ctrl && (k === "y" || (k === "z" && event.shiftKey))) {
             if (field) return;
             step(redo, undo);
-        } else if (ctrl && k === "c" && !field) {
+        } else if (ctrl && k === "c" && !field && selection !== null) {
             copy();
-        } else if (ctrl && k === "v" && !field) {
+        } else if (ctrl && k === "v" && !field && clipboard !== null) {
             paste();
-        } else if ((k === "delete" || k === "backspace") && !field) {
+        } else if ((k === "delete" || k === "backspace") && !field && selection !== null) {
             clearSelection();
         } else if (k === "escape" && !field) {
             selection = null;

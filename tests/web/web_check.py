@@ -1405,6 +1405,8 @@ async def check_editor(build, replay):
         status = await page.evaluate("document.getElementById('status').textContent")
         check(await page.evaluate("tavronaEditor.text()") == EDITED_PACK and "hills" in status and
               digest in status, "the editor opens the link to the same bytes: %r" % status)
+        check(await page.evaluate("location.hash") == "",
+              "the opened link leaves the address, so that a reload keeps the edits")
         for address in ("editor.html#pack=abc*def", "editor.html#pack=A"):
             await page.send("Page.navigate", url="about:blank")
             await asyncio.sleep(0.2)
