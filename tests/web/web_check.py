@@ -35,6 +35,7 @@ import asyncio
 import base64
 import gzip
 import hashlib
+import json
 import os
 import re
 import subprocess
@@ -1192,6 +1193,17 @@ def from_pack_link(fragment):
     return from_link("#run=" + fragment[len("#pack="):])
 
 
+def level_grids(text):
+    """Each level's title and its rows r04 to r15 joined across the blocks."""
+    levels = []
+    for line in text.splitlines():
+        if line.startswith("level "):
+            levels.append([line[6:]] + [""] * 12)
+        elif re.match(r"^r(0[4-9]|1[0-5]) ", line):
+            levels[-1][int(line[1:3]) - 3] += line[4:]
+    return levels
+
+
 def native_notes(replay, text, name):
     """What tavrona-replay --check-levels says of TEXT in a file called NAME, a line each."""
     folder = tempfile.mkdtemp(prefix="tavrona-levels-")
@@ -1415,6 +1427,23 @@ async def check_editor(build, replay):
             check("refused" in status and "damaged" in status,
                   "the editor refuses %s: %r" % (address, status))
 
+        # A pack of several levels in blocks, with comments, opened with the file button:
+        # the editor writes its own layout, but every level's title and rows are the file's.
+        lanterns = os.path.join(ROOT, "levels", "lanterns.tvl")
+        await page.send("DOM.enable")
+        await set_file(page, "#file", lanterns)
+        for _ in range(100):
+            text = await page.evaluate("tavronaEditor.text()")
+            if "pack lanterns" in text:
+                break
+            await asyncio.sleep(0.05)
+        with open(lanterns) as f:
+            original = f.read()
+        check(level_grids(text) == level_grids(original) and len(level_grids(text)) == 3 and
+              native_notes(replay, text, "lanterns.tvl") == [],
+              "Open .tvl reads lanterns.tvl's three levels cell for cell, and writes a pack "
+              "that reads")
+
         await page.open(url + "index.html" + fragment)
         shown = await page.evaluate("document.getElementById('pack-status').textContent")
         check("Levels: hills" in shown and digest in shown,
@@ -1444,6 +1473,17 @@ async def check_editor(build, replay):
         want = native_notes(replay, bad, "bad.tvl")
         check(want != [] and shown.splitlines()[1:] == want and "cannot be played" in shown,
               "a picked pack with an error shows its lines: %r" % shown)
+
+        # Dropped onto the page, a good pack plays.
+        await page.evaluate(
+            "(() => { const t = new DataTransfer();"
+            " t.items.add(new File([%s], 'dropped.tvl'));"
+            " document.dispatchEvent(new DragEvent('drop', {dataTransfer: t, bubbles: true,"
+            " cancelable: true})); })()" % json.dumps(EDITED_PACK))
+        await asyncio.sleep(0.3)
+        shown = await page.evaluate("document.getElementById('pack-status').textContent")
+        check("Levels: hills (dropped.tvl)" in shown and digest in shown,
+              "a .tvl dropped on the game page is opened: %r" % shown)
         check(page.errors == [], "the game page ran without errors: %s" % page.errors)
 
     await with_page(build, {}, body)
