@@ -534,6 +534,12 @@
             g.lineTo(x, 12);
             g.fill();
         }
+        // Where Test play starts.
+        const from = Number($("play-from").value);
+        if (Number.isInteger(from) && from >= first && from < last) {
+            g.fillStyle = "rgba(80, 220, 110, 0.9)";
+            g.fillRect(from * SIZE - scroll, grid.height - 4, SIZE, 4);
+        }
         for (const note of notes) {
             if (note.level === current && note.column !== undefined) {
                 box(note.column, note.row, note.column, note.row,
@@ -921,6 +927,7 @@
         });
         $("back").addEventListener("click", stopPlay);
         $("play").addEventListener("click", play);
+        $("play-from").addEventListener("input", draw);
         $("undo").addEventListener("click", () => step(undo, redo));
         $("redo").addEventListener("click", () => step(redo, undo));
         $("copy").addEventListener("click", copy);
@@ -1039,8 +1046,14 @@
         // The player's own keys, as the game page keeps them.
         putBytes(encoder.encode(localStorage.getItem(SETTINGS_KEY) || ""));
         wasm.tav_settings_read();
-        $("play-keys").textContent =
-            "Enter: start \u00b7 arrows: walk \u00b7 W: jump \u00b7 Q: fire / run (or your own keys)";
+        // The keys as bound, in the settings file's words.
+        const bound = (name) => {
+            putBytes(encoder.encode(name));
+            const at = wasm.tav_setting_get();
+            return decoder.decode(new Uint8Array(memory.buffer, at, wasm.tav_text_size()));
+        };
+        $("play-keys").textContent = ["start", "left", "right", "jump", "fire", "pause"]
+            .map((name) => name + ": " + bound(name)).join(" \u00b7 ");
         makeCells();
         makePalette();
         window.tavronaEditor = {
