@@ -578,12 +578,17 @@ TAVRONA_EXPORT(tav_pack_check) int TavPackCheck() {
 }
 
 // Plays the pack in the inbox from now on, as tav_pack_check reads it: any
-// game running ends on the help screen, which names the pack, and the
-// session's tape starts again on it. Returns 0 with the pack played kept
+// game running ends, unpaused, on the help screen, which names the pack,
+// and the session's tape starts again on it. Returns 0 with the pack played kept
 // when it does not read.
 TAVRONA_EXPORT(tav_pack_play) int TavPackPlay() {
     auto pack = std::make_unique<LEVELPACK>();
     if (!ReadInboxPack(pack.get())) return 0;
+    // The frame the pause notice kept is of the game that ends here.
+    if (paused) {
+        pauseOverlay.Hide(graph);
+        paused = false;
+    }
     game.DeleteAll();
     game.level = nullptr;
     openedPack = IsBuiltInPack(*pack) ? nullptr : std::move(pack);

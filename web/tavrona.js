@@ -524,6 +524,11 @@
         // Read as --check-levels reads a file; the game then plays it from its
         // help screen, which names it. A pack with an error never starts.
         function openPack(bytes, name) {
+            if (watching) {
+                showPack("A run link's tape is playing: open the pack on the game page without it.",
+                         true);
+                return;
+            }
             putString(name);
             wasm.tav_pack_file();
             putBytes(bytes);

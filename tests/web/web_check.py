@@ -1448,6 +1448,7 @@ async def check_editor(build, replay):
         shown = await page.evaluate("document.getElementById('pack-status').textContent")
         check("Levels: hills" in shown and digest in shown,
               "the game page opens the link, naming the pack and its sha256: %r" % shown)
+        help_frame = await canvas_sha256(page)
         await page.key("Enter", True)
         await page.key("Enter", False)
         await asyncio.sleep(0.3)
@@ -1455,6 +1456,25 @@ async def check_editor(build, replay):
         check(await page.evaluate("tavrona.playing()") and
               "#! levels hills sha256=" + digest in tape,
               "Enter plays it, and the session's tape names it: %r" % tape.splitlines()[:3])
+
+        # Dropped onto the page while a game is paused: the game ends, unpaused, on the help
+        # screen, not on the frame the pause kept.
+        await page.key("KeyP", True)
+        await page.key("KeyP", False)
+        paused = await page.evaluate("tavrona.paused()")
+        await page.evaluate(
+            "(() => { const t = new DataTransfer();"
+            " t.items.add(new File([%s], 'dropped.tvl'));"
+            " document.dispatchEvent(new DragEvent('drop', {dataTransfer: t, bubbles: true,"
+            " cancelable: true})); })()" % json.dumps(EDITED_PACK))
+        await asyncio.sleep(0.3)
+        shown = await page.evaluate("document.getElementById('pack-status').textContent")
+        check("Levels: hills (dropped.tvl)" in shown and digest in shown,
+              "a .tvl dropped on the game page is opened: %r" % shown)
+        after = await page.evaluate("[tavrona.paused(), tavrona.playing()]")
+        check(paused and after == [False, False] and await canvas_sha256(page) == help_frame,
+              "opened over a paused game, the pack shows its help screen, unpaused: %s, %s" %
+              (paused, after))
         await page.send("Page.navigate", url="about:blank")
         await asyncio.sleep(0.2)
         await page.open(url + "index.html#pack=abc*def")
@@ -1473,17 +1493,6 @@ async def check_editor(build, replay):
         want = native_notes(replay, bad, "bad.tvl")
         check(want != [] and shown.splitlines()[1:] == want and "cannot be played" in shown,
               "a picked pack with an error shows its lines: %r" % shown)
-
-        # Dropped onto the page, a good pack plays.
-        await page.evaluate(
-            "(() => { const t = new DataTransfer();"
-            " t.items.add(new File([%s], 'dropped.tvl'));"
-            " document.dispatchEvent(new DragEvent('drop', {dataTransfer: t, bubbles: true,"
-            " cancelable: true})); })()" % json.dumps(EDITED_PACK))
-        await asyncio.sleep(0.3)
-        shown = await page.evaluate("document.getElementById('pack-status').textContent")
-        check("Levels: hills (dropped.tvl)" in shown and digest in shown,
-              "a .tvl dropped on the game page is opened: %r" % shown)
         check(page.errors == [], "the game page ran without errors: %s" % page.errors)
 
     await with_page(build, {}, body)
