@@ -25,6 +25,8 @@
     const ACTION_START = 6;
     const ACTION_PAUSE_BIT = 1 << 7;
     const SOURCE_KEYBOARD = 0;
+    const SOUND_RATE = 11025;
+    const SOUND_BLOCK = 1024;
 
     const $ = (id) => document.getElementById(id);
     const grid = $("grid");
@@ -99,6 +101,13 @@
 
     function text(which) {
         const at = wasm.tav_text(which);
+        return decoder.decode(new Uint8Array(memory.buffer, at, wasm.tav_text_size()));
+    }
+
+    // A setting as the settings file writes it.
+    function bound(name) {
+        putBytes(encoder.encode(name));
+        const at = wasm.tav_setting_get();
         return decoder.decode(new Uint8Array(memory.buffer, at, wasm.tav_text_size()));
     }
 
@@ -804,6 +813,69 @@
         return "";
     }
 
+    // ---- test play's sound: the module's mix through the game page's worklet ----
+
+    const audio = {context: null, mixed: 0};
+    let soundsMade = false;
+
+    // On the Test play click, a gesture that lets a context run. Without an
+    // AudioWorklet, or if it fails, the level plays silent.
+    async function wakeAudio() {
+        const muted = bound("mute") === "true";
+        const volume = muted ? 0 : Number(bound("volume")) / 100;
+        if (!soundsMade) {
+            wasm.tav_sounds();
+            soundsMade = true;
+        }
+        if (audio.context !== null) {
+            audio.gain.gain.value = volume;
+            audio.context.resume().catch(() => {});
+            return;
+        }
+        const Context = window.AudioContext || window.webkitAudioContext;
+        if (!Context) return;
+        let ctx;
+        try {
+            ctx = new Context({sampleRate: SOUND_RATE});
+        } catch (e) {
+            ctx = new Context();
+        }
+        if (!ctx.audioWorklet) {
+            ctx.close();
+            return;
+        }
+        audio.context = ctx;
+        audio.gain = ctx.createGain();
+        audio.gain.gain.value = volume;
+        audio.gain.connect(ctx.destination);
+        wasm.tav_sound_open();
+        try {
+            await ctx.audioWorklet.addModule("tavrona-audio.js");
+            const node = new AudioWorkletNode(ctx, "tavrona-mix", {
+                numberOfInputs: 0,
+                outputChannelCount: [1],
+                processorOptions: {blockSize: SOUND_BLOCK},
+            });
+            node.port.onmessage = (event) => {
+                ++audio.mixed;
+                const block = new Float32Array(memory.buffer, wasm.tav_mix(event.data),
+                                               event.data).slice();
+                node.port.postMessage(block, [block.buffer]);
+            };
+            node.connect(audio.gain);
+        } catch (e) {
+            wasm.tav_sound_close();
+            ctx.close();
+            audio.context = null;
+        }
+    }
+
+    function hush(on) {
+        if (audio.context === null) return;
+        if (on) audio.context.suspend();
+        else audio.context.resume().catch(() => {});
+    }
+
     // ---- test play ----
 
     let playing = false;
@@ -836,6 +908,7 @@
             return;
         }
         playing = true;
+        wakeAudio();
         document.body.classList.add("playing");
         $("playing").hidden = false;
         wasm.tav_touch(ACTION_START, 1);
@@ -863,6 +936,7 @@
         clearTimeout(loop);
         wasm.tav_release(SOURCE_KEYBOARD);
         wasm.tav_pause(0);
+        hush(true);
         document.body.classList.remove("playing");
         $("playing").hidden = true;
         wrap.focus({preventScroll: true});
@@ -887,6 +961,7 @@
         // Pause is the page's, as on the game page; mute and fullscreen have nothing to do here.
         if ((actions & ACTION_PAUSE_BIT) !== 0 && event.type === "keydown") {
             wasm.tav_pause(wasm.tav_paused() ? 0 : 1);
+            hush(wasm.tav_paused() !== 0);
         }
     }
 
@@ -1047,11 +1122,6 @@
         putBytes(encoder.encode(localStorage.getItem(SETTINGS_KEY) || ""));
         wasm.tav_settings_read();
         // The keys as bound, in the settings file's words.
-        const bound = (name) => {
-            putBytes(encoder.encode(name));
-            const at = wasm.tav_setting_get();
-            return decoder.decode(new Uint8Array(memory.buffer, at, wasm.tav_text_size()));
-        };
         $("play-keys").textContent = ["start", "left", "right", "jump", "fire", "pause"]
             .map((name) => name + ": " + bound(name)).join(" \u00b7 ");
         makeCells();
@@ -1061,6 +1131,7 @@
             notes: () => notes.map((n) => ({...n})),
             level: () => current,
             playing: () => playing,
+            audio: () => [audio.context ? audio.context.state : "none", audio.mixed],
             scroll: () => wasm.tav_scroll(),
             ticks: () => wasm.tav_ticks(),
             grid: () => ({size: SIZE, scroll: wrap.scrollLeft}),

@@ -1365,11 +1365,16 @@ async def check_editor(build, replay):
         check(started == [True, 0] and moved > 0,
               "test play starts at once and the hero walks the view on: %s, then %d" %
               (started, moved))
+        sound = await page.evaluate("tavronaEditor.audio()")
+        check(sound[0] == "running" and sound[1] >= 16,
+              "test play mixes the game's sound, blocks of 1024 (%s)" % sound)
         await page.key("Escape", True)
         await page.key("Escape", False)
         back = await page.evaluate("[tavronaEditor.playing(), tavronaEditor.text(),"
-                                   " document.getElementById('playing').hidden]")
-        check(back == [False, EDITED_PACK, True], "Escape is back to editing, the pack intact")
+                                   " document.getElementById('playing').hidden,"
+                                   " tavronaEditor.audio()[0]]")
+        check(back == [False, EDITED_PACK, True, "suspended"],
+              "Escape is back to editing, the pack intact, the sound stopped: %s" % back[2:])
 
         # Saved through a download link: the same bytes, and a pack the native reader takes.
         await page.browser.send("Browser.setDownloadBehavior",
