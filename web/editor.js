@@ -373,13 +373,21 @@
 
     // The draft of this pack; opening another pack starts a new draft, and
     // the old one stays in the list.
+    // A draft another tab has written since this one last did is that tab's
+    // now: this tab's edits go on in a draft of their own.
+    const TAB = Math.random().toString(36).slice(2);
+    let keptText = null;  // what this tab last wrote to its draft
     function keep() {
         const all = drafts();
-        if (draftId === null) {
+        const other = draftId !== null && all[draftId] && all[draftId].tab !== TAB &&
+                      all[draftId].text !== keptText;
+        if (draftId === null || other) {
             draftId = String(Date.now());
             while (all[draftId]) draftId = String(Number(draftId) + 1);
         }
-        all[draftId] = {text: written.text, level: current, time: new Date().toISOString()};
+        all[draftId] = {text: written.text, level: current, time: new Date().toISOString(),
+                        tab: TAB};
+        keptText = written.text;
         try {
             localStorage.setItem(DRAFTS_KEY, JSON.stringify(all));
             localStorage.setItem(CURRENT_KEY, draftId);
@@ -411,6 +419,7 @@
         const all = drafts();
         draftId = asDraft ? asDraft.id :
                             Object.keys(all).find((id) => all[id].text === write(pack).text) || null;
+        keptText = draftId !== null && all[draftId] ? all[draftId].text : null;
         undo = [];
         redo = [];
         selection = null;

@@ -1407,11 +1407,30 @@ async def check_editor(build, replay):
         await page.open(url + "editor.html")
         check(await page.evaluate("tavronaEditor.text()") == EDITED_PACK,
               "a new visit restores the pack from the autosave")
+        # Two tabs on one draft: the tab that writes second after the other goes on in a
+        # draft of its own, so that neither's edits are written over.
+        other = await page.browser.new_page()
+        await other.send("Emulation.setDeviceMetricsOverride", width=1280, height=900,
+                         deviceScaleFactor=1, mobile=False)
+        await other.open(url + "editor.html")
+        await click_on(other, "#palette [data-char='5']")
+        await drag(other, [(5, 8)])
+        await click_on(page, "#palette [data-char='5']")
+        await drag(page, [(6, 8)])
+        texts = await page.evaluate(
+            "Object.values(JSON.parse(localStorage.getItem('tavrona.editor.drafts')))"
+            ".map((d) => d.text)")
+        rows = ["r08 " + "." * c + "5" + "." * (39 - c) + "\n" for c in (5, 6)]
+        check(sorted([r in t for r in rows] for t in texts) == [[False, True], [True, False]],
+              "two tabs on one draft keep two drafts, each with its own edit (%d drafts)" %
+              len(texts))
+        await ctrl_key(page, "z")
+
         await click(page, "new")
         drafts = await page.evaluate(
             "Object.values(JSON.parse(localStorage.getItem('tavrona.editor.drafts')))"
             ".map((d) => d.text)")
-        check(len(drafts) == 2 and EDITED_PACK in drafts and
+        check(len(drafts) == len(texts) + 1 and EDITED_PACK in drafts and
               await page.evaluate("tavronaEditor.text()") != EDITED_PACK,
               "a new pack is a draft of its own, the edited one kept (%d drafts)" % len(drafts))
 
