@@ -752,6 +752,12 @@
 
     async function openBytes(bytes, from) {
         const source = decoder.decode(bytes);
+        // The editor writes format 1 only: a newer pack would lose what it does not know.
+        const version = /^tavrona-levels (.*?)\r?$/.exec(source.split("\n", 1)[0]);
+        if (version !== null && version[1] !== "1") {
+            throw new Error(from + " is a pack of format " + version[1] + ", newer than this " +
+                            "editor writes; it is not opened");
+        }
         openText(source, null, "Opened " + from + ": " + (parse(source).name || "(no name)") +
                  ", sha256 " + await sha256(bytes) + ".");
         // A pack opened as it was is its own bytes: the editor writes its own
@@ -767,7 +773,11 @@
             status(file.name + " is over 4 MiB, more than a pack may hold.", true);
             return;
         }
-        await openBytes(new Uint8Array(await file.arrayBuffer()), file.name);
+        try {
+            await openBytes(new Uint8Array(await file.arrayBuffer()), file.name);
+        } catch (e) {
+            status(e.message, true);
+        }
     }
 
     function save() {

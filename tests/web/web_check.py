@@ -1467,6 +1467,14 @@ async def check_editor(build, replay):
               native_notes(replay, text, "lanterns.tvl") == [],
               "Open .tvl reads lanterns.tvl's three levels cell for cell, and writes a pack "
               "that reads")
+        newer = os.path.join(bad_folder, "newer.tvl")
+        with open(newer, "w") as f:
+            f.write(EDITED_PACK.replace("tavrona-levels 1", "tavrona-levels 2"))
+        await set_file(page, "#file", newer)
+        await asyncio.sleep(0.3)
+        status = await page.evaluate("document.getElementById('status').textContent")
+        check("format 2" in status and await page.evaluate("tavronaEditor.text()") == text,
+              "a pack of a newer format is not opened, nor the pack shown changed: %r" % status)
 
         await page.open(url + "index.html" + fragment)
         shown = await page.evaluate("document.getElementById('pack-status').textContent")
