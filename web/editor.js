@@ -339,7 +339,8 @@
             list.appendChild(item);
         }
         document.body.dataset.reads = reads ? "yes" : "no";
-        $("pack-sha").textContent = reads ? "sha256 " + text(11) : "has errors: not playable yet";
+        $("pack-sha").textContent =
+            reads ? "sha256 as saved: " + text(11) : "has errors: not playable yet";
     }
 
     function goTo(note) {
