@@ -474,7 +474,7 @@ PYTHON
         test "$(grep -c $'\r$' "$readme")" = "$(wc -l <"$readme")"
     check "README.txt names version $version" grep -q "^Tavrona $version for Windows" "$readme"
     for topic in "tavrona.exe" "No installation" "Arrow keys" "Enter" "LICENSE-unifont.txt" \
-        "%APPDATA%.Tavrona.tavrona.cfg" "F11 or Alt+Enter" "--levels lanterns" \
+        "%APPDATA%.Tavrona.tavrona.cfg" "F11 or Alt+Enter" "tavrona.exe --levels lanterns" \
         "SIL Open Font License"; do
         check "README.txt mentions '$topic'" grep -q "$topic" "$readme"
     done
