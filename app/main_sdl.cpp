@@ -32,8 +32,19 @@ constexpr unsigned SDL_HELP = OFFER_MUTE_KEYS | OFFER_FULLSCREEN_KEYS | OFFER_AL
                               OFFER_QUIT | OFFER_GAMEPAD | OFFER_PRACTICE | OFFER_TAPE_KEYS |
                               OFFER_TIMER_KEYS;
 
-CShellCore core({SHELL_SDL, Say, SoundSetVolume, SoundSetPaused, SDL_HELP,
-                 XdgLevelsFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"))});
+// The player's folder, then the system's data folders and the one beside
+// wherever the game was installed or unpacked.
+std::vector<LEVELSFOLDER> FindLevelsFolders() {
+    std::string exeDir;
+    if (char* base = SDL_GetBasePath()) {
+        exeDir = base;
+        SDL_free(base);
+    }
+    return LevelsFolders(XdgLevelsFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")),
+                         XdgSystemLevelsFolders(std::getenv("XDG_DATA_DIRS"), exeDir));
+}
+
+CShellCore core({SHELL_SDL, Say, SoundSetVolume, SoundSetPaused, SDL_HELP, FindLevelsFolders()});
 CGraph& graph = core.parts.graph;
 
 const char WINDOW_TITLE[] = "Tavrona";

@@ -60,16 +60,28 @@ void Say(bool error, const std::string& text) {
 // library, which is linked after this file; the mingw start-up code runs the
 // constructors of later objects first, so that buffer is built before the
 // core and freed after it.
-std::string LevelsFolder() {
+// The player's folder under AppData, then the `levels` folder the zip
+// unpacks beside the exe.
+std::vector<LEVELSFOLDER> FindLevelsFolders() {
     const char* appData = std::getenv("APPDATA");
-    if (appData == nullptr || appData[0] == '\0') return std::string();
-    return std::string(appData) + "\\Tavrona\\levels";
+    std::string user;
+    if (appData != nullptr && appData[0] != '\0') user = std::string(appData) + "\\Tavrona\\levels";
+    std::vector<std::string> installed;
+    char exe[MAX_PATH];
+    const DWORD n = GetModuleFileNameA(nullptr, exe, MAX_PATH);
+    if (n > 0 && n < MAX_PATH) {
+        std::string dir(exe, n);
+        const size_t slash = dir.find_last_of("\\/");
+        if (slash != std::string::npos) installed.push_back(dir.substr(0, slash) + "\\levels");
+    }
+    return LevelsFolders(user, installed);
 }
 // What this shell's help names: no gamepad here.
 constexpr unsigned WIN32_HELP = OFFER_MUTE_KEYS | OFFER_FULLSCREEN_KEYS | OFFER_ALT_ENTER |
                                 OFFER_QUIT | OFFER_PRACTICE | OFFER_TAPE_KEYS | OFFER_TIMER_KEYS;
 
-CShellCore core({SHELL_WIN32, Say, SoundSetVolume, SoundSetPaused, WIN32_HELP, LevelsFolder()});
+CShellCore core({SHELL_WIN32, Say, SoundSetVolume, SoundSetPaused, WIN32_HELP,
+                 FindLevelsFolders()});
 
 // What the window procedure keeps between messages.
 struct SHELLSTATE {

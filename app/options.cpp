@@ -29,7 +29,7 @@ const std::vector<OPTIONDEF>& OptionDefs() {
         {"--timedemo", nullptr, nullptr, "FILE",
          "play the tape FILE as fast as it goes, then print the speed"},
         {"--levels", nullptr, nullptr, "FILE|NAME",
-         "play the level pack FILE, or NAME from the levels folder"},
+         "play the level pack FILE, or NAME from the levels folders"},
         {"--list-levels", nullptr, nullptr, nullptr, "list the level packs and exit"},
     };
     return defs;

@@ -54,13 +54,13 @@ int CShellCore::Start(int argc, const char* const* argv, const std::string& usua
         return parsed;
     }
     if (options.listLevels) {
-        for (const std::string& line : ListPacks(host.levelsFolder))
+        for (const std::string& line : ListPacks(host.levelsFolders))
             host.say(false, line + "\n");
         return 0;
     }
     if (!options.levels.empty()) {
         std::vector<std::string> messages;
-        const bool found = FindPack(options.levels, host.levelsFolder, &pack, &messages);
+        const bool found = FindPack(options.levels, host.levelsFolders, &pack, &messages);
         // "FILE:LINE:COL: reason" stands alone, as editors read it.
         for (const std::string& m : messages)
             host.say(true, m + "\n");

@@ -18,6 +18,7 @@
 #include "app/settings.h"
 #include "app/splits.h"
 #include "core/wire.h"
+#include "tape/pack_files.h"
 #include "world/levelpack.h"
 
 // What the core needs of the platform, apart from the singletons.
@@ -30,8 +31,9 @@ struct SHELLHOST {
     std::function<void(bool paused)> setPaused;
     // The OFFER_ bits (app/helptext.h): the controls its help screen names.
     unsigned helpOffers = 0;
-    // Where --levels finds a pack by its name; empty when none is known.
-    std::string levelsFolder;
+    // Where --levels finds a pack by its name, in this order: the player's
+    // folder, then the game's own (tape/pack_files.h); empty when none is known.
+    std::vector<LEVELSFOLDER> levelsFolders;
 };
 
 // The client area a window opens with, given the largest client area the

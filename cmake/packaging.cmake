@@ -14,6 +14,9 @@ set(TAVRONA_FONT_LICENSE ${CMAKE_SOURCE_DIR}/docs/fonts/LICENSE-unifont.txt)
 set(TAVRONA_ICON_SIZES 16 32 48 64 128 256)
 set(TAVRONA_PACKAGE_OUT ${CMAKE_BINARY_DIR}/packaging)
 set(CPACK_PACKAGE_CONTACT "Tavrona developers <dev@tavrona.example>")
+# The level packs that ship beside the built-in levels, found by name
+# (`tavrona --levels lanterns`) where each package puts them.
+set(TAVRONA_SHIPPED_PACKS ${CMAKE_SOURCE_DIR}/levels/lanterns.tvl)
 
 # The browser build ships a zip of its static files instead (web/package.cmake).
 if(TAVRONA_WEB)
@@ -65,6 +68,8 @@ if(WIN32)
         ${TAVRONA_WIN_DOCS}/LICENSE.txt
         ${TAVRONA_WIN_DOCS}/LICENSE-unifont.txt
         DESTINATION . COMPONENT game)
+    # The game looks for packs in the levels folder beside the exe.
+    install(FILES ${TAVRONA_SHIPPED_PACKS} DESTINATION levels COMPONENT game)
 
     set(CPACK_GENERATOR ZIP)
     set(CPACK_SYSTEM_NAME win32)
@@ -79,6 +84,9 @@ else()
 
     install(TARGETS tavrona RUNTIME DESTINATION ${TAVRONA_INSTALL_GAMESDIR} COMPONENT game)
     install(TARGETS tavrona-replay RUNTIME DESTINATION ${TAVRONA_INSTALL_GAMESDIR} COMPONENT game)
+    # Found through $XDG_DATA_DIRS, and as ../share beside the program under any prefix.
+    install(FILES ${TAVRONA_SHIPPED_PACKS} DESTINATION ${CMAKE_INSTALL_DATADIR}/tavrona/levels
+        COMPONENT game)
     install(FILES ${TAVRONA_PACKAGING_DIR}/${TAVRONA_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT game)
     # The metainfo's releases are the changelog's entries: version, day and

@@ -2,7 +2,10 @@
 // the table the program compiled before; the reader's errors and warnings.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -108,6 +111,29 @@ TEST(LevelTable, BuiltInPackReadsWithoutANote) {
     EXPECT_TRUE(ReadLevelPack(BuiltInPackText(), &pack, &notes));
     for (const LEVELNOTE& n : notes)
         ADD_FAILURE() << NoteText("tavrona.tvl", n);
+}
+
+// The pack that ships with the game reads cleanly, and its levels between
+// them show the player every kind of cell there is.
+TEST(ShippedPack, LanternsReadsWithoutANoteAndUsesEveryCellCode) {
+    std::ifstream in(TAVRONA_SOURCE_DIR "/levels/lanterns.tvl", std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    LEVELPACK pack;
+    std::vector<LEVELNOTE> notes;
+    ASSERT_TRUE(ReadLevelPack(text.str(), &pack, &notes));
+    for (const LEVELNOTE& n : notes)
+        ADD_FAILURE() << NoteText("lanterns.tvl", n);
+    EXPECT_EQ(pack.name, "lanterns");
+    ASSERT_EQ(pack.maps.size(), 3u);
+    std::set<int> used;
+    for (const LEVELMAP& m : pack.maps)
+        for (int col = 0; col < m.columns; ++col)
+            for (int r = 0; r < LEVEL_ROWS; ++r)
+                used.insert(m.Cell(col, r));
+    // CELL_BEETLE_DEMON is the last code of the enum.
+    for (int code = CELL_EMPTY; code <= CELL_BEETLE_DEMON; ++code)
+        EXPECT_EQ(used.count(code), 1u) << "no cell of code " << code;
 }
 
 TEST(LevelTable, FirstLevelGaps) {

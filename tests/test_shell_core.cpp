@@ -32,15 +32,16 @@ std::string TempPath(const std::string& name) {
 
 // A shell with no window: what it says, the device's volume and pause.
 struct FAKESHELL {
-    explicit FAKESHELL(std::string levels = "") : levelsFolder(std::move(levels)) {}
-    std::string levelsFolder;
+    explicit FAKESHELL(std::string levels = "") : levelsFolders(LevelsFolders(levels, {})) {}
+    explicit FAKESHELL(std::vector<LEVELSFOLDER> folders) : levelsFolders(std::move(folders)) {}
+    std::vector<LEVELSFOLDER> levelsFolders;
     std::string out, err;
     std::vector<int> volumes;
     std::vector<bool> pauses;
     CShellCore core{{SHELL_SDL,
                      [this](bool error, const std::string& text) { (error ? err : out) += text; },
                      [this](int v) { volumes.push_back(v); },
-                     [this](bool p) { pauses.push_back(p); }, 0, levelsFolder}};
+                     [this](bool p) { pauses.push_back(p); }, 0, levelsFolders}};
 
     int Start(std::vector<const char*> args, const std::string& config) {
         // The animation phase as a fresh process has it, whatever ran before.
@@ -109,7 +110,89 @@ TEST(ShellCore, LevelPacksByFileAndByName) {
     FAKESHELL list(folder);
     EXPECT_EQ(list.Start({"--list-levels"}, TempPath("cfg")), 0);
     EXPECT_EQ(list.out, "tavrona: 2 levels by Tavrona developers (built in)\nhills: 2 levels by " +
-                            std::string("Tavrona developers (") + folder + "/hills.tvl)\n");
+                            std::string("Tavrona developers (user: ") + folder + "/hills.tvl)\n");
+}
+
+// A pack name looks in the player's folder first, then in the game's own:
+// the player's copy of a pack wins, and the list says which file is hidden.
+TEST(ShellCore, LevelPacksInstalledWithTheGame) {
+    const std::string user = TempPath("user"), system = TempPath("system");
+    for (const std::string& dir : {user, system}) {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    auto packNamed = [](const std::string& name) {
+        std::string text = BuiltInPackText();
+        return text.replace(text.find("pack tavrona"), 12, "pack " + name);
+    };
+    WriteFile(system + "/lanterns.tvl", packNamed("lanterns"));
+    WriteFile(system + "/dunes.tvl", packNamed("dunes"));
+    WriteFile(user + "/dunes.tvl", packNamed("my-dunes"));
+    const std::vector<LEVELSFOLDER> folders = LevelsFolders(user, {system});
+
+    const struct {
+        const char* given;
+        int status;
+        std::string pack;  // the pack played, by its own name
+    } cases[] = {
+        {"lanterns", -1, "lanterns"},  // only installed
+        {"dunes", -1, "my-dunes"},     // the player's copy first
+        {"nothere", 2, ""},
+    };
+    for (const auto& c : cases) {
+        FAKESHELL shell(folders);
+        EXPECT_EQ(shell.Start({"--levels", c.given}, TempPath("cfg")), c.status)
+            << c.given << ": " << shell.err;
+        if (c.status == -1) {
+            ASSERT_NE(shell.core.parts.game.pack, nullptr) << c.given;
+            EXPECT_EQ(shell.core.parts.game.pack->name, c.pack) << c.given;
+        } else {
+            EXPECT_EQ(shell.err, "no level pack nothere in " + user + ", " + system +
+                                     " (tavrona --list-levels lists them)\n");
+        }
+    }
+
+    FAKESHELL list(folders);
+    EXPECT_EQ(list.Start({"--list-levels"}, TempPath("cfg")), 0);
+    const std::string by = ": 2 levels by Tavrona developers (";
+    EXPECT_EQ(list.out, "tavrona" + by.substr(0, by.size() - 1) + "(built in)\n" + "my-dunes" + by +
+                            "user: " + user + "/dunes.tvl)\n" + "dunes" + by + "installed: " +
+                            system + "/dunes.tvl) (hidden by the dunes.tvl above)\n" + "lanterns" +
+                            by + "installed: " + system + "/lanterns.tvl)\n");
+}
+
+TEST(ShellCore, SystemLevelsFolders) {
+    const struct {
+        const char* xdgDataDirs;
+        std::string exeDir;
+        std::vector<std::string> folders;
+    } cases[] = {
+        // Unset and empty mean the XDG defaults.
+        {nullptr, "", {"/usr/local/share/tavrona/levels", "/usr/share/tavrona/levels"}},
+        {"", "", {"/usr/local/share/tavrona/levels", "/usr/share/tavrona/levels"}},
+        // Relative and empty entries are ignored, a trailing slash dropped.
+        {"/opt/a/:rel/dir::/b", "", {"/opt/a/tavrona/levels", "/b/tavrona/levels"}},
+        // Beside the program: <exe>/../share/tavrona/levels.
+        {"/x",
+         "/opt/tavrona/games/",
+         {"/x/tavrona/levels", "/opt/tavrona/games/../share/tavrona/levels"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(XdgSystemLevelsFolders(c.xdgDataDirs, c.exeDir), c.folders)
+            << (c.xdgDataDirs ? c.xdgDataDirs : "(unset)");
+
+    // One folder by two spellings is looked in once, where it first comes;
+    // an unknown player's folder is left out.
+    const std::string root = TempPath("root");
+    std::filesystem::create_directories(root + "/share/tavrona/levels");
+    std::filesystem::create_directories(root + "/games");
+    const std::vector<LEVELSFOLDER> folders =
+        LevelsFolders("", {root + "/share/tavrona/levels", root + "/games/../share/tavrona/levels",
+                           "/nowhere/tavrona/levels"});
+    ASSERT_EQ(folders.size(), 2u);
+    EXPECT_EQ(folders[0].path, root + "/share/tavrona/levels");
+    EXPECT_EQ(folders[0].where, "installed");
+    EXPECT_EQ(folders[1].path, "/nowhere/tavrona/levels");
 }
 
 TEST(ShellCore, PauseMuteAndQuitKeys) {

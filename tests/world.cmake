@@ -1,5 +1,6 @@
 add_executable(test_levels test_levels.cpp ${CMAKE_SOURCE_DIR}/tests/support/compiled_levels.cpp)
 target_link_libraries(test_levels PRIVATE tavrona_core GTest::gtest_main)
+target_compile_definitions(test_levels PRIVATE TAVRONA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 gtest_discover_tests(test_levels NO_PRETTY_VALUES)
 
 add_executable(test_world test_game.cpp test_move.cpp test_hero.cpp)

@@ -1,5 +1,5 @@
 # tavrona-VERSION-web.zip: the game page, the run page, their scripts, icons,
-# the module, a README and the licences,
+# the module, a README, the licences and the shipped level packs,
 # to put on any static web server. The tape, bench and floor pages are test
 # pages and stay out. `cmake --build build-web --target web-zip`.
 set(TAVRONA_WEB_ZIP ${CMAKE_BINARY_DIR}/tavrona-${PROJECT_VERSION}-web.zip)
@@ -7,7 +7,7 @@ set(TAVRONA_WEB_STAGE ${CMAKE_BINARY_DIR}/web-zip/tavrona-${PROJECT_VERSION}-web
 set(TAVRONA_WEB_SHIPPED index.html tavrona.js tavrona-audio.js tavrona.css tavrona.webmanifest
     README.txt run.html run.js run.css runlink.js editor.html editor.js editor.css)
 set(TAVRONA_WEB_SHIPPED_PATHS ${CMAKE_BINARY_DIR}/tavrona-sw.js ${CMAKE_BINARY_DIR}/icon-32.png
-    ${CMAKE_BINARY_DIR}/icon-128.png ${CMAKE_BINARY_DIR}/icon-256.png)
+    ${CMAKE_BINARY_DIR}/icon-128.png ${CMAKE_BINARY_DIR}/icon-256.png ${TAVRONA_SHIPPED_PACKS})
 foreach(file ${TAVRONA_WEB_SHIPPED})
     list(APPEND TAVRONA_WEB_SHIPPED_PATHS ${CMAKE_SOURCE_DIR}/web/${file})
 endforeach()

@@ -6,8 +6,8 @@
 # SDL2 dependency; the unpacked game runs; its copyright file, changelog and
 # man pages are in Debian's forms and say what the sources say; the .tar.gz
 # holds the same files. With a Windows build folder, the .zip holds exactly
-# the exe, its readme and the licences, and the exe carries our icon and
-# version.
+# the exe, its readme, the licences and the shipped level pack in levels/,
+# and the exe carries our icon and version.
 #
 # Usage: package_check.sh NATIVE_BUILD_DIR [WINDOWS_BUILD_DIR]
 # Needs cpack, dpkg-deb, dpkg-parsechangelog (dpkg-dev), lintian,
@@ -135,7 +135,8 @@ share/doc/tavrona/tapes.md
 $(for s in $ICON_SIZES; do echo "share/icons/hicolor/${s}x${s}/apps/$APP_ID.png"; done)
 share/man/man1/tavrona-replay.1.gz
 share/man/man6/tavrona.6.gz
-share/metainfo/$APP_ID.metainfo.xml"
+share/metainfo/$APP_ID.metainfo.xml
+share/tavrona/levels/lanterns.tvl"
 expected_files=$(echo "$expected_files" | sort)
 
 root=$work/root
@@ -186,6 +187,16 @@ else
     fail "games/tavrona without a display: exit $status, stderr:"
     cat "$work/nodisplay.err"
 fi
+
+# The shipped pack, as it is in the sources, found by name beside the
+# unpacked program (under no system folder and no player's folder).
+check "share/tavrona/levels/lanterns.tvl is levels/lanterns.tvl" \
+    cmp -s "$source_dir/levels/lanterns.tvl" "$root/usr/share/tavrona/levels/lanterns.tvl"
+mkdir -p "$work/home" "$work/no-data"
+listed=$(env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_DATA_HOME HOME="$work/home" \
+    XDG_DATA_DIRS="$work/no-data" timeout 20 "$game" --list-levels 2>&1)
+check "games/tavrona --list-levels finds the installed lanterns pack (found: ${listed//$'\n'/; })" \
+    grep -qxF "lanterns: 3 levels by Tavrona developers (installed: $root/usr/games/../share/tavrona/levels/lanterns.tvl)" <<<"$listed"
 
 desktop=$root/usr/share/applications/$APP_ID.desktop
 if desktop-file-validate "$desktop" >"$work/desktop.log" 2>&1 && [ ! -s "$work/desktop.log" ]; then
@@ -372,8 +383,8 @@ if [ -n "$windows" ]; then
     unzip -l "$zip"
 
     top=$(basename "$zip" .zip)
-    same_list ".zip holds the exe, its readme and the licences under $top/" \
-        "$(printf '%s\n' LICENSE-unifont.txt LICENSE.txt README.txt tavrona.exe | sed "s|^|$top/|")" \
+    same_list ".zip holds the exe, its readme, the licences and the level pack under $top/" \
+        "$(printf '%s\n' LICENSE-unifont.txt LICENSE.txt README.txt levels/lanterns.tvl tavrona.exe | sed "s|^|$top/|")" \
         "$(unzip -Z1 "$zip" | grep -v '/$' | sort)"
     unzip -q "$zip" -d "$work/zip"
     dir=$work/zip/$top
@@ -463,7 +474,7 @@ PYTHON
         test "$(grep -c $'\r$' "$readme")" = "$(wc -l <"$readme")"
     check "README.txt names version $version" grep -q "^Tavrona $version for Windows" "$readme"
     for topic in "tavrona.exe" "No installation" "Arrow keys" "Enter" "LICENSE-unifont.txt" \
-        "%APPDATA%.Tavrona.tavrona.cfg" "F11 or Alt+Enter" \
+        "%APPDATA%.Tavrona.tavrona.cfg" "F11 or Alt+Enter" "tavrona.exe --levels lanterns" \
         "SIL Open Font License"; do
         check "README.txt mentions '$topic'" grep -q "$topic" "$readme"
     done

@@ -49,6 +49,7 @@ from browser import Browser, Server, find_chromium
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 TAPES = os.path.join(ROOT, "tests", "tapes")
+LEVELS = os.path.join(ROOT, "levels")
 FRAME_EVERY = 100  # native frames are written every this many ticks
 
 failures = []
@@ -849,9 +850,13 @@ async def check_zip(path):
                "tavrona.webmanifest", "tavrona-sw.js", "icon-32.png", "icon-128.png",
                "icon-256.png", "README.txt", "run.html", "run.js", "run.css", "runlink.js",
                "editor.html", "editor.js", "editor.css",
-               "LICENSE", "LICENSE-unifont.txt"]
+               "LICENSE", "LICENSE-unifont.txt", "lanterns.tvl"]
     check(names == sorted([top] + [top + f for f in shipped]),
-          "the zip holds the pages, their files and the licences, no test page: %s" % names)
+          "the zip holds the pages, their files, the licences and the level pack, no test page: %s"
+          % names)
+    with open(os.path.join(work, top, "lanterns.tvl"), "rb") as got, \
+            open(os.path.join(LEVELS, "lanterns.tvl"), "rb") as want:
+        check(got.read() == want.read(), "the zip's lanterns.tvl is levels/lanterns.tvl")
 
     async def body(page, url):
         await page.open(url + "index.html")
