@@ -14,6 +14,7 @@ void CControl::SetGame(CGame* g) {
 
 void CControl::OnTimer() {
     game->Tick();
+    if (beforeFrame) beforeFrame();
     graphMan->Draw();
 }
 

@@ -713,3 +713,146 @@ TEST(ShellCore, ATapeRecordedWithTheTimerIsTheSame) {
     shell.core.RunTimed([] { return true; }, [] { return 0.0; });
     EXPECT_EQ(shell.core.Finish(false, 0, 0), 0) << shell.err;
 }
+
+// --- Racing a ghost: a second world beside the live one, which must play,
+// record and look (outside the ghost) exactly as it does alone.
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A tape made from another: its checkpoints left out, the wait after its
+// first Enter made `delay` ticks longer, so that its hero runs the same
+// route behind the original's, star and all.
+std::string DelayedTape(const std::string& from, int delay, const std::string& path) {
+    std::istringstream in(ReadAll(from));
+    std::string out, line;
+    bool waited = false;
+    while (std::getline(in, line)) {
+        if (line.rfind("#! at ", 0) == 0 || line.rfind("#! end ", 0) == 0) continue;
+        if (!waited && line == "20 -") {
+            line = std::to_string(20 + delay) + " -";
+            waited = true;
+        }
+        out += line + "\n";
+    }
+    EXPECT_TRUE(waited) << from;
+    WriteFile(path, out);
+    return path;
+}
+
+// A live run, tick by tick: its state, its frame outside the boxes given
+// (the ghost's, from a run with it), and what the ghost showed.
+struct LIVERUN {
+    std::vector<uint64_t> state, picture;
+    std::vector<VIEWBOX> ghostBox;  // the ghost and its rim; empty where none was drawn
+    std::string recording;
+    int status = 0;
+};
+
+// The keys of RecordWalk, given by the player.
+const std::vector<std::pair<int, int>> WALK_KEYS = {
+    {KEY_START, 2},
+    {0, 20},
+    {KEY_RIGHT, 60},
+    {KEY_RIGHT | KEY_JUMP, 8},
+    {KEY_RIGHT, 50},
+    {KEY_RIGHT | KEY_JUMP, 12},
+    {KEY_RIGHT | KEY_FIRE, 90},
+    {0, 60},
+};
+
+// `play`: a tape shown, else WALK_KEYS recorded into `record`. `leaveOut`:
+// the boxes of a run with the ghost, by tick, kept out of the frame's hash.
+LIVERUN RunLive(const std::string& config, const std::string& play, const std::string& record,
+                const std::string& ghost, const std::vector<VIEWBOX>& leaveOut) {
+    FAKESHELL shell;
+    std::vector<const char*> args;
+    if (!play.empty()) args = {"--play", play.c_str()};
+    if (!record.empty()) args = {"--record", record.c_str()};
+    if (!ghost.empty()) args.insert(args.end(), {"--ghost", ghost.c_str()});
+    LIVERUN run;
+    EXPECT_EQ(shell.Start(args, config), -1) << shell.err;
+    shell.core.Open("en");
+    shell.core.FirstFrame();
+    auto note = [&] {
+        const size_t at = run.state.size();
+        run.state.push_back(StateChecksum(shell.core.Session().World()));
+        VIEWBOX drawn = {0, 0, 0, 0};
+        if (shell.core.Ghost() != nullptr && !shell.core.Ghost()->Picture().pixels.empty()) {
+            const GHOSTPICTURE& g = shell.core.Ghost()->Picture();
+            drawn = {std::max(0, g.x - 1), std::max(0, g.y - 1),
+                     std::min(VIEW_WIDTH, g.x + g.width + 1),
+                     std::min(VIEW_HEIGHT, g.y + g.height + 1)};
+        }
+        run.ghostBox.push_back(drawn);
+        const VIEWBOX out = at < leaveOut.size() ? leaveOut[at] : drawn;
+        uint64_t h = 1469598103934665603ull;
+        for (int y = 0; y < VIEW_HEIGHT; ++y)
+            for (int x = 0; x < VIEW_WIDTH; ++x)
+                if (x < out.x0 || x >= out.x1 || y < out.y0 || y >= out.y1)
+                    h = (h ^ shell.core.parts.graph.GetLines()[y][x]) * 1099511628211ull;
+        run.picture.push_back(h);
+    };
+    if (!play.empty()) {
+        while (!shell.core.Session().Done()) {
+            shell.core.Tick(false);
+            note();
+        }
+    } else {
+        for (const auto& k : WALK_KEYS) {
+            shell.core.Keys(k.first);
+            for (int i = 0; i < k.second; ++i) {
+                shell.core.Tick(false);
+                note();
+            }
+        }
+    }
+    run.status = shell.core.Finish(false, 0, 0);
+    EXPECT_EQ(shell.err, "");
+    if (!record.empty()) run.recording = ReadAll(record);
+    return run;
+}
+
+}  // namespace
+
+// With a ghost, the live game's states, its recording and its frames outside
+// the ghost are those of the same game without one: the ghost keeps its own
+// blink phase, hero picture phases and object pool. The ghost runs the same
+// route 40 ticks behind, so both heroes flash with the star at once, apart.
+TEST(ShellCoreGhost, TheLiveGamePlaysRecordsAndLooksAsAlone) {
+    const std::string config = TempPath("cfg");
+    const std::string powerups = TAVRONA_SOURCE_DIR "/tests/tapes/blocks_and_powerups.tape";
+    const std::string ghost = DelayedTape(powerups, 40, TempPath("ghost.tape"));
+    const struct {
+        const char* name;
+        std::string play;  // else the walk is recorded
+    } cases[] = {{"recorded walk", ""}, {"shown tape", powerups}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string record = c.play.empty() ? TempPath("with.tape") : "";
+        const LIVERUN with = RunLive(config, c.play, record, ghost, {});
+        const std::string plainRecord = c.play.empty() ? TempPath("plain.tape") : "";
+        const LIVERUN plain = RunLive(config, c.play, plainRecord, "", with.ghostBox);
+        EXPECT_EQ(with.status, 0);
+        ASSERT_EQ(with.state.size(), plain.state.size());
+        for (size_t t = 0; t < with.state.size(); ++t) {
+            ASSERT_EQ(with.state[t], plain.state[t]) << "tick " << t + 1;
+            ASSERT_EQ(with.picture[t], plain.picture[t]) << "tick " << t + 1;
+        }
+        EXPECT_EQ(with.recording, plain.recording);
+        if (c.play.empty()) {
+            EXPECT_NE(with.recording.find("#! end ticks=302"), std::string::npos);
+        }
+        // The ghost was in view for a good while, not a frame or two.
+        const size_t shown =
+            static_cast<size_t>(std::count_if(with.ghostBox.begin(), with.ghostBox.end(),
+                                              [](const VIEWBOX& b) { return b.x1 > b.x0; }));
+        EXPECT_GE(shown, 50u);
+    }
+}
