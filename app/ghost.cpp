@@ -4,6 +4,7 @@
 
 #include "graphics/graphman.h"
 #include "objects/bimlo.h"
+#include "world/checksum.h"
 
 CGhost::CGhost(TAPE t, const LEVELPACK* p)
     : tape(std::move(t)),
@@ -73,6 +74,11 @@ void CGhost::TakeFrame() {
             p.pixels[static_cast<size_t>(r * p.width + c)] =
                 pixels[from * p.width + (flipX ? p.width - 1 - c : c)];
     }
+}
+
+uint64_t CGhost::State() {
+    CWorldScope scope(globals);
+    return StateChecksum(*game);
 }
 
 void CGhost::AfterLiveTick(const CGame& live, CGraphMan& graphMan) {

@@ -34,8 +34,10 @@ public:
     // started since the last call, steps it, and gives graphMan its picture.
     void AfterLiveTick(const CGame& live, CGraphMan& graphMan);
 
-    // The ghost's world, as its tape has played it so far.
+    // The ghost's world, as its tape has played it so far, and its state
+    // checksum, which takes the blink phase from the ghost's own globals.
     const CGame& World() const { return *game; }
+    uint64_t State();
     // Its tape's ticks played; the race waits at FirstGame() for a live game.
     int64_t Ticks() const { return runner->Ticks(); }
     int64_t FirstGame() const { return firstGame; }

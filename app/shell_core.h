@@ -67,7 +67,7 @@ public:
     CSession& Session() { return *session; }
     bool Timed() const { return session->Mode() == SESSION_TIMEDEMO; }
     // The ghost being raced, or null.
-    const CGhost* Ghost() const { return ghost.get(); }
+    CGhost* Ghost() { return ghost.get(); }
 
     // Once the back buffer exists: the wiring, the help screen in the
     // player's language, the sound device and its volume (a timed tape is

@@ -856,3 +856,138 @@ TEST(ShellCoreGhost, TheLiveGamePlaysRecordsAndLooksAsAlone) {
         EXPECT_GE(shown, 50u);
     }
 }
+
+namespace {
+
+// A tape played alone, after each of its ticks ([0]: before the first).
+struct ALONE {
+    std::vector<uint64_t> state;
+    std::vector<bool> hero;
+    std::vector<int> level, x, y;  // x in the level, not the view
+};
+
+ALONE PlayAlone(const std::string& config, const std::string& tape) {
+    FAKESHELL shell;
+    EXPECT_EQ(shell.Start({"--play", tape.c_str()}, config), -1) << shell.err;
+    shell.core.Open("en");
+    shell.core.FirstFrame();
+    ALONE a;
+    for (bool more = true; more; shell.core.Tick(false)) {
+        more = !shell.core.Session().Done();
+        const CGame& g = shell.core.Session().World();
+        a.state.push_back(StateChecksum(g));
+        a.hero.push_back(g.hero != nullptr);
+        a.level.push_back(g.levelIndex);
+        a.x.push_back(g.hero != nullptr ? g.hero->x + g.scrollX : 0);
+        a.y.push_back(g.hero != nullptr ? g.hero->y : 0);
+    }
+    return a;
+}
+
+}  // namespace
+
+// The ghost plays its tape as it plays alone, one tick for each live tick,
+// from the start of its first game each time a live game starts; it is drawn
+// where its hero is, relative to the live view, only on the live game's level,
+// and is gone once its tape is over.
+TEST(ShellCoreGhost, FollowsItsTapeFromEachLiveStart) {
+    const std::string config = TempPath("cfg");
+    const std::string tapes = TAVRONA_SOURCE_DIR "/tests/tapes/";
+    const struct {
+        const char* name;
+        std::string live, ghost;
+        int starts;       // live games started
+        bool otherLevel;  // the ghost goes on to a level the live game is not on
+        bool ghostEnds;   // before the live tape does
+    } cases[] = {
+        // The live hero dies and a new game starts; the ghost starts again.
+        {"live restart", "enemy_walk_into.tape", "world_basics.tape", 2, false, false},
+        // The ghost reaches level 2 in 395 ticks, the live game in 1335; it
+        // dies there at 668.
+        {"ghost ahead", "playthrough_power.tape", "enemy_plant.tape", 1, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string ghostTape = tapes + c.ghost;
+        const ALONE alone = PlayAlone(config, ghostTape);
+        const int64_t ghostLength = static_cast<int64_t>(alone.state.size()) - 1;
+        FAKESHELL shell;
+        const std::string live = tapes + c.live;
+        ASSERT_EQ(shell.Start({"--play", live.c_str(), "--ghost", ghostTape.c_str()}, config), -1)
+            << shell.err;
+        shell.core.Open("en");
+        shell.core.FirstFrame();
+        CGhost& ghost = *shell.core.Ghost();
+        int starts = 0, hiddenElsewhere = 0, afterEnd = 0, shown = 0;
+        int64_t since = 0;  // live ticks since the live game started
+        bool hadGame = false;
+        while (!shell.core.Session().Done()) {
+            shell.core.Tick(false);
+            const CGame& world = shell.core.Session().World();
+            const int64_t tick = shell.core.Session().Ticks();
+            if (world.hero != nullptr && !hadGame) {
+                ++starts;
+                since = 0;
+            }
+            hadGame = world.hero != nullptr;
+            ++since;
+            if (!hadGame) {
+                EXPECT_FALSE(ghost.Racing()) << "tick " << tick;
+                EXPECT_TRUE(ghost.Picture().pixels.empty()) << "tick " << tick;
+                continue;
+            }
+            ASSERT_TRUE(ghost.Racing()) << "tick " << tick;
+            const int64_t want = ghost.FirstGame() + since;
+            ASSERT_EQ(ghost.Ticks(), std::min(want, ghostLength)) << "tick " << tick;
+            const size_t at = static_cast<size_t>(ghost.Ticks());
+            ASSERT_EQ(ghost.State(), alone.state[at]) << "tick " << tick;
+            const GHOSTPICTURE& p = ghost.Picture();
+            if (want > ghostLength) {
+                ++afterEnd;
+                EXPECT_TRUE(p.pixels.empty()) << "tick " << tick;
+            } else if (!alone.hero[at]) {
+                EXPECT_TRUE(p.pixels.empty()) << "tick " << tick;
+            } else if (alone.level[at] != world.levelIndex) {
+                ++hiddenElsewhere;
+                EXPECT_TRUE(p.pixels.empty()) << "tick " << tick;
+            } else {
+                ++shown;
+                ASSERT_FALSE(p.pixels.empty()) << "tick " << tick;
+                EXPECT_EQ(p.x, alone.x[at] - world.scrollX) << "tick " << tick;
+                EXPECT_EQ(p.y, alone.y[at]) << "tick " << tick;
+            }
+        }
+        EXPECT_FALSE(ghost.Mismatched());
+        EXPECT_EQ(starts, c.starts);
+        EXPECT_EQ(hiddenElsewhere > 0, c.otherLevel);
+        EXPECT_EQ(afterEnd > 0, c.ghostEnds);
+        EXPECT_GT(shown, 50);
+        EXPECT_EQ(shell.core.Finish(false, 0, 0), 0) << shell.err;
+    }
+}
+
+// A ghost that cannot be raced stops the game before any window, saying why.
+TEST(ShellCoreGhost, RefusesWhatIsNoGhostOfTheseLevels) {
+    const std::string config = TempPath("cfg");
+    const std::string notTape = TempPath("notes.txt");
+    WriteFile(notTape, "hello\n");
+    const std::string lanterns =
+        TAVRONA_SOURCE_DIR "/tests/tapes/lanterns/playthrough_lanterns.tape";
+    const struct {
+        std::string ghost;
+        std::string err;  // the start of what is said
+    } cases[] = {
+        {TempPath("missing.tape"),
+         "tavrona: --ghost: cannot read tape " + TempPath("missing.tape")},
+        {notTape, "tavrona: --ghost: " + notTape + ":1:"},
+        {lanterns,
+         "tavrona: --ghost: " + lanterns + ": the tape was played on level pack lanterns"},
+        {TempPath(""), "tavrona: --ghost: "},
+    };
+    for (const auto& c : cases) {
+        FAKESHELL shell;
+        EXPECT_EQ(shell.Start({"--ghost", c.ghost.c_str()}, config), 2) << c.ghost;
+        EXPECT_EQ(shell.err.substr(0, c.err.size()), c.err) << shell.err;
+        EXPECT_EQ(shell.core.Ghost(), nullptr);
+    }
+}
