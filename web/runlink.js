@@ -1,6 +1,8 @@
 // Runs as links: a tape compressed (raw deflate) and base64url-encoded into
 // the URL's fragment, "#run=DATA", so that no server ever sees it. The game
 // page makes them ("Share run"); the run page and the game page open them.
+// "#ghost=DATA", the same coding, is a run for the game page to race (the
+// run page's "Race this run").
 "use strict";
 
 (() => {
@@ -9,7 +11,8 @@
     const MAX_LINK = 2000000;
     // As much as a tape may hold: the native reader refuses more.
     const MAX_TAPE = 16 * 1024 * 1024;
-    const PREFIX = "#run=";
+    const RUN = "#run=";
+    const GHOST = "#ghost=";
 
     async function pipe(bytes, stream, limit) {
         const reader = new Blob([bytes]).stream().pipeThrough(stream).getReader();
@@ -42,10 +45,11 @@
         return btoa(binary).replace(/\+/g, "-").replace(/\//g, "_").replace(/=+$/, "");
     }
 
-    // The fragment for a tape's bytes; throws when the link would be too long.
-    async function encode(bytes) {
+    // The fragment for a tape's bytes (a run, or with GHOST a ghost to race);
+    // throws when the link would be too long.
+    async function encode(bytes, prefix = RUN) {
         const packed = await pipe(bytes, new CompressionStream("deflate-raw"), Infinity);
-        const fragment = PREFIX + toBase64url(packed);
+        const fragment = prefix + toBase64url(packed);
         if (fragment.length > MAX_LINK) {
             throw new Error("this run is too long for a link (" + fragment.length +
                             " characters, at most " + MAX_LINK + "): download the tape instead");
@@ -53,22 +57,25 @@
         return fragment;
     }
 
-    // Whether a fragment carries a run at all.
-    function carries(fragment) {
-        return fragment.startsWith(PREFIX);
+    // Whether a fragment carries a run (or with GHOST a ghost) at all.
+    function carries(fragment, prefix = RUN) {
+        return fragment.startsWith(prefix);
     }
 
-    // The tape's bytes from "#run=DATA"; throws with a message for the page.
-    async function decode(fragment) {
-        if (!carries(fragment)) throw new Error("this link holds no run (it has no #run=)");
-        const data = fragment.slice(PREFIX.length);
+    // The tape's bytes from "#run=DATA" (or "#ghost=DATA"); throws with a
+    // message for the page.
+    async function decode(fragment, prefix = RUN) {
+        if (!carries(fragment, prefix)) {
+            throw new Error("this link holds no run (it has no " + prefix + ")");
+        }
+        const data = fragment.slice(prefix.length);
         if (fragment.length > MAX_LINK) {
             throw new Error("this link is too long: " + fragment.length + " characters, at most " +
                             MAX_LINK);
         }
         const bad = data.search(/[^A-Za-z0-9_-]/);
         if (bad >= 0) {
-            throw new Error("this link is damaged: character " + (PREFIX.length + bad + 1) +
+            throw new Error("this link is damaged: character " + (prefix.length + bad + 1) +
                             " is not base64url");
         }
         if (data.length === 0 || data.length % 4 === 1) {
@@ -88,5 +95,5 @@
         return bytes;
     }
 
-    self.TavronaRunLink = {encode, decode, carries, MAX_LINK};
+    self.TavronaRunLink = {encode, decode, carries, MAX_LINK, RUN, GHOST};
 })();
