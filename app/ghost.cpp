@@ -81,15 +81,17 @@ uint64_t CGhost::State() {
     return StateChecksum(*game);
 }
 
-void CGhost::AfterLiveTick(const CGame& live, CGraphMan& graphMan) {
-    const bool liveHasGame = live.hero != nullptr;
-    if (liveHasGame && !liveHadGame) {
+void CGhost::AfterLiveTick(const CControl& liveControl, CGraphMan& graphMan) {
+    const CGame& live = *liveControl.game;
+    // Counted by the controller, as a seek back or a take-over starts the
+    // shown tape's game again in a new world, never seen without a hero.
+    if (liveControl.gamesStarted != liveGames) {
+        liveGames = liveControl.gamesStarted;
         Restart();
         racing = true;
     }
-    liveHadGame = liveHasGame;
     // Between the live games it waits, unseen.
-    if (!liveHasGame) racing = false;
+    if (live.hero == nullptr) racing = false;
     const bool step = racing && !runner->Done();
     if (step) {
         CWorldScope scope(globals);

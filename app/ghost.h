@@ -30,9 +30,10 @@ public:
     CGhost& operator=(const CGhost&) = delete;
 
     // In every live tick between the world's step and its frame
-    // (CControl::beforeFrame): starts the ghost again when a live game has
-    // started since the last call, steps it, and gives graphMan its picture.
-    void AfterLiveTick(const CGame& live, CGraphMan& graphMan);
+    // (CControl::beforeFrame of `live`, the live game's controller): starts
+    // the ghost again when a live game has started since the last call,
+    // steps it, and gives graphMan its picture.
+    void AfterLiveTick(const CControl& live, CGraphMan& graphMan);
 
     // The ghost's world, as its tape has played it so far, and its state
     // checksum, which takes the blink phase from the ghost's own globals.
@@ -58,7 +59,7 @@ private:
     std::unique_ptr<GHOSTPICTURE> frame;  // its hero's picture after its last tick
     std::unique_ptr<GHOSTPICTURE> shown;
     bool racing = false;
-    bool liveHadGame = false;
+    int32_t liveGames = 0;  // the live controller's count of games started, when last seen
 
     void Restart();
     void TakeFrame();

@@ -559,7 +559,7 @@ TAVRONA_EXPORT(tav_ghost_load) int TavGhostLoad() {
         return 0;
     }
     ghost = std::make_unique<CGhost>(std::move(read), game.pack);
-    control.beforeFrame = [] { ghost->AfterLiveTick(*control.game, graphMan); };
+    control.beforeFrame = [] { ghost->AfterLiveTick(control, graphMan); };
     return 1;
 }
 

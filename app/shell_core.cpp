@@ -105,9 +105,7 @@ bool CShellCore::ScaleOnCommandLine() const {
 bool CShellCore::Open(const std::string& desktopLanguage) {
     parts.Wire(&session->World());
     if (ghost) {
-        parts.control.beforeFrame = [this] {
-            ghost->AfterLiveTick(*parts.control.game, parts.graphMan);
-        };
+        parts.control.beforeFrame = [this] { ghost->AfterLiveTick(parts.control, parts.graphMan); };
     }
     chinese = HelpInChinese(settings.language, desktopLanguage);
     std::vector<HELPTEXT> help = HelpScreen(chinese, settings.bindings, HelpOffers());

@@ -991,3 +991,43 @@ TEST(ShellCoreGhost, RefusesWhatIsNoGhostOfTheseLevels) {
         EXPECT_EQ(shell.core.Ghost(), nullptr);
     }
 }
+
+// Seeking a shown tape, forward unseen or back by playing it again, and
+// --from, leave the ghost where straight play would have it.
+TEST(ShellCoreGhost, KeepsInStepThroughFromAndSeeks) {
+    const std::string config = TempPath("cfg");
+    const std::string live = TAVRONA_SOURCE_DIR "/tests/tapes/blocks_and_powerups.tape";
+    const std::string ghostTape = TAVRONA_SOURCE_DIR "/tests/tapes/enemy_shell_kick.tape";
+    const ALONE liveAlone = PlayAlone(config, live);
+    const ALONE ghostAlone = PlayAlone(config, ghostTape);
+    const int64_t liveFirst =
+        std::find(liveAlone.hero.begin(), liveAlone.hero.end(), true) - liveAlone.hero.begin();
+    const int64_t ghostLength = static_cast<int64_t>(ghostAlone.state.size()) - 1;
+    FAKESHELL shell;
+    ASSERT_EQ(shell.Start({"--play", live.c_str(), "--from", "300", "--ghost", ghostTape.c_str()},
+                          config),
+              -1)
+        << shell.err;
+    shell.core.Open("en");
+    shell.core.FirstFrame();
+    CGhost& ghost = *shell.core.Ghost();
+    // After --from, then each seek (in seconds), then a few ticks more.
+    for (const int seconds : {0, 5, -5, -10, 10, -20}) {
+        SCOPED_TRACE(seconds);
+        if (seconds != 0) shell.core.SeekKey(seconds);
+        for (int i = 0; i < 3; ++i, shell.core.Tick(false)) {
+            const int64_t at = shell.core.Session().Ticks();
+            // Back at the help screen: the ghost is not drawn there, and
+            // starts again with the tape's Enter.
+            if (shell.core.Session().World().hero == nullptr) continue;
+            ASSERT_TRUE(ghost.Racing()) << "tick " << at;
+            const int64_t want = std::min(ghost.FirstGame() + at - liveFirst + 1, ghostLength);
+            ASSERT_EQ(ghost.Ticks(), want) << "tick " << at;
+            EXPECT_EQ(ghost.State(), ghostAlone.state[static_cast<size_t>(want)]) << "tick " << at;
+            EXPECT_EQ(StateChecksum(shell.core.Session().World()),
+                      liveAlone.state[static_cast<size_t>(at)])
+                << "tick " << at;
+        }
+    }
+    EXPECT_EQ(shell.core.Finish(false, 0, 0), 0) << shell.err;
+}
