@@ -24,7 +24,8 @@ constexpr std::size_t SLOT_SIZE = OBJECT_SLOT_SIZE;
 constexpr int SLOT_COUNT = OBJECT_SLOT_COUNT;
 constexpr std::size_t POOL_SIZE = SLOT_SIZE * SLOT_COUNT;
 
-alignas(alignof(std::max_align_t)) unsigned char pools[OBJECT_POOL_COUNT][POOL_SIZE];
+// The pools one after the other in one block, so that an address tells its pool.
+alignas(alignof(std::max_align_t)) unsigned char pools[OBJECT_POOL_COUNT * POOL_SIZE];
 bool slotUsed[OBJECT_POOL_COUNT][SLOT_COUNT];
 int lowestFree[OBJECT_POOL_COUNT] = {};  // no free slot below this one
 int inUse = 0;
@@ -32,15 +33,18 @@ bool poolPoisoned = false;
 
 bool InPool(const void* p) {
     const unsigned char* c = static_cast<const unsigned char*>(p);
-    return c >= pools[0] && c < pools[0] + sizeof pools;
+    return c >= pools && c < pools + sizeof pools;
 }
 
 // Of a pointer InPool accepts: its pool and its slot there.
 int PoolOf(const void* p) {
-    return static_cast<int>((static_cast<const unsigned char*>(p) - pools[0]) / POOL_SIZE);
+    return static_cast<int>((static_cast<const unsigned char*>(p) - pools) / POOL_SIZE);
 }
 int SlotOf(const void* p) {
-    return static_cast<int>((static_cast<const unsigned char*>(p) - pools[PoolOf(p)]) / SLOT_SIZE);
+    return static_cast<int>((static_cast<const unsigned char*>(p) - pools) % POOL_SIZE / SLOT_SIZE);
+}
+unsigned char* SlotAt(int pool, int slot) {
+    return pools + pool * POOL_SIZE + slot * SLOT_SIZE;
 }
 
 void PoisonOnce() {
@@ -59,7 +63,7 @@ void* CObject::operator new(std::size_t size) {
             if (used[i]) continue;
             used[i] = true;
             lowestFree[inUse] = i + 1;
-            void* p = pools[inUse] + i * SLOT_SIZE;
+            void* p = SlotAt(inUse, i);
             POOL_UNPOISON(p, SLOT_SIZE);
             return p;
         }
@@ -91,7 +95,7 @@ void* CObject::operator new(std::size_t size, POOLSLOT slot) noexcept {
     int& lowest = lowestFree[inUse];
     while (lowest < SLOT_COUNT && used[lowest])
         ++lowest;
-    void* p = pools[inUse] + slot.index * SLOT_SIZE;
+    void* p = SlotAt(inUse, slot.index);
     POOL_UNPOISON(p, SLOT_SIZE);
     return p;
 }
