@@ -982,7 +982,7 @@ TEST(ShellCoreGhost, RefusesWhatIsNoGhostOfTheseLevels) {
         {notTape, "tavrona: --ghost: " + notTape + ":1:"},
         {lanterns,
          "tavrona: --ghost: " + lanterns + ": the tape was played on level pack lanterns"},
-        {TempPath(""), "tavrona: --ghost: "},
+        {::testing::TempDir(), "tavrona: --ghost: cannot read tape " + ::testing::TempDir()},
     };
     for (const auto& c : cases) {
         FAKESHELL shell;
