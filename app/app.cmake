@@ -1,6 +1,10 @@
 # The playable game: the Win32 program when cross-building for Windows, the
 # WebAssembly module in the browser build, otherwise the SDL2 port.
 
+# A ghost to race, for the desktop shells' core and the page's module alike.
+add_library(tavrona_ghost STATIC app/ghost.cpp)
+target_link_libraries(tavrona_ghost PUBLIC tavrona_core tavrona_tape)
+
 # The browser build has no command line and keeps its settings in the page;
 # CLI11 needs exceptions, which the module is built without.
 if(NOT TAVRONA_WEB)
@@ -25,7 +29,7 @@ if(NOT TAVRONA_WEB)
     target_link_libraries(tavrona_splits PUBLIC tavrona_shell tavrona_tape)
     add_library(tavrona_shell_core STATIC app/shell_core.cpp app/pause.cpp)
     target_link_libraries(tavrona_shell_core PUBLIC tavrona_shell tavrona_session tavrona_core tavrona_sound
-        tavrona_pack_files tavrona_splits)
+        tavrona_pack_files tavrona_splits tavrona_ghost)
     target_include_directories(tavrona_shell SYSTEM PRIVATE ${TAVRONA_THIRD_PARTY})
     target_link_libraries(tavrona_shell PUBLIC tavrona_font)
 endif()

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/bindings.h"
+#include "app/ghost.h"
 #include "app/helptext.h"
 #include "app/padmask.h"
 #include "app/pause.h"
@@ -653,6 +654,38 @@ TAVRONA_EXPORT(tav_cell_char) int TavCellChar(int code) {
 }
 
 // The name the next tape's messages give, from the inbox: its address.
+namespace {
+
+// The run the page's player races ("#ghost=" links), or null.
+std::unique_ptr<CGhost> ghost;
+
+}  // namespace
+
+// Reads the tape in the inbox as a ghost to race in the live game, as
+// tavrona --ghost does. Returns 1, or 0 with the reader's "ghost:LINE: reason"
+// (or why it is not a run of these levels) in tav_text(2).
+TAVRONA_EXPORT(tav_ghost_load) int TavGhostLoad() {
+    TAPE read;
+    tapeError.clear();
+    std::istringstream in(std::string(inbox.data(), inbox.empty() ? 0 : inboxSize));
+    if (!ReadTape(in, &read, &tapeError, "ghost")) return 0;
+    std::string why;
+    if (!TapeFitsPack(read, *game.pack, &why)) {
+        tapeError = "ghost: " + why;
+        return 0;
+    }
+    ghost = std::make_unique<CGhost>(std::move(read), game.pack);
+    control.beforeFrame = [] { ghost->AfterLiveTick(control, graphMan); };
+    return 1;
+}
+
+// 1 while the ghost is drawn over the frame, in the view.
+TAVRONA_EXPORT(tav_ghost_shown) int TavGhostShown() {
+    if (!ghost || ghost->Picture().pixels.empty()) return 0;
+    const GHOSTPICTURE& p = ghost->Picture();
+    return p.x < VIEW_WIDTH && p.x + p.width > 0 && p.y < VIEW_HEIGHT && p.y + p.height > 0 ? 1 : 0;
+}
+
 TAVRONA_EXPORT(tav_tape_name) void TavTapeName() {
     tape.name = inbox.empty() ? "tape" : inbox.data();
 }

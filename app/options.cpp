@@ -28,6 +28,8 @@ const std::vector<OPTIONDEF>& OptionDefs() {
         {"--from", nullptr, nullptr, "TICK", "with --play: start the tape shown at tick TICK"},
         {"--timedemo", nullptr, nullptr, "FILE",
          "play the tape FILE as fast as it goes, then print the speed"},
+        {"--ghost", nullptr, nullptr, "FILE",
+         "race the tape FILE: its hero runs beside yours, see-through, from each new game"},
         {"--levels", nullptr, nullptr, "FILE|NAME",
          "play the level pack FILE, or NAME from the levels folders"},
         {"--list-levels", nullptr, nullptr, nullptr, "list the level packs and exit"},
@@ -211,6 +213,7 @@ int ParseCommandLine(int argc, const char* const* argv, const std::string& confi
         if (name == "--play") options->play = v;
         if (name == "--timedemo") options->timedemo = v;
         if (name == "--levels") options->levels = v;
+        if (name == "--ghost") options->ghost = v;
         if (name == "--from" && named("--from")->count() > 0) {
             char* end = nullptr;
             errno = 0;

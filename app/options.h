@@ -34,6 +34,7 @@ struct OPTIONS {
     std::string play;      // the tape to show, or empty
     std::string timedemo;  // the tape to time, or empty
     std::string levels;    // --levels: a pack's file or name, or empty
+    std::string ghost;     // --ghost: the tape to race, or empty
     bool listLevels = false;
     int64_t from = 0;  // the tick a shown tape starts at, run to unseen
     // Settings given on the command line, in their order there; each value

@@ -80,6 +80,19 @@ int CShellCore::Start(int argc, const char* const* argv, const std::string& usua
         Warn(error);
         return 2;
     }
+    if (!options.ghost.empty()) {
+        TAPE tape;
+        std::string why;
+        if (!ReadTapeFile(options.ghost, &tape, nullptr, &error)) {
+            Warn("--ghost: " + error);
+            return 2;
+        }
+        if (!TapeFitsPack(tape, *parts.game.pack, &why)) {
+            Warn("--ghost: " + TapeName(options.ghost) + ": " + why);
+            return 2;
+        }
+        ghost = std::make_unique<CGhost>(std::move(tape), parts.game.pack);
+    }
     return -1;
 }
 
@@ -91,6 +104,9 @@ bool CShellCore::ScaleOnCommandLine() const {
 
 bool CShellCore::Open(const std::string& desktopLanguage) {
     parts.Wire(&session->World());
+    if (ghost) {
+        parts.control.beforeFrame = [this] { ghost->AfterLiveTick(parts.control, parts.graphMan); };
+    }
     chinese = HelpInChinese(settings.language, desktopLanguage);
     std::vector<HELPTEXT> help = HelpScreen(chinese, settings.bindings, HelpOffers());
     if (pack) NamePackInHelp(&help, pack->name);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ghost.h"
 #include "app/options.h"
 #include "app/pause.h"
 #include "app/session.h"
@@ -67,6 +68,8 @@ public:
     bool ScaleOnCommandLine() const;
     CSession& Session() { return *session; }
     bool Timed() const { return session->Mode() == SESSION_TIMEDEMO; }
+    // The ghost being raced, or null.
+    CGhost* Ghost() { return ghost.get(); }
 
     // Once the back buffer exists: the wiring, the help screen in the
     // player's language, the sound device and its volume (a timed tape is
@@ -168,6 +171,7 @@ private:
     int timerWorlds = 0;                // and the session's count of worlds then
     CPauseOverlay pause;
     std::unique_ptr<CSession> session;
+    std::unique_ptr<CGhost> ghost;  // --ghost's; goes before the parts it draws with
 
     void ApplyVolume() const;
     unsigned HelpOffers() const;

@@ -14,6 +14,7 @@ void CControl::SetGame(CGame* g) {
 
 void CControl::OnTimer() {
     game->Tick();
+    if (beforeFrame) beforeFrame();
     graphMan->Draw();
 }
 
@@ -21,7 +22,11 @@ void CControl::OnKeys(int keys) {
     const int prev = prevKeys;
     const int arrows = KEY_UP | KEY_DOWN | KEY_LEFT | KEY_RIGHT;
 
-    if ((keys & KEY_START) && !(prev & KEY_START)) game->NewGame();
+    if ((keys & KEY_START) && !(prev & KEY_START)) {
+        const bool idle = game->hero == nullptr;
+        game->NewGame();
+        if (idle && game->hero != nullptr) ++gamesStarted;
+    }
 
     if (!(keys & arrows) && (prev & arrows)) {
         // The run flag that goes with "no direction" is always false.

@@ -300,6 +300,68 @@ VIEWBOX CGraphMan::RestoreCorner() {
     return box;
 }
 
+namespace {
+
+// Half of each channel of two colours added: their even mix.
+uint32_t Mix(uint32_t a, uint32_t b) {
+    return ((a >> 1) & 0x7F7F7Fu) + ((b >> 1) & 0x7F7F7Fu);
+}
+
+// The ghost's body: its own colour paled towards a cold white, then half of
+// it over the picture; its rim, the see-through pixels that touch the body,
+// a faint light line that keeps the shape clear on any background.
+constexpr uint32_t GHOST_PALE = 0xE8F4FF;
+constexpr uint32_t GHOST_RIM = 0xFFFFFF;
+
+bool GhostBody(const GHOSTPICTURE& g, int c, int r) {
+    return c >= 0 && c < g.width && r >= 0 && r < g.height &&
+           !(g.pixels[static_cast<size_t>(r * g.width + c)] & 0x80000000u);
+}
+
+}  // namespace
+
+VIEWBOX CGraphMan::DrawGhost() {
+    ghostBox = {0, 0, 0, 0};
+    const GHOSTPICTURE& g = ghost;
+    if (g.pixels.empty() || g.pixels.size() != static_cast<size_t>(g.width) * g.height)
+        return ghostBox;
+    // One pixel of rim all round.
+    const VIEWBOX box = {std::max(0, g.x - 1), std::max(0, g.y - 1),
+                         std::min(VIEW_WIDTH, g.x + g.width + 1),
+                         std::min(VIEW_HEIGHT, g.y + g.height + 1)};
+    if (box.x0 >= box.x1 || box.y0 >= box.y1) return ghostBox;
+    ghostBox = box;
+    uint32_t** lines = graph->GetLines();
+    ghostBuffer = lines[0];
+    underGhost.clear();
+    for (int y = box.y0; y < box.y1; ++y) {
+        underGhost.insert(underGhost.end(), lines[y] + box.x0, lines[y] + box.x1);
+        const int r = y - g.y;
+        for (int x = box.x0; x < box.x1; ++x) {
+            const int c = x - g.x;
+            uint32_t& px = lines[y][x];
+            if (GhostBody(g, c, r)) {
+                px = Mix(px, Mix(g.pixels[static_cast<size_t>(r * g.width + c)], GHOST_PALE));
+            } else if (GhostBody(g, c - 1, r) || GhostBody(g, c + 1, r) || GhostBody(g, c, r - 1) ||
+                       GhostBody(g, c, r + 1)) {
+                px = Mix(px, Mix(px, GHOST_RIM));
+            }
+        }
+    }
+    return ghostBox;
+}
+
+VIEWBOX CGraphMan::RestoreGhost() {
+    const VIEWBOX box = ghostBox;
+    ghostBox = {0, 0, 0, 0};
+    uint32_t** lines = graph->GetLines();
+    if (box.x1 == box.x0 || lines[0] != ghostBuffer) return {0, 0, 0, 0};
+    const uint32_t* from = underGhost.data();
+    for (int y = box.y0; y < box.y1; ++y, from += box.x1 - box.x0)
+        std::copy(from, from + (box.x1 - box.x0), lines[y] + box.x0);
+    return box;
+}
+
 void CGraphMan::Draw() {
     uint32_t** lines = graph->GetLines();
     std::multiset<CObject*>* objects = game->GetObjects();
@@ -324,7 +386,9 @@ void CGraphMan::Draw() {
     // The rows written from here on; the backend may show only those.
     static CRowMarks marks;
     marks.Clear();
+    // Backwards from the order they were drawn in.
     marks.Mark(RestoreCorner());
+    marks.Mark(RestoreGhost());
     const void* level = objects != nullptr ? game->level : nullptr;
     if (onlyCoveredDirty && coveredBuffer == lines[0] && coveredLevel == level) {
         FillLastFrame(lines, marks, covered, placed);
@@ -350,6 +414,7 @@ void CGraphMan::Draw() {
             covered.push_back(p.drawn);
         }
     }
+    if (objects != nullptr) marks.Mark(DrawGhost());
     marks.Mark(DrawNotice());
     marks.Mark(DrawCorner());
     if (unseen) return;

@@ -36,6 +36,18 @@ struct HELPTEXT {
     std::string text;
 };
 
+// A picture a shell lays over the frame, half see-through and paled, with a
+// light rim (a ghost's hero): width x height pixels row by row, those with
+// the top bit set (TRANSPARENT_PIXEL) left out, its top-left corner at x, y
+// in the view, which may lie partly or wholly outside it.
+struct GHOSTPICTURE {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+};
+
 class CGraphMan {
 public:
     CGraph* graph = nullptr;
@@ -57,6 +69,10 @@ public:
     // A short text in the top-right corner of every frame from now on
     // (empty: none), drawn after the frame like the notice; a shell's too.
     void SetCorner(std::string text) { corner = std::move(text); }
+    // A ghost over every frame from now on (no pixels: none), drawn after the
+    // frame and under the notice and the corner; what it hides is kept and
+    // put back before the next frame, like the corner's. A shell's too.
+    void SetGhost(GHOSTPICTURE picture) { ghost = std::move(picture); }
     void Draw();
     // The next frame fills the whole view: the world was swapped under the
     // renderer (a restored snapshot), so what the last frame covered says
@@ -79,8 +95,14 @@ private:
     VIEWBOX cornerBox = {0, 0, 0, 0};        // where the corner was drawn last
     const uint32_t* cornerBuffer = nullptr;  // in which buffer
     std::vector<uint32_t> underCorner;       // what it hid, row by row
+    GHOSTPICTURE ghost;
+    VIEWBOX ghostBox = {0, 0, 0, 0};        // where the ghost was drawn last, with its rim
+    const uint32_t* ghostBuffer = nullptr;  // in which buffer
+    std::vector<uint32_t> underGhost;       // what it hid, row by row
 
     VIEWBOX DrawNotice();     // the band drawn, empty when there is none
     VIEWBOX DrawCorner();     // likewise the corner's box
     VIEWBOX RestoreCorner();  // the box put back, empty when none was drawn
+    VIEWBOX DrawGhost();      // likewise
+    VIEWBOX RestoreGhost();
 };

@@ -1,5 +1,7 @@
 #include "objects/bimlo.h"
 
+#include <utility>
+
 #include "graphics/art/art.h"
 #include "graphics/sprites.h"
 #include "objects/bullet.h"
@@ -206,6 +208,15 @@ void CBimlo::WalkPicture(CFieldWalk& w) {
     int32_t colour = static_cast<int32_t>(starColour);
     w.Int32(colour);
     starColour = static_cast<uint32_t>(colour);
+}
+
+CBimlo::PICTURE CBimlo::FreshPicture() {
+    return {true, KEY_LIGHT};
+}
+
+void CBimlo::SwapPicture(PICTURE& other) {
+    std::swap(blinkToggle, other.blinkToggle);
+    std::swap(starColour, other.starColour);
 }
 
 const uint32_t* CBimlo::GetFrame(bool* flipX, bool* flipY) {

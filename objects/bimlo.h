@@ -53,5 +53,13 @@ public:
     // (the hurt blink and the star flash). They decide frames, never ticks,
     // so the snapshot keeps them and the checksum does not.
     static void WalkPicture(CFieldWalk& w);
+    // The same phases as a value: a second world in the process (a ghost)
+    // keeps its own and swaps them in around its steps.
+    struct PICTURE {
+        bool blinkToggle;
+        uint32_t starColour;
+    };
+    static PICTURE FreshPicture();  // as at start-up
+    static void SwapPicture(PICTURE& other);
 };
 static_assert(sizeof(CBimlo) <= OBJECT_SLOT_SIZE, "CBimlo must fit a pool slot");

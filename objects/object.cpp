@@ -22,30 +22,48 @@ namespace {
 
 constexpr std::size_t SLOT_SIZE = OBJECT_SLOT_SIZE;
 constexpr int SLOT_COUNT = OBJECT_SLOT_COUNT;
+constexpr std::size_t POOL_SIZE = SLOT_SIZE * SLOT_COUNT;
 
-alignas(alignof(std::max_align_t)) unsigned char pool[SLOT_SIZE * SLOT_COUNT];
-bool slotUsed[SLOT_COUNT];
-int lowestFree = 0;  // no free slot below this one
+// The pools one after the other in one block, so that an address tells its pool.
+alignas(alignof(std::max_align_t)) unsigned char pools[OBJECT_POOL_COUNT * POOL_SIZE];
+bool slotUsed[OBJECT_POOL_COUNT][SLOT_COUNT];
+int lowestFree[OBJECT_POOL_COUNT] = {};  // no free slot below this one
+int inUse = 0;
 bool poolPoisoned = false;
 
 bool InPool(const void* p) {
     const unsigned char* c = static_cast<const unsigned char*>(p);
-    return c >= pool && c < pool + sizeof pool;
+    return c >= pools && c < pools + sizeof pools;
+}
+
+// Of a pointer InPool accepts: its pool and its slot there.
+int PoolOf(const void* p) {
+    return static_cast<int>((static_cast<const unsigned char*>(p) - pools) / POOL_SIZE);
+}
+int SlotOf(const void* p) {
+    return static_cast<int>((static_cast<const unsigned char*>(p) - pools) % POOL_SIZE / SLOT_SIZE);
+}
+unsigned char* SlotAt(int pool, int slot) {
+    return pools + pool * POOL_SIZE + slot * SLOT_SIZE;
+}
+
+void PoisonOnce() {
+    if (poolPoisoned) return;
+    POOL_POISON(pools, sizeof pools);  // a freed slot is caught like freed heap memory
+    poolPoisoned = true;
 }
 
 }  // namespace
 
 void* CObject::operator new(std::size_t size) {
-    if (!poolPoisoned) {
-        POOL_POISON(pool, sizeof pool);  // a freed slot is caught like freed heap memory
-        poolPoisoned = true;
-    }
+    PoisonOnce();
     if (size <= SLOT_SIZE) {
-        for (int i = lowestFree; i < SLOT_COUNT; ++i) {
-            if (slotUsed[i]) continue;
-            slotUsed[i] = true;
-            lowestFree = i + 1;
-            void* p = pool + i * SLOT_SIZE;
+        bool* used = slotUsed[inUse];
+        for (int i = lowestFree[inUse]; i < SLOT_COUNT; ++i) {
+            if (used[i]) continue;
+            used[i] = true;
+            lowestFree[inUse] = i + 1;
+            void* p = SlotAt(inUse, i);
             POOL_UNPOISON(p, SLOT_SIZE);
             return p;
         }
@@ -62,23 +80,22 @@ void CObject::operator delete(void* p, std::size_t size) {
         ::operator delete(p);
         return;
     }
-    const int i = static_cast<int>((static_cast<unsigned char*>(p) - pool) / SLOT_SIZE);
-    slotUsed[i] = false;
-    if (i < lowestFree) lowestFree = i;
+    const int pool = PoolOf(p), i = SlotOf(p);
+    slotUsed[pool][i] = false;
+    if (i < lowestFree[pool]) lowestFree[pool] = i;
     POOL_POISON(p, SLOT_SIZE);
 }
 
 void* CObject::operator new(std::size_t size, POOLSLOT slot) noexcept {
     if (size > SLOT_SIZE || !PoolSlotFree(slot.index)) return nullptr;
-    if (!poolPoisoned) {
-        POOL_POISON(pool, sizeof pool);
-        poolPoisoned = true;
-    }
-    slotUsed[slot.index] = true;
+    PoisonOnce();
+    bool* used = slotUsed[inUse];
+    used[slot.index] = true;
     // Still no free slot below lowestFree.
-    while (lowestFree < SLOT_COUNT && slotUsed[lowestFree])
-        ++lowestFree;
-    void* p = pool + slot.index * SLOT_SIZE;
+    int& lowest = lowestFree[inUse];
+    while (lowest < SLOT_COUNT && used[lowest])
+        ++lowest;
+    void* p = SlotAt(inUse, slot.index);
     POOL_UNPOISON(p, SLOT_SIZE);
     return p;
 }
@@ -89,11 +106,19 @@ void CObject::operator delete(void* p, POOLSLOT /*slot*/) {
 
 int CObject::PoolSlot(const CObject* o) {
     if (o == nullptr || !InPool(o)) return -1;
-    return static_cast<int>((reinterpret_cast<const unsigned char*>(o) - pool) / SLOT_SIZE);
+    return SlotOf(o);
 }
 
 bool CObject::PoolSlotFree(int index) {
-    return index >= 0 && index < SLOT_COUNT && !slotUsed[index];
+    return index >= 0 && index < SLOT_COUNT && !slotUsed[inUse][index];
+}
+
+void CObject::UsePool(int pool) {
+    if (pool >= 0 && pool < OBJECT_POOL_COUNT) inUse = pool;
+}
+
+int CObject::PoolInUse() {
+    return inUse;
 }
 
 bool CObject::FromPool(const void* p) {

@@ -29,6 +29,10 @@ struct POOLSLOT {
 constexpr std::size_t OBJECT_SLOT_SIZE = 128;
 // Far more than the world ever holds (about a screenful plus movers).
 constexpr int OBJECT_SLOT_COUNT = 4096;
+// One pool for the game, one for a second world stepped beside it (a ghost):
+// each world's objects take slots from its own, so neither moves the other's
+// addresses, and so its walk order.
+constexpr int OBJECT_POOL_COUNT = 2;
 
 enum { KIND_HERO = 1, KIND_BLOCK = 2, KIND_ENEMY = 3, KIND_BULLET = 4, KIND_ITEM = 5 };
 enum { STATE_ALIVE = 1, STATE_DYING = 2, STATE_DEAD = 3 };
@@ -83,10 +87,15 @@ public:
     // restored game walks its objects in the order the saved one did only so.
     static void* operator new(std::size_t size, POOLSLOT slot) noexcept;
     static void operator delete(void* p, POOLSLOT slot);
-    // The slot o lives in, or -1 when it came from the heap.
+    // The slot o lives in (within its own pool), or -1 when it came from the heap.
     static int PoolSlot(const CObject* o);
+    // In the pool in use.
     static bool PoolSlotFree(int index);
-    // Whether p is a pool slot: the soak checks that no object ever fell
+    // The pool new objects come from (0 unless a second world is stepping);
+    // a delete finds an object's own pool by its address.
+    static void UsePool(int pool);
+    static int PoolInUse();
+    // Whether p is a slot of any pool: the soak checks that no object ever fell
     // back to the heap.
     static bool FromPool(const void* p);
 };

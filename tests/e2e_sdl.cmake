@@ -47,3 +47,12 @@ if(TARGET tavrona)
             ${CMAKE_CURRENT_SOURCE_DIR}/tapes/playthrough_power.tape)
     set_tests_properties(e2e_sdl_timer PROPERTIES LABELS e2e TIMEOUT 60)
 endif()
+
+# Racing a ghost: its pixels only in its box on a tape's kept last frame, a
+# recording made beside it that verifies, a bad ghost refused.
+if(TARGET tavrona AND TARGET tavrona-replay)
+    add_test(NAME e2e_sdl_ghost
+        COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/sdl_ghost.sh
+            $<TARGET_FILE:tavrona> $<TARGET_FILE:tavrona-replay> ${CMAKE_CURRENT_SOURCE_DIR}/tapes)
+    set_tests_properties(e2e_sdl_ghost PROPERTIES LABELS e2e TIMEOUT 120)
+endif()

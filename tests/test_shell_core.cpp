@@ -796,3 +796,321 @@ TEST(ShellCore, ATapeRecordedWithTheTimerIsTheSame) {
     shell.core.RunTimed([] { return true; }, [] { return 0.0; });
     EXPECT_EQ(shell.core.Finish(false, 0, 0), 0) << shell.err;
 }
+
+// --- Racing a ghost: a second world beside the live one, which must play,
+// record and look (outside the ghost) exactly as it does alone.
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A tape made from another: its checkpoints left out, the wait after its
+// first Enter made `delay` ticks longer, so that its hero runs the same
+// route behind the original's, star and all.
+std::string DelayedTape(const std::string& from, int delay, const std::string& path) {
+    std::istringstream in(ReadAll(from));
+    std::string out, line;
+    bool waited = false;
+    while (std::getline(in, line)) {
+        if (line.rfind("#! at ", 0) == 0 || line.rfind("#! end ", 0) == 0) continue;
+        if (!waited && line == "20 -") {
+            line = std::to_string(20 + delay) + " -";
+            waited = true;
+        }
+        out += line + "\n";
+    }
+    EXPECT_TRUE(waited) << from;
+    WriteFile(path, out);
+    return path;
+}
+
+// A live run, tick by tick: its state, its frame outside the boxes given
+// (the ghost's, from a run with it), and what the ghost showed.
+struct LIVERUN {
+    std::vector<uint64_t> state, picture;
+    std::vector<VIEWBOX> ghostBox;  // the ghost and its rim; empty where none was drawn
+    std::string recording;
+    int status = 0;
+};
+
+// The keys of RecordWalk, given by the player.
+const std::vector<std::pair<int, int>> WALK_KEYS = {
+    {KEY_START, 2},
+    {0, 20},
+    {KEY_RIGHT, 60},
+    {KEY_RIGHT | KEY_JUMP, 8},
+    {KEY_RIGHT, 50},
+    {KEY_RIGHT | KEY_JUMP, 12},
+    {KEY_RIGHT | KEY_FIRE, 90},
+    {0, 60},
+};
+
+// `play`: a tape shown, else WALK_KEYS recorded into `record`. `leaveOut`:
+// the boxes of a run with the ghost, by tick, kept out of the frame's hash.
+LIVERUN RunLive(const std::string& config, const std::string& play, const std::string& record,
+                const std::string& ghost, const std::vector<VIEWBOX>& leaveOut) {
+    FAKESHELL shell;
+    std::vector<const char*> args;
+    if (!play.empty()) args = {"--play", play.c_str()};
+    if (!record.empty()) args = {"--record", record.c_str()};
+    if (!ghost.empty()) args.insert(args.end(), {"--ghost", ghost.c_str()});
+    LIVERUN run;
+    EXPECT_EQ(shell.Start(args, config), -1) << shell.err;
+    shell.core.Open("en");
+    shell.core.FirstFrame();
+    auto note = [&] {
+        const size_t at = run.state.size();
+        run.state.push_back(StateChecksum(shell.core.Session().World()));
+        VIEWBOX drawn = {0, 0, 0, 0};
+        if (shell.core.Ghost() != nullptr && !shell.core.Ghost()->Picture().pixels.empty()) {
+            const GHOSTPICTURE& g = shell.core.Ghost()->Picture();
+            drawn = {std::max(0, g.x - 1), std::max(0, g.y - 1),
+                     std::min(VIEW_WIDTH, g.x + g.width + 1),
+                     std::min(VIEW_HEIGHT, g.y + g.height + 1)};
+        }
+        run.ghostBox.push_back(drawn);
+        const VIEWBOX out = at < leaveOut.size() ? leaveOut[at] : drawn;
+        uint64_t h = 1469598103934665603ull;
+        for (int y = 0; y < VIEW_HEIGHT; ++y)
+            for (int x = 0; x < VIEW_WIDTH; ++x)
+                if (x < out.x0 || x >= out.x1 || y < out.y0 || y >= out.y1)
+                    h = (h ^ shell.core.parts.graph.GetLines()[y][x]) * 1099511628211ull;
+        run.picture.push_back(h);
+    };
+    if (!play.empty()) {
+        while (!shell.core.Session().Done()) {
+            shell.core.Tick(false);
+            note();
+        }
+    } else {
+        for (const auto& k : WALK_KEYS) {
+            shell.core.Keys(k.first);
+            for (int i = 0; i < k.second; ++i) {
+                shell.core.Tick(false);
+                note();
+            }
+        }
+    }
+    run.status = shell.core.Finish(false, 0, 0);
+    EXPECT_EQ(shell.err, "");
+    if (!record.empty()) run.recording = ReadAll(record);
+    return run;
+}
+
+}  // namespace
+
+// With a ghost, the live game's states, its recording and its frames outside
+// the ghost are those of the same game without one: the ghost keeps its own
+// blink phase, hero picture phases and object pool. The ghost runs the same
+// route 40 ticks behind, so both heroes flash with the star at once, apart.
+TEST(ShellCoreGhost, TheLiveGamePlaysRecordsAndLooksAsAlone) {
+    const std::string config = TempPath("cfg");
+    const std::string powerups = TAVRONA_SOURCE_DIR "/tests/tapes/blocks_and_powerups.tape";
+    const std::string ghost = DelayedTape(powerups, 40, TempPath("ghost.tape"));
+    const struct {
+        const char* name;
+        std::string play;  // else the walk is recorded
+    } cases[] = {{"recorded walk", ""}, {"shown tape", powerups}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string record = c.play.empty() ? TempPath("with.tape") : "";
+        const LIVERUN with = RunLive(config, c.play, record, ghost, {});
+        const std::string plainRecord = c.play.empty() ? TempPath("plain.tape") : "";
+        const LIVERUN plain = RunLive(config, c.play, plainRecord, "", with.ghostBox);
+        EXPECT_EQ(with.status, 0);
+        ASSERT_EQ(with.state.size(), plain.state.size());
+        for (size_t t = 0; t < with.state.size(); ++t) {
+            ASSERT_EQ(with.state[t], plain.state[t]) << "tick " << t + 1;
+            ASSERT_EQ(with.picture[t], plain.picture[t]) << "tick " << t + 1;
+        }
+        EXPECT_EQ(with.recording, plain.recording);
+        if (c.play.empty()) {
+            EXPECT_NE(with.recording.find("#! end ticks=302"), std::string::npos);
+        }
+        // The ghost was in view for a good while, not a frame or two.
+        const size_t shown =
+            static_cast<size_t>(std::count_if(with.ghostBox.begin(), with.ghostBox.end(),
+                                              [](const VIEWBOX& b) { return b.x1 > b.x0; }));
+        EXPECT_GE(shown, 50u);
+    }
+}
+
+namespace {
+
+// A tape played alone, after each of its ticks ([0]: before the first).
+struct ALONE {
+    std::vector<uint64_t> state;
+    std::vector<bool> hero;
+    std::vector<int> level, x, y;  // x in the level, not the view
+};
+
+ALONE PlayAlone(const std::string& config, const std::string& tape) {
+    FAKESHELL shell;
+    EXPECT_EQ(shell.Start({"--play", tape.c_str()}, config), -1) << shell.err;
+    shell.core.Open("en");
+    shell.core.FirstFrame();
+    ALONE a;
+    for (bool more = true; more; shell.core.Tick(false)) {
+        more = !shell.core.Session().Done();
+        const CGame& g = shell.core.Session().World();
+        a.state.push_back(StateChecksum(g));
+        a.hero.push_back(g.hero != nullptr);
+        a.level.push_back(g.levelIndex);
+        a.x.push_back(g.hero != nullptr ? g.hero->x + g.scrollX : 0);
+        a.y.push_back(g.hero != nullptr ? g.hero->y : 0);
+    }
+    return a;
+}
+
+}  // namespace
+
+// The ghost plays its tape as it plays alone, one tick for each live tick,
+// from the start of its first game each time a live game starts; it is drawn
+// where its hero is, relative to the live view, only on the live game's level,
+// and is gone once its tape is over.
+TEST(ShellCoreGhost, FollowsItsTapeFromEachLiveStart) {
+    const std::string config = TempPath("cfg");
+    const std::string tapes = TAVRONA_SOURCE_DIR "/tests/tapes/";
+    const struct {
+        const char* name;
+        std::string live, ghost;
+        int starts;       // live games started
+        bool otherLevel;  // the ghost goes on to a level the live game is not on
+        bool ghostEnds;   // before the live tape does
+    } cases[] = {
+        // The live hero dies and a new game starts; the ghost starts again.
+        {"live restart", "enemy_walk_into.tape", "world_basics.tape", 2, false, false},
+        // The ghost reaches level 2 in 395 ticks, the live game in 1335; it
+        // dies there at 668.
+        {"ghost ahead", "playthrough_power.tape", "enemy_plant.tape", 1, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string ghostTape = tapes + c.ghost;
+        const ALONE alone = PlayAlone(config, ghostTape);
+        const int64_t ghostLength = static_cast<int64_t>(alone.state.size()) - 1;
+        FAKESHELL shell;
+        const std::string live = tapes + c.live;
+        ASSERT_EQ(shell.Start({"--play", live.c_str(), "--ghost", ghostTape.c_str()}, config), -1)
+            << shell.err;
+        shell.core.Open("en");
+        shell.core.FirstFrame();
+        CGhost& ghost = *shell.core.Ghost();
+        int starts = 0, hiddenElsewhere = 0, afterEnd = 0, shown = 0;
+        int64_t since = 0;  // live ticks since the live game started
+        bool hadGame = false;
+        while (!shell.core.Session().Done()) {
+            shell.core.Tick(false);
+            const CGame& world = shell.core.Session().World();
+            const int64_t tick = shell.core.Session().Ticks();
+            if (world.hero != nullptr && !hadGame) {
+                ++starts;
+                since = 0;
+            }
+            hadGame = world.hero != nullptr;
+            ++since;
+            if (!hadGame) {
+                EXPECT_FALSE(ghost.Racing()) << "tick " << tick;
+                EXPECT_TRUE(ghost.Picture().pixels.empty()) << "tick " << tick;
+                continue;
+            }
+            ASSERT_TRUE(ghost.Racing()) << "tick " << tick;
+            const int64_t want = ghost.FirstGame() + since;
+            ASSERT_EQ(ghost.Ticks(), std::min(want, ghostLength)) << "tick " << tick;
+            const size_t at = static_cast<size_t>(ghost.Ticks());
+            ASSERT_EQ(ghost.State(), alone.state[at]) << "tick " << tick;
+            const GHOSTPICTURE& p = ghost.Picture();
+            if (want > ghostLength) {
+                ++afterEnd;
+                EXPECT_TRUE(p.pixels.empty()) << "tick " << tick;
+            } else if (!alone.hero[at]) {
+                EXPECT_TRUE(p.pixels.empty()) << "tick " << tick;
+            } else if (alone.level[at] != world.levelIndex) {
+                ++hiddenElsewhere;
+                EXPECT_TRUE(p.pixels.empty()) << "tick " << tick;
+            } else {
+                ++shown;
+                ASSERT_FALSE(p.pixels.empty()) << "tick " << tick;
+                EXPECT_EQ(p.x, alone.x[at] - world.scrollX) << "tick " << tick;
+                EXPECT_EQ(p.y, alone.y[at]) << "tick " << tick;
+            }
+        }
+        EXPECT_FALSE(ghost.Mismatched());
+        EXPECT_EQ(starts, c.starts);
+        EXPECT_EQ(hiddenElsewhere > 0, c.otherLevel);
+        EXPECT_EQ(afterEnd > 0, c.ghostEnds);
+        EXPECT_GT(shown, 50);
+        EXPECT_EQ(shell.core.Finish(false, 0, 0), 0) << shell.err;
+    }
+}
+
+// A ghost that cannot be raced stops the game before any window, saying why.
+TEST(ShellCoreGhost, RefusesWhatIsNoGhostOfTheseLevels) {
+    const std::string config = TempPath("cfg");
+    const std::string notTape = TempPath("notes.txt");
+    WriteFile(notTape, "hello\n");
+    const std::string lanterns =
+        TAVRONA_SOURCE_DIR "/tests/tapes/lanterns/playthrough_lanterns.tape";
+    const struct {
+        std::string ghost;
+        std::string err;  // the start of what is said
+    } cases[] = {
+        {TempPath("missing.tape"),
+         "tavrona: --ghost: cannot read tape " + TempPath("missing.tape")},
+        {notTape, "tavrona: --ghost: " + notTape + ":1:"},
+        {lanterns,
+         "tavrona: --ghost: " + lanterns + ": the tape was played on level pack lanterns"},
+        {::testing::TempDir(), "tavrona: --ghost: cannot read tape " + ::testing::TempDir()},
+    };
+    for (const auto& c : cases) {
+        FAKESHELL shell;
+        EXPECT_EQ(shell.Start({"--ghost", c.ghost.c_str()}, config), 2) << c.ghost;
+        EXPECT_EQ(shell.err.substr(0, c.err.size()), c.err) << shell.err;
+        EXPECT_EQ(shell.core.Ghost(), nullptr);
+    }
+}
+
+// Seeking a shown tape, forward unseen or back by playing it again, and
+// --from, leave the ghost where straight play would have it.
+TEST(ShellCoreGhost, KeepsInStepThroughFromAndSeeks) {
+    const std::string config = TempPath("cfg");
+    const std::string live = TAVRONA_SOURCE_DIR "/tests/tapes/blocks_and_powerups.tape";
+    const std::string ghostTape = TAVRONA_SOURCE_DIR "/tests/tapes/enemy_shell_kick.tape";
+    const ALONE liveAlone = PlayAlone(config, live);
+    const ALONE ghostAlone = PlayAlone(config, ghostTape);
+    const int64_t liveFirst =
+        std::find(liveAlone.hero.begin(), liveAlone.hero.end(), true) - liveAlone.hero.begin();
+    const int64_t ghostLength = static_cast<int64_t>(ghostAlone.state.size()) - 1;
+    FAKESHELL shell;
+    ASSERT_EQ(shell.Start({"--play", live.c_str(), "--from", "300", "--ghost", ghostTape.c_str()},
+                          config),
+              -1)
+        << shell.err;
+    shell.core.Open("en");
+    shell.core.FirstFrame();
+    CGhost& ghost = *shell.core.Ghost();
+    // After --from, then each seek (in seconds), then a few ticks more.
+    for (const int seconds : {0, 5, -5, -10, 10, -20}) {
+        SCOPED_TRACE(seconds);
+        if (seconds != 0) shell.core.SeekKey(seconds);
+        for (int i = 0; i < 3; ++i, shell.core.Tick(false)) {
+            const int64_t at = shell.core.Session().Ticks();
+            // Back at the help screen: the ghost is not drawn there, and
+            // starts again with the tape's Enter.
+            if (shell.core.Session().World().hero == nullptr) continue;
+            ASSERT_TRUE(ghost.Racing()) << "tick " << at;
+            const int64_t want = std::min(ghost.FirstGame() + at - liveFirst + 1, ghostLength);
+            ASSERT_EQ(ghost.Ticks(), want) << "tick " << at;
+            EXPECT_EQ(ghost.State(), ghostAlone.state[static_cast<size_t>(want)]) << "tick " << at;
+            EXPECT_EQ(StateChecksum(shell.core.Session().World()),
+                      liveAlone.state[static_cast<size_t>(at)])
+                << "tick " << at;
+        }
+    }
+    EXPECT_EQ(shell.core.Finish(false, 0, 0), 0) << shell.err;
+}

@@ -78,6 +78,7 @@ if ensure_packages $WEB_PACKAGES; then
     web_check devices build-web || status=1
     web_check run build-web build/tavrona-replay || status=1
     web_check editor build-web build/tavrona-replay || status=1
+    web_check ghost build-web build/tavrona-replay || status=1
     web_check zip build-web/tavrona-*-web.zip || status=1
     tools/cross_check_web.sh build/tavrona-replay build-web || status=1
 elif [ "${TAVRONA_REQUIRE_ALL:-0}" = 1 ]; then

@@ -24,6 +24,7 @@
     const speed = $("speed");
     const seek = $("seek");
     const clock = $("clock");
+    const race = $("race");
 
     let compiled = null;
 
@@ -200,7 +201,7 @@
         ++player.run;
         player.module = null;
         player.seeking = null;
-        for (const control of [play, speed, seek]) control.disabled = true;
+        for (const control of [play, speed, seek, race]) control.disabled = true;
     }
 
     async function freshPlayer() {
@@ -222,7 +223,7 @@
         player.paused = false;
         player.dirty = true;
         seek.max = length;
-        for (const control of [play, speed, seek]) control.disabled = false;
+        for (const control of [play, speed, seek, race]) control.disabled = false;
         showPaused();
         player.last = performance.now();
         requestAnimationFrame((now) => frame(run, now));
@@ -263,6 +264,19 @@
         // Play at the end plays the run again.
         if (!player.paused && player.module.ticks() >= player.length) await seekTo(0);
         showPaused();
+    });
+
+    // The game page with this run as a ghost to race: the same coding as a
+    // run link, under #ghost=.
+    race.addEventListener("click", async () => {
+        if (player.tape === null) return;
+        try {
+            const url = new URL("index.html", location.href);
+            url.hash = await TavronaRunLink.ghost.encode(player.tape.bytes);
+            location.assign(url.href);
+        } catch (e) {
+            status.textContent = "cannot race this run: " + e.message;
+        }
     });
 
     // Forward plays on from here; back plays a fresh world up to the tick.

@@ -2,6 +2,8 @@
 // and base64url-encoded into the URL's fragment, "#run=DATA" or "#pack=DATA",
 // so that no server ever sees it. The game page makes run links ("Share run"),
 // the editor pack links; the run page, the game page and the editor open them.
+// "#ghost=DATA", a run's coding, is a run for the game page to race (the run
+// page's "Race this run").
 "use strict";
 
 (() => {

@@ -395,6 +395,18 @@
             readTape({name: "link", bytes}, false, false);
             document.body.classList.add("watching");
         }
+        // A ghost link ("Race this run"): its run is raced, its hero drawn
+        // see-through over the live game; a bad one says why, and the game
+        // plays without it.
+        if (TavronaRunLink.ghost.carries(location.hash)) {
+            try {
+                putBytes(await TavronaRunLink.ghost.decode(location.hash));
+                if (!wasm.tav_ghost_load()) throw new Error(textOf(wasm.tav_text(2)));
+                document.body.classList.add("racing");
+            } catch (e) {
+                showNotice("No ghost to race: " + e.message);
+            }
+        }
         putString(storedText());
         if (wasm.tav_settings_read() > 0) {
             showNotice("Some kept settings were refused and are back at their defaults:\n" +
@@ -852,6 +864,8 @@
             soundBlock: () => audio.block,
             help: () => helpDevice,
             watching: () => watching,
+            ghost: () => wasm.tav_ghost_shown() !== 0,
+            state: () => textOf(wasm.tav_text(3)),
             setting,
             sessionTape,
         };

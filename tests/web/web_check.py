@@ -19,6 +19,10 @@
   web_check.py editor BUILD-WEB REPLAY  the level editor: a level painted, checked as natively,
                                         undone, copied, test-played, saved, autosaved and
                                         shared; the game page opens the pack by link and file
+  web_check.py ghost BUILD-WEB REPLAY   "Race this run" on the run page: the game page
+                                        races the run, its ghost drawn only in its box
+                                        over the native frame, the live game's state and
+                                        tape as without it; bad ghost links
   web_check.py zip ZIP                  the release zip holds the pages and plays
   web_check.py trace BUILD-WEB TAPE     prints the page's whole trace of TAPE
   web_check.py shot BUILD-WEB OUT.png  the README's picture of the run page, verified and
@@ -874,11 +878,11 @@ async def check_zip(path):
     await with_page(os.path.join(work, top), {}, body)
 
 
-def run_link(data):
+def run_link(data, prefix="#run="):
     """The fragment the pages make of a tape: raw deflate, base64url, no padding."""
     packer = zlib.compressobj(9, zlib.DEFLATED, -15)
     packed = packer.compress(data) + packer.flush()
-    return "#run=" + base64.urlsafe_b64encode(packed).decode().rstrip("=")
+    return prefix + base64.urlsafe_b64encode(packed).decode().rstrip("=")
 
 
 def from_link(fragment):
@@ -1531,6 +1535,125 @@ async def check_editor(build, replay):
         check(want != [] and shown.splitlines()[1:] == want and "cannot be played" in shown,
               "a picked pack with an error shows its lines: %r" % shown)
         check(page.errors == [], "the game page ran without errors: %s" % page.errors)
+def first_game_tick(replay, tape):
+    """The first tick of TAPE's native trace with a hero: its first game's first tick."""
+    for line in native(replay, "--trace", tape).stdout.splitlines():
+        if line.startswith("tick=") and "hero=none" not in line:
+            return int(line.split()[0][5:])
+    return None
+
+
+def trace_line(replay, tape, tick):
+    """TAPE's native trace line of TICK as a dict of its fields."""
+    line = native(replay, "--trace", tape).stdout.splitlines()[tick - 1]
+    return dict(field.split("=", 1) for field in line.split())
+
+
+async def check_ghost(build, replay):
+    work = tempfile.mkdtemp(prefix="tavrona-ghost-")
+    ghost = os.path.join(TAPES, "world_basics.tape")
+    with open(ghost, "rb") as f:
+        ghost_bytes = f.read()
+
+    async def body(page, url):
+        await page.send("DOM.enable")
+        await page.open(url + "run.html")
+        await set_file(page, "#file", ghost)
+        check(await wait_run(page) == "ok", "the ghost's run verifies on the run page")
+        # The button comes with the player, once its module is up.
+        for _ in range(200):
+            if not await page.evaluate("document.getElementById('race').disabled"):
+                break
+            await asyncio.sleep(0.05)
+        await page.evaluate("document.getElementById('race').click()")
+        for _ in range(600):
+            try:
+                where = await page.evaluate(
+                    "location.pathname.endsWith('/index.html') && document.body &&"
+                    " document.body.dataset.ready === '1' ? location.hash : null")
+            except RuntimeError:
+                where = None
+            if where is not None:
+                break
+            await asyncio.sleep(0.05)
+        check(where is not None and where.startswith("#ghost=") and
+              from_link("#run=" + where[len("#ghost="):]) == ghost_bytes,
+              "Race this run opens the game page with the run as #ghost=, coded as #run= is")
+
+        # The live hero stands where it lands; the ghost goes on with its own run.
+        await page.key("Enter", True)
+        await page.key("Enter", False)
+        seen = False
+        for _ in range(100):
+            await asyncio.sleep(0.05)
+            seen = await page.evaluate("tavrona.ghost()")
+            if seen:
+                break
+        # A moment on, when it has jumped clear of the live hero.
+        await asyncio.sleep(1.5)
+        # All in one turn of the page, between two ticks.
+        got = await page.evaluate(
+            "(() => { const c = document.getElementById('screen');"
+            " const px = c.getContext('2d').getImageData(0, 0, 288, 256).data;"
+            " let s = ''; for (let i = 0; i < px.length; i += 0x8000)"
+            " s += String.fromCharCode.apply(null, px.subarray(i, i + 0x8000));"
+            " return {ticks: tavrona.ticks(), tape: tavrona.sessionTape(), state: tavrona.state(),"
+            " shown: tavrona.ghost(), canvas: btoa(s)}; })()")
+        check(seen and got["shown"], "the ghost is drawn while it races")
+        session = os.path.join(work, "session.tape")
+        with open(session, "w") as f:
+            f.write(got["tape"])
+        end = [l for l in got["tape"].splitlines() if l.startswith("#! end ")]
+        check(end and ("ticks=%d " % got["ticks"]) in end[0] and
+              end[0].endswith("state=" + got["state"]),
+              "the session tape ends at the page's tick with the live state: %s, %s" %
+              (end, got["state"]))
+        verify = native(replay, "--verify", session)
+        check(verify.returncode == 0,
+              "played without a ghost the session gives the same states: %s" %
+              (verify.stdout + verify.stderr).strip())
+
+        # Against the native frame of that tick: different only within the
+        # ghost's box, where the ghost's own tape has its hero then.
+        frames = os.path.join(work, "frames")
+        os.mkdir(frames)
+        native(replay, "--png", frames, session)
+        ticks = got["ticks"]
+        want = subprocess.run(["convert", os.path.join(frames, "frame_%06d.png" % ticks),
+                               "-depth", "8", "RGBA:-"], capture_output=True, check=True).stdout
+        have = base64.b64decode(got["canvas"])
+        differ = [(i // 4 % 288, i // 4 // 288) for i in range(0, len(want), 4)
+                  if want[i:i + 3] != have[i:i + 3]]
+        at = ticks - first_game_tick(replay, session) + first_game_tick(replay, ghost)
+        g = trace_line(replay, ghost, at)
+        live = trace_line(replay, session, ticks)
+        gx, gy = (int(v) for v in g["hero"].split(",")[:2])
+        x0 = gx + int(g["scroll"]) - int(live["scroll"]) - 1
+        height = 16 if g["hero"].split(",")[4] == "1" else 32
+        box = (x0, gy - 1, x0 + 18, gy + height + 1)
+        inside = all(box[0] <= x < box[2] and box[1] <= y < box[3] for x, y in differ)
+        check(len(differ) >= 100 and inside,
+              "at tick %d the canvas differs from the native frame in %d pixels, all within "
+              "the ghost's box %s: %s" % (ticks, len(differ), box, inside))
+        check(not page.errors, "no console error %s" % page.errors)
+
+        # Bad ghost links say why, and the game plays on without a ghost.
+        lanterns = os.path.join(TAPES, "lanterns", "playthrough_lanterns.tape")
+        with open(lanterns, "rb") as f:
+            foreign = f.read()
+        for fragment, said in (("?bad#ghost=!!", "No ghost to race: this link is damaged"),
+                               ("?foreign" + run_link(foreign, "#ghost="),
+                                "No ghost to race: ghost: the tape was played on level pack "
+                                "lanterns")):
+            await page.open(url + "index.html" + fragment)
+            notice = await page.evaluate("document.getElementById('notice').textContent")
+            await page.key("Enter", True)
+            await page.key("Enter", False)
+            await asyncio.sleep(0.5)
+            playing = await page.evaluate("[tavrona.playing(), tavrona.ghost()]")
+            check(notice.startswith(said) and playing == [True, False],
+                  "a bad ghost link is told (%r) and the game plays without one: %s" %
+                  (notice, playing))
 
     await with_page(build, {}, body)
 
@@ -1562,6 +1685,8 @@ def main(argv):
         asyncio.run(check_editor(build, argv[3]))
     elif what == "editor-shot" and len(argv) == 4:
         return asyncio.run(editor_shot(build, argv[3]))
+    elif what == "ghost" and len(argv) == 4:
+        asyncio.run(check_ghost(build, argv[3]))
     elif what == "trace" and len(argv) == 4:
         return asyncio.run(print_trace(build, argv[3]))
     elif what == "bench" and len(argv) in (4, 5):
