@@ -79,9 +79,16 @@ void CSession::Show() {
 }
 
 // Each frame still drawn, into the back buffer only; the last one shown.
-void CSession::RunUnseen(int64_t count) {
+void CSession::RunUnseen(int64_t count, const std::function<void()>& afterTick) {
     graphMan.unseen = true;
-    Tick(static_cast<int>(count));
+    if (!afterTick) {
+        Tick(static_cast<int>(count));
+    } else {
+        for (int64_t i = 0; i < count && !Done(); ++i) {
+            Tick(1);
+            afterTick();
+        }
+    }
     graphMan.unseen = false;
     // Rows marked by the last frame alone are not all that changed: all go.
     if (graphMan.graph != nullptr && graphMan.graph->GetLines()[0] != nullptr) {
@@ -90,7 +97,7 @@ void CSession::RunUnseen(int64_t count) {
     }
 }
 
-void CSession::Seek(int64_t tick) {
+void CSession::Seek(int64_t tick, const std::function<void()>& afterTick) {
     if (!ShowsTape()) return;
     tick = std::max<int64_t>(0, std::min(tick, shown.ticks));
     if (tick < ticks) {
@@ -98,7 +105,7 @@ void CSession::Seek(int64_t tick) {
         // Back at the start: its first frame, as the window showed it then.
         if (tick == 0) graphMan.Draw();
     }
-    RunUnseen(tick - ticks);
+    RunUnseen(tick - ticks, afterTick);
 }
 
 // The tape again from its start up to the tick shown, unseen, with the

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -55,8 +56,9 @@ public:
 
     // A shown tape run on or back to `tick` (within the tape) unseen, then
     // its frame shown: back is the tape again from its start, as the world
-    // plays the same every time. Nothing while it is not shown.
-    void Seek(int64_t tick);
+    // plays the same every time. Nothing while it is not shown. `afterTick`,
+    // when given, is called after each tick run on the way.
+    void Seek(int64_t tick, const std::function<void()>& afterTick = nullptr);
     // A shown tape with a recording asked for: the player's first key takes
     // over, at the tick shown. A recording that will not open (a directory,
     // say) is told then, the tape plays on and Finish gives false.
@@ -96,7 +98,7 @@ private:
     std::string message;
 
     void Show();
-    void RunUnseen(int64_t count);
+    void RunUnseen(int64_t count, const std::function<void()>& afterTick = nullptr);
     void TakeOver();
     void ShowFailure();
     void AddMessage(const std::string& line);

@@ -115,9 +115,8 @@ bool CShellCore::Open(const std::string& desktopLanguage) {
     muted = settings.mute || Timed();
     ApplyVolume();
     if (options.from > 0) {
-        session->Seek(options.from);
+        SeekTo(options.from);
         firstShown = true;
-        TakeMessages();
     }
     return opened;
 }
@@ -131,8 +130,8 @@ std::string CShellCore::SplitsPath() const {
 // Seeking restores the world under the timer, so it starts again with the next game.
 void CShellCore::NewTimer() {
     if (Timed()) return;  // the report line is a timed tape's only output
-    timer = std::make_unique<CRunTimer>(session->World(), pack ? pack->name : "builtin",
-                                        bestsRead ? &bests : nullptr);
+    const PACKID id{pack ? pack->name : "builtin", session->World().pack->sha256};
+    timer = std::make_unique<CRunTimer>(session->World(), id, bestsRead ? &bests : nullptr);
     timerWorld = &session->World();
     timerWorlds = session->WorldsMade();
     ShowTimer();
@@ -151,7 +150,7 @@ void CShellCore::ShowTimer() {
 }
 
 void CShellCore::TimerKey() {
-    timerMode = (timerMode + 1) % 3;
+    timerMode = NextTimerMode(timerMode);
     // Paused, the frame in view shows it when the game goes on: a frame
     // drawn more would put the hero's blinking out of step.
     ShowTimer();
@@ -246,13 +245,32 @@ void CShellCore::StepKey(int held) {
     TakeMessages();
 }
 
+// The timer sees every tick the seek runs, from the tape's start when it
+// goes back, so its text is straight play's at the tick it lands on. What
+// was split before the seek is not said again.
+void CShellCore::SeekTo(int64_t tick) {
+    const int64_t said = session->Ticks();
+    // Back, the first frame drawn is the new world's, a timer's with no game yet.
+    if (tick < said) parts.graphMan.SetCorner("");
+    session->Seek(tick, [this, said] {
+        FollowWorld();
+        if (!timer) return;
+        timer->AfterTick();
+        ShowTimer();
+        const std::vector<std::string> lines = timer->TakeSplits();
+        if (session->Ticks() <= said) return;
+        for (const std::string& line : lines)
+            host.say(false, line + "\n");
+    });
+    ShowTimer();
+    TakeMessages();
+}
+
 void CShellCore::SeekKey(int seconds) {
     if (!session->ShowsTape()) return;
     pause.Hide(parts.graph);
-    session->Seek(session->Ticks() + int64_t{seconds} * TICKS_PER_SECOND);
-    NewTimer();
+    SeekTo(session->Ticks() + int64_t{seconds} * TICKS_PER_SECOND);
     slowPhase = 0;
-    TakeMessages();
 }
 
 void CShellCore::ActionKey(int action, int held) {

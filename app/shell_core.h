@@ -176,5 +176,6 @@ private:
     void NewTimer();
     void FollowWorld();
     void TickGame();
+    void SeekTo(int64_t tick);
     void ShowTimer();
 };

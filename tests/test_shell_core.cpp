@@ -616,6 +616,14 @@ struct TIMED {
     int status;
 };
 
+uint64_t CornerHash(CGraph& graph) {
+    uint64_t h = 1469598103934665603ull;
+    for (int y = 0; y < VIEW_HEIGHT; ++y)
+        for (int x = 0; x < VIEW_WIDTH; ++x)
+            if (InCorner(x, y)) h = (h ^ graph.GetLines()[y][x]) * 1099511628211ull;
+    return h;
+}
+
 TIMED PlayTimed(const std::string& config, const std::string& tape, const char* mode) {
     FAKESHELL shell;
     TIMED t;
@@ -665,8 +673,9 @@ TEST(ShellCore, TimerOverAPlayedRunAndItsSplits) {
     std::ifstream in(splits);
     std::stringstream kept;
     kept << in.rdbuf();
-    EXPECT_NE(kept.str().find("builtin 1 1335\n"), std::string::npos) << kept.str();
-    EXPECT_NE(kept.str().find("builtin 2 2222\n"), std::string::npos) << kept.str();
+    const std::string key = "builtin sha256=" + BuiltInPack().sha256;
+    EXPECT_NE(kept.str().find(key + " 1 1335\n"), std::string::npos) << kept.str();
+    EXPECT_NE(kept.str().find(key + " 2 2222\n"), std::string::npos) << kept.str();
     for (const char* mode : {"run", "level"}) {
         SCOPED_TRACE(mode);
         const TIMED on = PlayTimed(config, tape, mode);
@@ -693,6 +702,56 @@ TEST(ShellCore, TheTimerIsDrawnOnlyInItsCorner) {
         // A tick is 5 hundredths: the text changes every frame a game runs,
         // a hundred of the walk's at least.
         EXPECT_GE(Changes(on.corner), plain + 100);
+    }
+}
+
+// A seek on or back lands with the corner straight play shows at that tick,
+// and the timer goes on from there as it did.
+TEST(ShellCore, TheTimerFollowsASeek) {
+    const std::string config = TempPath("cfg");
+    const std::string tape = TAVRONA_SOURCE_DIR "/tests/tapes/playthrough_power.tape";
+    struct CASE {
+        const char* name;
+        int64_t from;       // --from, or 0
+        int64_t tickFirst;  // clock ticks before the seek
+        int seconds;
+        int64_t want;
+    };
+    const CASE cases[] = {
+        {"on, within a level", 0, 10, 5, 110},
+        // Level 1 ends at tick 1335: the run's time goes on over the next level's.
+        {"on, past a level's end", 0, 1300, 5, 1400},
+        {"back, within a level", 0, 1500, -5, 1400},
+        {"back to the first level", 0, 1400, -5, 1300},
+        {"back to the start, then on", 0, 40, -5, 0},
+        {"from, then back", 1500, 0, -5, 1400},
+    };
+    for (const char* mode : {"run", "level"}) {
+        const TIMED straight = PlayTimed(config, tape, mode);
+        for (const CASE& c : cases) {
+            SCOPED_TRACE(std::string(mode) + ": " + c.name);
+            FAKESHELL shell;
+            std::vector<const char*> args = {"--play", tape.c_str(), "--timer", mode};
+            const std::string from = std::to_string(c.from);
+            if (c.from > 0) args.insert(args.end(), {"--from", from.c_str()});
+            ASSERT_EQ(shell.Start(args, config), -1) << shell.err;
+            shell.core.Open("en");
+            shell.core.FirstFrame();
+            for (int64_t i = 0; i < c.tickFirst; ++i)
+                shell.core.Tick(false);
+            shell.core.SeekKey(c.seconds);
+            ASSERT_EQ(shell.core.Session().Ticks(), c.want);
+            // The corner of a frame shows the time after the tick before it.
+            for (int i = 0; i < 30; ++i) {
+                const int64_t at = shell.core.Session().Ticks();
+                if (at > 0) {
+                    ASSERT_EQ(CornerHash(shell.core.parts.graph), straight.corner[at - 1])
+                        << "tick " << at;
+                }
+                shell.core.Tick(false);
+            }
+            EXPECT_EQ(shell.core.Finish(false, 0, 0), 0) << shell.err;
+        }
     }
 }
 
