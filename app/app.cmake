@@ -21,7 +21,7 @@ if(NOT TAVRONA_WEB)
     # Start-up, pause, mute, quit and the exit status for both desktop
     # shells; the device's volume and pause come from the shell.
     # The timer's text, the splits and the splits file, for every desktop shell.
-    add_library(tavrona_splits STATIC app/splits.cpp)
+    add_library(tavrona_splits STATIC app/splits.cpp app/splits_file.cpp)
     target_link_libraries(tavrona_splits PUBLIC tavrona_shell tavrona_tape)
     add_library(tavrona_shell_core STATIC app/shell_core.cpp app/pause.cpp)
     target_link_libraries(tavrona_shell_core PUBLIC tavrona_shell tavrona_session tavrona_core tavrona_sound

@@ -8,6 +8,7 @@ add_executable(tavrona
     app/padmask.cpp
     app/pause.cpp
     app/settings.cpp
+    app/splits.cpp
     graphics/graph_web.cpp)
 target_link_libraries(tavrona PRIVATE
     tavrona_core tavrona_sound_web tavrona_sound tavrona_sound_data tavrona_tape tavrona_trace)

@@ -17,6 +17,7 @@
 #include "app/padmask.h"
 #include "app/pause.h"
 #include "app/settings.h"
+#include "app/splits.h"
 #include "core/control.h"
 #include "core/keys.h"
 #include "core/wire.h"
@@ -32,6 +33,7 @@
 #include "tape/trace.h"
 #include "world/checksum.h"
 #include "world/game.h"
+#include "world/levelpack.h"
 
 #define TAVRONA_EXPORT(name) extern "C" __attribute__((export_name(#name)))
 
@@ -159,6 +161,18 @@ bool paused = false;
 int sentMask = 0;  // the mask the controller last had
 long ticks = 0;
 
+// The timer in the picture's corner and its splits, as the desktop shells
+// have them: the bests are the splits file's text, which the page keeps in
+// the browser's storage.
+int timerMode = TIMER_OFF;
+CSplitBests bests;
+std::unique_ptr<CRunTimer> timer;
+std::vector<std::string> splitLines;  // made since the page last took them
+
+void ShowTimer() {
+    graphMan.SetCorner(timer ? timer->Text(timerMode) : "");
+}
+
 // The session as a format-1 tape (the page plays the built-in levels), for the page's "Download
 // tape" button: the lines the recorder writes, kept here, as a page has no files to write.
 CTapeWriter session;
@@ -173,6 +187,11 @@ void PlayTick(bool draw = true) {
         game.Tick();
     ++ticks;
     session.AfterTick(game);
+    if (!timer) return;
+    timer->AfterTick();
+    for (std::string& line : timer->TakeSplits())
+        splitLines.push_back(std::move(line));
+    ShowTimer();
 }
 
 // What the page honours besides the game's keys and pause: the player's
@@ -248,6 +267,7 @@ void HearTicks() {
 TAVRONA_EXPORT(tav_init) void TavInit() {
     graph.Init(nullptr);
     parts.Wire();
+    timer = std::make_unique<CRunTimer>(game, PACKID{"builtin", game.pack->sha256}, &bests);
     pauseText = PauseText(false, settings.bindings, WEB_HELP);
     graphMan.Draw();
 }
@@ -345,6 +365,18 @@ TAVRONA_EXPORT(tav_key) int TavKey(int down) {
     return static_cast<int>(found);
 }
 
+// The shell's actions (no game key) bound to the key named in the inbox,
+// holding nothing: a tape being watched takes no key of the player's, but
+// the page's own keys still work.
+TAVRONA_EXPORT(tav_key_actions) int TavKeyActions() {
+    const int usage = inbox.empty() ? -1 : UsageOfCode(inbox.data());
+    if (usage < 0 || usage >= 256) return 0;
+    unsigned found = ActionsOfUsage(settings.bindings, usage);
+    for (int a = 0; a < ACTION_COUNT; ++a)
+        if (actions[a].keyBit != 0) found &= ~(1u << a);
+    return static_cast<int>(found);
+}
+
 // A button of the on-screen pad, by action (ACTION_*): a game key is held
 // while down is 1.
 TAVRONA_EXPORT(tav_touch) void TavTouch(int action, int down) {
@@ -374,6 +406,8 @@ TAVRONA_EXPORT(tav_settings_read) int TavSettingsRead() {
     settingWarnings.clear();
     const std::string text(inbox.data(), inbox.empty() ? 0 : inboxSize);
     ReadConfigText(text, "settings", &settings, &settingWarnings);
+    timerMode = settings.timer;
+    ShowTimer();
     for (bool& key : keyHeld)
         key = false;
     SendKeys();
@@ -414,6 +448,11 @@ TAVRONA_EXPORT(tav_setting_set) const char* TavSettingSet() {
             }
         }
     }
+    // The timer as the setting now says, for a change made in the panel.
+    if (changed.timer != settings.timer) {
+        timerMode = changed.timer;
+        ShowTimer();
+    }
     settings = changed;
     text.clear();
     SendKeys();
@@ -430,6 +469,42 @@ TAVRONA_EXPORT(tav_settings_text) const char* TavSettingsText() {
         const std::string value = d.format(settings, d.arg);
         if (value != d.format(defaults, d.arg)) text += std::string(d.name) + " = " + value + "\n";
     }
+    return text.c_str();
+}
+
+// The timer key: the run's timer, the level's, none, in turn, from the next
+// frame on (a frame drawn more would put the hero's blinking out of step).
+// Returns the mode now.
+TAVRONA_EXPORT(tav_timer_key) int TavTimerKey() {
+    timerMode = NextTimerMode(timerMode);
+    ShowTimer();
+    return timerMode;
+}
+
+// The splits file's text from the browser's storage, in the inbox.
+TAVRONA_EXPORT(tav_splits_read) void TavSplitsRead() {
+    bests.Parse(std::string(inbox.data(), inbox.empty() ? 0 : inboxSize));
+}
+
+// The splits made since tav_text(9) last took them.
+TAVRONA_EXPORT(tav_splits_new) int TavSplitsNew() {
+    return static_cast<int>(splitLines.size());
+}
+
+// A best changed since tav_text(10) last gave the file's text.
+TAVRONA_EXPORT(tav_bests_changed) int TavBestsChanged() {
+    return bests.Changed() ? 1 : 0;
+}
+
+// The games started: the splits of a new one are a new run's.
+TAVRONA_EXPORT(tav_games) int TavGames() {
+    return timer ? timer->Games() : 0;
+}
+
+// The name of action `i` (ACTION_*) as the settings file has it, empty past
+// the last: the page's panel and its keys come from the one list.
+TAVRONA_EXPORT(tav_action_name) const char* TavActionName(int i) {
+    text = i >= 0 && i < ACTION_COUNT ? actions[i].name : "";
     return text.c_str();
 }
 
@@ -625,7 +700,8 @@ TAVRONA_EXPORT(tav_tape_done) int TavTapeDone() {
 // world's state checksum now; 4: the first checkpoint the game missed, or
 // nothing; 5: the session's tape; 6 and 7: the facts of the tape as played so
 // far, as tavrona-replay --info and --info --json print them; 8: the kept
-// settings' warnings. The text stays until the next call;
+// settings' warnings; 9: the splits made since last asked, a line each,
+// taken; 10: the splits file's text, now kept. The text stays until the next call;
 // tav_text_size gives its length.
 TAVRONA_EXPORT(tav_text) const char* TavText(int which) {
     switch (which) {
@@ -648,6 +724,16 @@ TAVRONA_EXPORT(tav_text) const char* TavText(int which) {
             text.clear();
             for (const std::string& w : settingWarnings)
                 text += w + "\n";
+            break;
+        case 9:
+            text.clear();
+            for (const std::string& line : splitLines)
+                text += line + "\n";
+            splitLines.clear();
+            break;
+        case 10:
+            text = bests.Text();
+            bests.Kept();
             break;
         default: text = tapeError; break;
     }

@@ -1,39 +1,12 @@
+// The timer and the splits as text; the splits file on disk is splits_file.cpp,
+// so that the browser build (no file system) shares the rest.
 #include "app/splits.h"
 
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <system_error>
 #include <utility>
 
 #include "app/settings.h"
 #include "tape/tape.h"
 #include "world/game.h"
-
-bool CSplitBests::Read(const std::string& path, std::string* error) {
-    *this = CSplitBests();
-    std::error_code ec;
-    const auto st = std::filesystem::status(path, ec);
-    if (!std::filesystem::exists(st)) return true;
-    if (!std::filesystem::is_regular_file(st)) {
-        unreadable = true;
-        *error = "cannot read " + path + ": it is not a regular file";
-        return false;
-    }
-    errno = 0;
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream buffer;
-    if (in) buffer << in.rdbuf();
-    if (!in || in.bad()) {
-        unreadable = true;
-        *error = "cannot read " + path + ": " + std::strerror(errno != 0 ? errno : EIO);
-        return false;
-    }
-    Parse(buffer.str());
-    return true;
-}
 
 void CSplitBests::Parse(const std::string& from) {
     text = from;
@@ -106,23 +79,12 @@ bool CSplitBests::Offer(const PACKID& pack, int level, int64_t ticks) {
     return true;
 }
 
-bool CSplitBests::Write(const std::string& path, std::string* error) {
-    if (unreadable) {
-        *error = "the splits file " + path + " could not be read, so it is not written";
-        return false;
-    }
-    if (!changed) return true;
-    if (!WriteFileBeside(path, text, error)) return false;
-    changed = false;
-    return true;
-}
-
 std::string SplitDelta(int64_t ticks, int64_t best) {
     return (ticks <= best ? "-" : "+") + TapeTime(ticks <= best ? best - ticks : ticks - best);
 }
 
 int NextTimerMode(int mode) {
-    return (mode + 1) % TIMER_MODES;
+    return (mode + 1) % TIMER_MODE_COUNT;
 }
 
 CRunTimer::CRunTimer(const CGame& game, PACKID pack, CSplitBests* bests)

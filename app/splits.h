@@ -14,7 +14,7 @@
 
 class CGame;
 
-enum { TIMER_OFF, TIMER_RUN, TIMER_LEVEL, TIMER_MODES };
+enum { TIMER_OFF, TIMER_RUN, TIMER_LEVEL, TIMER_MODE_COUNT };
 
 // What the timer key makes of a mode: the run's timer, the level's, none, in turn.
 int NextTimerMode(int mode);
@@ -84,6 +84,8 @@ public:
     // "level N  m:ss.cc  +m:ss.cc" against the best before it (none: no sign
     // part), and when a run was won its final time last.
     std::vector<std::string> TakeSplits();
+    // How many games have started: a new one is a new run of splits.
+    int Games() const { return facts.games; }
 
 private:
     CTapeFacts facts;

@@ -13,15 +13,16 @@
     const SOUND_BLOCK_LOW = 256;  // sound_latency = low
     const SOURCE_KEYBOARD = 0;
     const SOURCE_TOUCH = 1;
-    // The settings file's actions, in its order, and the settings' text as kept.
+    // The actions the page does, by the settings file's names: the game's
+    // keys, pause, mute, fullscreen and the timer. The desktop's tape controls
+    // (slow motion, step, seek) are not the page's, and their keys (Tab among
+    // them) stay the browser's. Their numbers are the module's (tav_action_name).
     const ACTIONS = ["up", "down", "left", "right", "jump", "fire", "start", "pause",
-                     "toggle_mute", "toggle_fullscreen"];
-    const ACTION = {pause: 7, mute: 8, fullscreen: 9};
-    // The actions the page does: the game's keys, pause, mute and fullscreen.
-    // The desktop's tape controls (slow motion, step, seek) are not the page's,
-    // and their keys (Tab among them) stay the browser's.
-    const PAGE_ACTIONS = (1 << 10) - 1;
+                     "toggle_mute", "toggle_fullscreen", "toggle_timer"];
+    const ACTION = {};  // name -> the module's number, once it is loaded
+    let PAGE_ACTIONS = 0;
     const SETTINGS_KEY = "tavrona.cfg";
+    const SPLITS_KEY = "tavrona-splits.txt";  // the splits file's text, as the desktop's
     const OLD_SETTINGS_KEY = "tavrona.settings";  // volume and mute, as kept before
     const HELP_KEYS = 0, HELP_TOUCH = 1, HELP_PAD = 2;
 
@@ -126,6 +127,12 @@
         memory = wasm.memory;
         wasm._initialize();
         wasm.tav_init();
+        for (let i = 0; ; ++i) {
+            const name = textOf(wasm.tav_action_name(i));
+            if (name === "") break;
+            ACTION[name] = i;
+            if (ACTIONS.includes(name)) PAGE_ACTIONS |= 1 << i;
+        }
         if (!laterSounds) {
             wasm.tav_sounds();
             soundsMade = true;
@@ -146,11 +153,12 @@
         return new Uint8Array(memory.buffer, at, wasm.tav_text_size()).slice();
     }
 
-    // The actions bound to a key, a bit each (ACTION below); the game's are
+    // The actions bound to a key, a bit each (ACTION above); the game's are
     // held in the module, the page does the others.
     function key(code, down) {
-        if (watching) return 0;
         putString(code);
+        // Watching a tape, the page's own keys (pause, the timer) still work.
+        if (watching) return wasm.tav_key_actions();
         return wasm.tav_key(down ? 1 : 0);
     }
 
@@ -401,6 +409,14 @@
                        textOf(wasm.tav_text(8)).trim());
             saveSettings();
         }
+        // The bests of the splits, as the desktop's splits file has them.
+        try {
+            putString(localStorage.getItem(SPLITS_KEY) || "");
+        } catch (e) {
+            putString("");  // storage refused: no bests this visit
+        }
+        wasm.tav_splits_read();
+
         // The page's address may choose the latency (?sound_latency=low); it is kept.
         const latency = new URLSearchParams(location.search).get("sound_latency");
         if (latency !== null) {
@@ -535,21 +551,25 @@
         });
         const languageField = document.getElementById("language");
         const pauseField = document.getElementById("pause-hidden");
+        const timerField = document.getElementById("timer");
         const showKeys = () => {
             const first = (name) => setting(name).split(",")[0];
             document.querySelector("#bar .keys").textContent =
                 "Arrows: walk \u00b7 " + first("jump") + ": jump \u00b7 " + first("fire") +
                 ": fire / run \u00b7 " + first("start") + ": start \u00b7 " + first("pause") +
-                ": pause \u00b7 " + first("toggle_mute") + ": sound";
+                ": pause \u00b7 " + first("toggle_mute") + ": sound \u00b7 " +
+                first("toggle_timer") + ": timer";
         };
         const fillPanel = () => {
             ACTIONS.forEach((name, i) => (fields[i].value = setting(name)));
             languageField.value = setting("language");
+            timerField.value = setting("timer");
             pauseField.checked = setting("pause_on_focus_loss") === "true";
             showKeys();
         };
         fillPanel();
         languageField.addEventListener("change", () => setSetting("language", languageField.value));
+        timerField.addEventListener("change", () => setSetting("timer", timerField.value));
         pauseField.addEventListener("change", () =>
             setSetting("pause_on_focus_loss", pauseField.checked ? "true" : "false"));
         document.getElementById("settings-defaults").addEventListener("click", () => {
@@ -631,8 +651,9 @@
             event.preventDefault();
             if (event.repeat) return;
             if (found & (1 << ACTION.pause)) setPause(!paused());
-            if (found & (1 << ACTION.mute)) toggleMute();
-            if (found & (1 << ACTION.fullscreen)) toggleFullscreen();
+            if (found & (1 << ACTION.toggle_mute)) toggleMute();
+            if (found & (1 << ACTION.toggle_fullscreen)) toggleFullscreen();
+            if (found & (1 << ACTION.toggle_timer)) wasm.tav_timer_key();
         });
         window.addEventListener("keyup", (event) => {
             if (!heldDown.delete(event.code)) return;
@@ -754,6 +775,35 @@
             if (got.back) setPause(!paused());
         }
 
+        // The splits under the picture: a new game starts a new list. The
+        // bests are kept as soon as one changes.
+        const splitList = document.getElementById("splits");
+        let splitGames = -1;
+        function showSplits() {
+            if (wasm.tav_splits_new() === 0) return;
+            if (wasm.tav_games() !== splitGames) {
+                splitGames = wasm.tav_games();
+                splitList.textContent = "";
+            }
+            for (const line of textOf(wasm.tav_text(9)).split("\n")) {
+                if (line === "") continue;
+                const item = document.createElement("li");
+                item.textContent = line;
+                const delta = /  ([+-])\d+:\d\d\.\d\d$/.exec(line);
+                if (delta) item.className = delta[1] === "-" ? "ahead" : "behind";
+                if (line.startsWith("run ")) item.className = "final";
+                splitList.appendChild(item);
+            }
+            splitList.hidden = false;
+            if (wasm.tav_bests_changed()) {
+                try {
+                    localStorage.setItem(SPLITS_KEY, textOf(wasm.tav_text(10)));
+                } catch (e) {
+                    showNotice("The best splits cannot be kept in this browser; they last this visit.");
+                }
+            }
+        }
+
         // A late tick is one tick: the ticks it missed are dropped, so a slow
         // or hidden page slows the game instead of racing to catch up.
         const tickMs = wasm.tav_tick_ms();
@@ -766,6 +816,7 @@
                 usePads();
                 if (!watching) wasm.tav_tick();
                 else if (!wasm.tav_paused()) wasm.tav_tape_run(wasm.tav_ticks() + 1);
+                showSplits();
             }
             setTimeout(loop, Math.max(0, due - performance.now()));
         }
@@ -789,6 +840,7 @@
             soundBlock: () => audio.block,
             help: () => helpDevice,
             watching: () => watching,
+            splits: () => [...splitList.children].map((item) => item.textContent),
             setting,
             sessionTape,
         };

@@ -228,6 +228,7 @@ async def check_play(build, replay):
 
     async def body(page, url):
         await check_game_page(page, url, replay, downloads)
+        await check_timer(page, url, replay)
         # ?sound_latency=low: the worklet pulls quarter blocks, about 43 a second, and the
         # choice is kept for the next visit until the address says normal.
         for address, block in (("?sound_latency=low", 256), ("", 256),
@@ -255,6 +256,86 @@ async def check_play(build, replay):
               "without a worklet the ScriptProcessor mixes: %s" % sound)
 
     await with_page(build, {"/downloads/": downloads}, body)
+
+
+# Hashes of the canvas as each tick in a range is shown, polled between the
+# page's ticks: [tick, the picture less the timer's corner, the corner].
+WATCH_FRAMES_JS = """(async (first, last) => {
+  const c = document.getElementById('screen').getContext('2d');
+  const seen = [];
+  let shown = -1;
+  const hash = (px, inCorner) => {
+    let h = 0x811c9dc5;
+    for (let y = 0; y < 256; ++y)
+      for (let x = 0; x < 288; ++x) {
+        if ((y < 18 && x >= 288 - 90) !== inCorner) continue;
+        const i = (y * 288 + x) * 4;
+        h = Math.imul(h ^ (px[i] | px[i + 1] << 8 | px[i + 2] << 16), 16777619) >>> 0;
+      }
+    return h;
+  };
+  while (tavrona.ticks() <= last) {
+    const t = tavrona.ticks();
+    if (t !== shown && t >= first) {
+      const px = c.getImageData(0, 0, 288, 256).data;
+      seen.push([t, hash(px, false), hash(px, true)]);
+    }
+    shown = t;
+    await new Promise((r) => setTimeout(r, 2));
+  }
+  return seen;
+})"""
+
+
+async def check_timer(page, url, replay):
+    """The timer's corner and the splits on the game page, watching a run link."""
+    small = os.path.join(TAPES, "playthrough_small.tape")
+    link = run_link(open(small, "rb").read())
+    # Level 1 of the small run ends at tick 395 (tavrona-replay --info).
+    facts = native(replay, "--info", small).stdout
+    check("finished at 395 (0:19.75)" in facts, "the small run's first level ends at tick 395")
+    pack_sha = hashlib.sha256(open(os.path.join(ROOT, "levels", "tavrona.tvl"), "rb").read())
+    await page.open(url + "index.html")
+    await page.evaluate("localStorage.clear()")
+
+    # Timer off: the frames as the game draws them. (Each address differs
+    # before its fragment, or the page would not load again.)
+    await page.open(url + "index.html?off" + link)
+    plain = {t: (p, c) for t, p, c in await page.evaluate(WATCH_FRAMES_JS + "(60, 80)")}
+
+    # A splits file from before the packs' hashes, 0.25 s slower on level 1.
+    old = "# kept by hand\nbuiltin 1 400\n"
+    await page.evaluate("localStorage.setItem('tavrona-splits.txt', %r)" % old)
+    await page.open(url + "index.html?on" + link)
+    await page.press("KeyT")
+    timed = await page.evaluate(WATCH_FRAMES_JS + "(60, 80)")
+    both = [(t, p, c) for t, p, c in timed if t in plain]
+    check(len(both) >= 10 and all(p == plain[t][0] for t, p, c in both),
+          "with the timer on the picture outside its corner is the game's, frame by frame "
+          "(%d frames alike of %d)" % (sum(p == plain[t][0] for t, p, c in both), len(both)))
+    corners = set(c for t, p, c in timed)
+    check(len(both) >= 10 and all(c != plain[t][1] for t, p, c in both) and
+          len(corners) >= len(timed) - 1,
+          "T shows the timer in the corner, its text new every tick: %d corners in %d frames"
+          % (len(corners), len(timed)))
+    await page.evaluate("(async () => { while (tavrona.ticks() < 400)"
+                        " await new Promise((r) => setTimeout(r, 50)); })()")
+    got = await page.evaluate("[tavrona.splits(), [...document.querySelectorAll('#splits li')]"
+                              ".map((li) => li.className), localStorage.getItem('tavrona-splits.txt')]")
+    check(got[0] == ["level 1  0:19.75  -0:00.25"] and got[1] == ["ahead"],
+          "level 1 done, its split shows under the picture against the old best: %s" % got[:2])
+    want = old + "builtin sha256=%s 1 395\n" % pack_sha.hexdigest()
+    check(got[2] == want, "the bests are kept with the pack's hash, the old lines as they were: %r"
+          % got[2])
+
+    # The settings panel's timer is kept and shown from the next frame on.
+    await page.evaluate("(() => { const t = document.getElementById('timer'); t.value = 'level';"
+                        " t.dispatchEvent(new Event('change')); })()")
+    check(await page.evaluate("tavrona.setting('timer')") == "level" and
+          "timer = level" in await page.evaluate("localStorage.getItem('tavrona.cfg')"),
+          "the settings panel's timer is kept")
+    await page.evaluate("localStorage.clear()")
+    check(not page.errors, "no console error while timing: %s" % page.errors)
 
 
 async def click(page, element_id):
