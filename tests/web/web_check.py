@@ -1137,6 +1137,18 @@ async def check_run(build, replay):
         check(got == "ok", "the shared run verifies on the run page: %s" %
               await page.evaluate("tavronaRun.status()"))
 
+        # A tape made with rewinds says so, and how many takes it had, as --info does.
+        assisted = write("assisted.tape", b"#! tavrona-tape 2\n#! game 1.0.0\n"
+                         b"#! assisted rerecords=7\n1 E\n20 -\n")
+        await page.open(url + "run.html?assisted")
+        await set_file(page, "#file", assisted)
+        await wait_run(page)
+        shown = await page.evaluate("tavronaRun.factsText()")
+        native_info = native(replay, "--info", assisted).stdout
+        check("assisted: yes\nrerecords: 7\n" in shown and
+              shown.split("\n")[1:] == native_info.split("\n")[1:],
+              "the run page shows an assisted tape's rerecords as --info: %r" % shown)
+
         # The game page in watch mode plays a link's tape in real time; keys
         # held meanwhile change nothing.
         small = os.path.join(TAPES, "playthrough_small.tape")
