@@ -195,10 +195,10 @@ void PlayTick(bool draw = true) {
 }
 
 // What the page honours besides the game's keys and pause: the player's
-// mute and fullscreen keys, Alt+Enter and pads; Escape only pauses, as a page
-// cannot be quit.
+// mute, fullscreen and timer keys, Alt+Enter and pads; Escape only pauses, as
+// a page cannot be quit.
 constexpr unsigned WEB_HELP =
-    OFFER_MUTE_KEYS | OFFER_FULLSCREEN_KEYS | OFFER_ALT_ENTER | OFFER_GAMEPAD;
+    OFFER_MUTE_KEYS | OFFER_FULLSCREEN_KEYS | OFFER_ALT_ENTER | OFFER_GAMEPAD | OFFER_TIMER_KEYS;
 // The shells' notice over a kept frame, in the help's language.
 // Set with the help screen: the font's tables are not ready before main.
 std::string pauseText;
