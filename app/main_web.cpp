@@ -195,10 +195,10 @@ void PlayTick(bool draw = true) {
 }
 
 // What the page honours besides the game's keys and pause: the player's
-// mute, fullscreen and timer keys, Alt+Enter and pads; Escape only pauses, as
-// a page cannot be quit.
-constexpr unsigned WEB_HELP =
-    OFFER_MUTE_KEYS | OFFER_FULLSCREEN_KEYS | OFFER_ALT_ENTER | OFFER_GAMEPAD | OFFER_TIMER_KEYS;
+// mute, fullscreen, slow-motion, step and timer keys, Alt+Enter and pads;
+// Escape only pauses, as a page cannot be quit.
+constexpr unsigned WEB_HELP = OFFER_MUTE_KEYS | OFFER_FULLSCREEN_KEYS | OFFER_ALT_ENTER |
+                              OFFER_GAMEPAD | OFFER_PRACTICE | OFFER_TIMER_KEYS;
 // The shells' notice over a kept frame, in the help's language.
 // Set with the help screen: the font's tables are not ready before main.
 std::string pauseText;
@@ -218,15 +218,25 @@ int Mask() {
     return mask;
 }
 
-// The controller hears of a change at once, as from a key message; while the
-// game is paused it hears nothing, and gets the keys as they are on resuming.
-void SendKeys() {
+// The keys as they are held now, to the session's tape and the controller.
+void SendHeld() {
     const int mask = Mask();
-    if (paused || mask == sentMask) return;
+    if (mask == sentMask) return;
     sentMask = mask;
     session.Keys(game, mask);
     control.OnKeys(mask);
 }
+
+// The controller hears of a change at once, as from a key message; while the
+// game is paused it hears nothing, and gets the keys as they are on resuming.
+void SendKeys() {
+    if (!paused) SendHeld();
+}
+
+// Slow motion, as the desktop's; between the clock ticks that run the game
+// the mix is silence, as a desktop's device is paused then.
+CSlowMotion slowMotion;
+bool mixQuiet = false;
 
 // The tape being played by the tape page and the bench.
 struct TAPEPLAY {
@@ -548,7 +558,25 @@ TAVRONA_EXPORT(tav_tick) void TavTick() {
     PlayTick();
 }
 
+// One tick of the page's clock: 1 when the game (or the tape being watched)
+// is to tick on it, 0 while paused or between slow motion's ticks.
+TAVRONA_EXPORT(tav_clock) int TavClock() {
+    if (paused) return 0;
+    const bool due = slowMotion.Due();
+    mixQuiet = !due;
+    return due ? 1 : 0;
+}
+
+// The slow-motion key; returns the slowdown now (1, 2, 4 or 8).
+TAVRONA_EXPORT(tav_slow_key) int TavSlowKey() {
+    slowMotion.Key();
+    mixQuiet = false;
+    return slowMotion.Slowdown();
+}
+
+// Paused already (after a step) with the notice gone, pausing brings it back.
 TAVRONA_EXPORT(tav_pause) void TavPause(int on) {
+    if (on != 0 && paused && !pauseOverlay.Shown()) pauseOverlay.Show(graph, pauseText);
     if ((on != 0) == paused) return;
     paused = on != 0;
     if (paused) {
@@ -594,6 +622,10 @@ TAVRONA_EXPORT(tav_mix) float* TavMix(int count) {
     static float out[SOUND_BLOCK_SIZE];
     if (count < 0) count = 0;
     if (count > SOUND_BLOCK_SIZE) count = SOUND_BLOCK_SIZE;
+    if (mixQuiet) {
+        std::fill(out, out + count, 0.0f);
+        return out;
+    }
     sound.Mix(block, count);
     for (int i = 0; i < count; ++i)
         out[i] = (static_cast<int>(block[i]) - 0x80) / 128.0f;
@@ -668,6 +700,25 @@ TAVRONA_EXPORT(tav_tape_run) long TavTapeRun(long until) {
     }
     endLine = EndLine(game, ticks);
     return ticks;
+}
+
+// The step key, as the desktop's: pauses; paused, one tick with the keys held
+// now (the watched tape's own, when one plays), and the game stays paused
+// with its frame in view.
+TAVRONA_EXPORT(tav_step) void TavStep() {
+    if (!paused) {
+        TavPause(1);
+        return;
+    }
+    if (tape.runner && tape.runner->Done()) return;
+    // The notice's picture back first: the next frame is drawn over the last.
+    pauseOverlay.Hide(graph);
+    if (tape.runner) {
+        TavTapeRun(ticks + 1);
+    } else {
+        SendHeld();
+        PlayTick();
+    }
 }
 
 // The tape's ticks in all, for the run page's progress and seek bar.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <iterator>
 #include <utility>
 
 #include "app/helptext.h"
@@ -13,7 +12,6 @@
 namespace {
 
 const char PROGRAM[] = "tavrona";
-constexpr int SLOWDOWNS[] = {1, 2, 4, 8};
 constexpr int TICKS_PER_SECOND = 1000 / TICK_MS;
 
 }  // namespace
@@ -223,13 +221,12 @@ int CShellCore::EscapeKey() {
 }
 
 void CShellCore::SlowKey() {
-    slow = (slow + 1) % static_cast<int>(std::size(SLOWDOWNS));
-    slowPhase = 0;
+    slowMotion.Key();
     if (!Paused()) QuietDevice(false);
 }
 
 int CShellCore::Slowdown() const {
-    return SLOWDOWNS[slow];
+    return slowMotion.Slowdown();
 }
 
 void CShellCore::StepKey(int held) {
@@ -270,7 +267,7 @@ void CShellCore::SeekKey(int seconds) {
     if (!session->ShowsTape()) return;
     pause.Hide(parts.graph);
     SeekTo(session->Ticks() + int64_t{seconds} * TICKS_PER_SECOND);
-    slowPhase = 0;
+    slowMotion.Restart();
 }
 
 void CShellCore::ActionKey(int action, int held) {
@@ -300,8 +297,7 @@ void CShellCore::LoseFocus(int stillHeld) {
 void CShellCore::Tick(bool fast) {
     if (Idle()) return;
     if (!Timed() && Slowdown() > 1) {
-        const bool due = slowPhase == 0;
-        slowPhase = (slowPhase + 1) % Slowdown();
+        const bool due = slowMotion.Due();
         QuietDevice(!due);
         if (!due) return;
     }

@@ -155,9 +155,8 @@ private:
     bool desynced = false;
     bool paused = false;
     bool deviceQuiet = false;  // the device is paused: game paused or between slow ticks
-    int slow = 0;              // into the slowdowns 1, 2, 4, 8
-    int slowPhase = 0;         // clock ticks since the last game tick, in slow motion
-    bool firstShown = false;   // --from has shown its frame
+    CSlowMotion slowMotion;
+    bool firstShown = false;  // --from has shown its frame
     int timerMode = TIMER_OFF;
     CSplitBests bests;
     bool bestsRead = false;  // false: no splits file is written

@@ -14,11 +14,12 @@
     const SOURCE_KEYBOARD = 0;
     const SOURCE_TOUCH = 1;
     // The actions the page does, by the settings file's names: the game's
-    // keys, pause, mute, fullscreen and the timer. The desktop's tape controls
-    // (slow motion, step, seek) are not the page's, and their keys (Tab among
-    // them) stay the browser's. Their numbers are the module's (tav_action_name).
+    // keys, pause, mute, fullscreen, slow motion, the step and the timer. The
+    // desktop's tape controls (fast forward, seek) are not the page's, and
+    // their keys (Tab among them) stay the browser's. Their numbers are the
+    // module's (tav_action_name).
     const ACTIONS = ["up", "down", "left", "right", "jump", "fire", "start", "pause",
-                     "toggle_mute", "toggle_fullscreen", "toggle_timer"];
+                     "toggle_mute", "toggle_fullscreen", "slow_motion", "step", "toggle_timer"];
     const ACTION = {};  // name -> the module's number, once it is loaded
     let PAGE_ACTIONS = 0;
     const SETTINGS_KEY = "tavrona.cfg";
@@ -483,11 +484,20 @@
 
         function setPause(on) {
             wasm.tav_pause(on ? 1 : 0);
+            showPaused();
+        }
+        function showPaused() {
+            const on = paused();
             document.body.classList.toggle("paused", on);
             if (audio.context) {
                 if (on) audio.context.suspend();
                 else audio.context.resume().catch(() => {});
             }
+        }
+        // Pauses; paused, one tick and still paused (the module's rule).
+        function step() {
+            wasm.tav_step();
+            showPaused();
         }
 
         const game = document.getElementById("game");
@@ -558,6 +568,7 @@
                 "Arrows: walk \u00b7 " + first("jump") + ": jump \u00b7 " + first("fire") +
                 ": fire / run \u00b7 " + first("start") + ": start \u00b7 " + first("pause") +
                 ": pause \u00b7 " + first("toggle_mute") + ": sound \u00b7 " +
+                first("slow_motion") + ": slow \u00b7 " + first("step") + ": step \u00b7 " +
                 first("toggle_timer") + ": timer";
         };
         const fillPanel = () => {
@@ -654,6 +665,8 @@
             if (found & (1 << ACTION.toggle_mute)) toggleMute();
             if (found & (1 << ACTION.toggle_fullscreen)) toggleFullscreen();
             if (found & (1 << ACTION.toggle_timer)) wasm.tav_timer_key();
+            if (found & (1 << ACTION.slow_motion)) wasm.tav_slow_key();
+            if (found & (1 << ACTION.step)) step();
         });
         window.addEventListener("keyup", (event) => {
             if (!heldDown.delete(event.code)) return;
@@ -814,8 +827,10 @@
             if (now >= due) {
                 due = nextTick(due, now);
                 usePads();
-                if (!watching) wasm.tav_tick();
-                else if (!wasm.tav_paused()) wasm.tav_tape_run(wasm.tav_ticks() + 1);
+                if (wasm.tav_clock()) {
+                    if (!watching) wasm.tav_tick();
+                    else wasm.tav_tape_run(wasm.tav_ticks() + 1);
+                }
                 showSplits();
             }
             setTimeout(loop, Math.max(0, due - performance.now()));

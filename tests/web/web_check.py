@@ -229,6 +229,7 @@ async def check_play(build, replay):
     async def body(page, url):
         await check_game_page(page, url, replay, downloads)
         await check_timer(page, url, replay)
+        await check_practice(page, url, replay)
         # ?sound_latency=low: the worklet pulls quarter blocks, about 43 a second, and the
         # choice is kept for the next visit until the address says normal.
         for address, block in (("?sound_latency=low", 256), ("", 256),
@@ -336,6 +337,66 @@ async def check_timer(page, url, replay):
           "the settings panel's timer is kept")
     await page.evaluate("localStorage.clear()")
     check(not page.errors, "no console error while timing: %s" % page.errors)
+
+
+async def ticks_in(page, seconds):
+    before = await page.evaluate("tavrona.ticks()")
+    await asyncio.sleep(seconds)
+    return await page.evaluate("tavrona.ticks()") - before
+
+
+async def check_practice(page, url, replay):
+    """Slow motion and the step on the game page, and the game played the same."""
+    await page.open(url + "index.html?practice")
+    await page.press("Enter")
+    await asyncio.sleep(0.3)
+    # S: 50 %, 25 %, 12 %, full speed. 20 ticks a second at full speed.
+    speeds = []
+    for presses, seconds in ((1, 1.0), (2, 1.6), (1, 1.0)):
+        for _ in range(presses):
+            await page.press("KeyS")
+        speeds.append(await ticks_in(page, seconds))
+    check(6 <= speeds[0] <= 14 and 1 <= speeds[1] <= 6 and 15 <= speeds[2] <= 25,
+          "S plays at half speed, then an eighth, then full speed: %s ticks in 1, 1.6, 1 s"
+          % speeds)
+
+    # The step key pauses, then runs one tick a press with the keys held now;
+    # the game stays paused with its frame in view, not the notice.
+    await page.press("Period")
+    paused_at = await page.evaluate("[tavrona.ticks(), tavrona.paused()]")
+    notice = await canvas_sha256(page)
+    await page.key("ArrowRight", True)
+    for _ in range(5):
+        await page.press("Period")
+    await asyncio.sleep(0.3)
+    stepped = await page.evaluate("[tavrona.ticks(), tavrona.paused(), tavrona.keys()]")
+    check(paused_at[1] and stepped[:2] == [paused_at[0] + 5, True],
+          "Period pauses, then steps a tick a press and stays paused: %s -> %s"
+          % (paused_at, stepped))
+    shown = await canvas_sha256(page)
+    work = tempfile.mkdtemp(prefix="tavrona-step-")
+    tape = os.path.join(work, "stepped.tape")
+    with open(tape, "w") as f:
+        f.write(await page.evaluate("tavrona.sessionTape()"))
+    native(replay, "--png", work, tape)
+    frame = os.path.join(work, "frame_%06d.png" % stepped[0])
+    check(os.path.exists(frame) and shown == rgba_sha256(frame) and shown != notice,
+          "after the steps the canvas is the native frame of tick %d, no notice over it"
+          % stepped[0])
+    verified = native(replay, "--verify", tape).stdout
+    held = [line for line in open(tape).read().splitlines() if line.endswith(" R")]
+    check(verified.startswith("ok: ") and held,
+          "the session with slow motion and steps, Right held through them, verifies "
+          "natively: %s" % verified.strip())
+    # Escape brings the notice back; P goes on.
+    await page.press("Escape")
+    again = await page.evaluate("[tavrona.ticks(), tavrona.paused()]")
+    covered = await canvas_sha256(page)
+    await page.key("ArrowRight", False)
+    await page.press("KeyP")
+    check(again == stepped[:2] and covered != shown and await ticks_in(page, 0.5) >= 5,
+          "Escape brings the notice back over the stepped frame, P goes on")
+    check(not page.errors, "no console error in slow motion and steps: %s" % page.errors)
 
 
 async def click(page, element_id):
