@@ -707,8 +707,12 @@
         const hold = (button, down) => {
             button.classList.toggle("held", down);
             const action = Number(button.dataset.action);
-            if (action === ACTION.pause) {
-                if (down) setPause(!paused());
+            // The page's own buttons act as their keys do, on the press.
+            if (action === ACTION.pause || action === ACTION.slow_motion || action === ACTION.step) {
+                if (!down) return;
+                if (action === ACTION.pause) setPause(!paused());
+                else if (action === ACTION.slow_motion) wasm.tav_slow_key();
+                else step();
                 return;
             }
             wasm.tav_touch(action, down ? 1 : 0);

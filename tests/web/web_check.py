@@ -396,6 +396,22 @@ async def check_practice(page, url, replay):
     await page.press("KeyP")
     check(again == stepped[:2] and covered != shown and await ticks_in(page, 0.5) >= 5,
           "Escape brings the notice back over the stepped frame, P goes on")
+    # By touch: the pad's Slow and Step buttons do what S and Period do.
+    await page.tap(5, 5)
+    slow = await page.centre("#touchpad .slow")
+    step = await page.centre("#touchpad .step")
+    await page.tap(*slow)
+    halved = await ticks_in(page, 1.0)
+    for _ in range(3):
+        await page.tap(*slow)
+    await page.tap(*step)
+    before = await page.evaluate("[tavrona.ticks(), tavrona.paused()]")
+    await page.tap(*step)
+    await page.tap(*step)
+    after = await page.evaluate("[tavrona.ticks(), tavrona.paused()]")
+    check(6 <= halved <= 14 and before[1] and after == [before[0] + 2, True],
+          "the touch pad's Slow halves the speed (%d ticks in 1 s), Step pauses and steps: "
+          "%s -> %s" % (halved, before, after))
     check(not page.errors, "no console error in slow motion and steps: %s" % page.errors)
 
 
