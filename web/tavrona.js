@@ -411,10 +411,13 @@
             saveSettings();
         }
         // The bests of the splits, as the desktop's splits file has them.
+        // Kept bests that could not be read are never written over.
+        let bestsRead = true;
         try {
             putString(localStorage.getItem(SPLITS_KEY) || "");
         } catch (e) {
             putString("");  // storage refused: no bests this visit
+            bestsRead = false;
         }
         wasm.tav_splits_read();
 
@@ -812,7 +815,7 @@
                 splitList.appendChild(item);
             }
             splitList.hidden = false;
-            if (wasm.tav_bests_changed()) {
+            if (bestsRead && wasm.tav_bests_changed()) {
                 try {
                     localStorage.setItem(SPLITS_KEY, textOf(wasm.tav_text(10)));
                 } catch (e) {
