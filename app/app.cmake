@@ -1,6 +1,11 @@
 # The playable game: the Win32 program when cross-building for Windows, the
 # WebAssembly module in the browser build, otherwise the SDL2 port.
 
+# Savestates, rewinding and the run's tape cut back: platform-free and
+# without files, for every shell the browser's included.
+add_library(tavrona_practice STATIC app/practice.cpp)
+target_link_libraries(tavrona_practice PUBLIC tavrona_tape)
+
 # The browser build has no command line and keeps its settings in the page;
 # CLI11 needs exceptions, which the module is built without.
 if(NOT TAVRONA_WEB)
@@ -17,7 +22,7 @@ if(NOT TAVRONA_WEB)
         app/settings_file.cpp)
     # The tick and key side of a session: live, recording or showing a tape.
     add_library(tavrona_session STATIC app/session.cpp)
-    target_link_libraries(tavrona_session PUBLIC tavrona_tape tavrona_tape_recorder)
+    target_link_libraries(tavrona_session PUBLIC tavrona_tape tavrona_tape_recorder tavrona_practice)
     # Start-up, pause, mute, quit and the exit status for both desktop
     # shells; the device's volume and pause come from the shell.
     # The timer's text, the splits and the splits file, for every desktop shell.

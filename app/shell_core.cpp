@@ -2,17 +2,21 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <utility>
 
 #include "app/helptext.h"
 #include "app/pause.h"
 #include "core/control.h"
 #include "tape/pack_files.h"
+#include "tape/savestate.h"
 
 namespace {
 
 const char PROGRAM[] = "tavrona";
 constexpr int TICKS_PER_SECOND = 1000 / TICK_MS;
+// How long a practice notice stays over the picture: two seconds of clock.
+constexpr int NOTICE_TICKS = 2 * TICKS_PER_SECOND;
 
 }  // namespace
 
@@ -116,6 +120,7 @@ bool CShellCore::Open(const std::string& desktopLanguage) {
         SeekTo(options.from);
         firstShown = true;
     }
+    session->BeginPractice({&session->World(), &parts.control, &parts.soundMan, &parts.graphMan});
     return opened;
 }
 
@@ -181,7 +186,7 @@ void CShellCore::ApplyVolume() const {
 }
 
 void CShellCore::Keys(int held) {
-    if (!Paused() && held != session->SentKeys()) session->PlayerKeys(held);
+    if (!Paused() && !rewinding && held != session->SentKeys()) session->PlayerKeys(held);
 }
 
 void CShellCore::QuietDevice(bool quiet) {
@@ -279,7 +284,12 @@ void CShellCore::ActionKey(int action, int held) {
         case ACTION_SEEK_BACK: SeekKey(-5); break;
         case ACTION_SEEK_FORWARD: SeekKey(5); break;
         case ACTION_TIMER: TimerKey(); break;
-        default: break;
+        case ACTION_SAVE_STATE: SaveStateKey(); break;
+        case ACTION_LOAD_STATE: LoadStateKey(held); break;
+        default:
+            if (action >= ACTION_SLOT_1 && action < ACTION_SLOT_1 + STATE_SLOTS)
+                SlotKey(action - ACTION_SLOT_1 + 1);
+            break;
     }
 }
 
@@ -294,8 +304,14 @@ void CShellCore::LoseFocus(int stillHeld) {
     Keys(stillHeld);
 }
 
-void CShellCore::Tick(bool fast) {
+void CShellCore::Tick(bool fast, bool rewind, int held) {
     if (Idle()) return;
+    if (noticeLeft > 0 && --noticeLeft == 0) parts.graphMan.SetNotice({});
+    if (rewind && !Timed()) {
+        RewindTick();
+        return;
+    }
+    if (rewinding) EndRewind(held);
     if (!Timed() && Slowdown() > 1) {
         const bool due = slowMotion.Due();
         QuietDevice(!due);
@@ -304,6 +320,104 @@ void CShellCore::Tick(bool fast) {
     for (int i = fast && session->Mode() == SESSION_PLAY ? 4 : 1; i > 0; --i)
         TickGame();
     TakeMessages();
+}
+
+// Over the picture for a while, and on stderr or stdout.
+void CShellCore::Tell(bool error, const std::string& headline, const std::string& detail) {
+    parts.graphMan.SetNotice(detail.empty() ? std::vector<std::string>{headline}
+                                            : std::vector<std::string>{headline, detail});
+    noticeLeft = NOTICE_TICKS;
+    const std::string line = headline + (detail.empty() ? "" : " " + detail);
+    if (error) {
+        Warn(line);
+    } else {
+        host.say(false, std::string(PROGRAM) + ": " + line + "\n");
+    }
+}
+
+std::string CShellCore::StatePath(int n) const {
+    if (configPath.empty()) return "";
+    const size_t slash = configPath.find_last_of("/\\");
+    return (slash == std::string::npos ? std::string() : configPath.substr(0, slash + 1)) +
+           "states/slot" + std::to_string(n) + ".state";
+}
+
+void CShellCore::SlotKey(int n) {
+    slot = n;
+    Tell(false, "Slot " + std::to_string(n), "");
+}
+
+void CShellCore::SaveStateKey() {
+    if (rewinding) EndRewind(session->SentKeys());
+    pause.Hide(parts.graph);
+    const std::string path = StatePath(slot);
+    const std::string name = "Slot " + std::to_string(slot);
+    if (path.empty()) {
+        Tell(true, name + " not saved:", "no folder for savestates is known");
+        return;
+    }
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    std::filesystem::create_directories(folder, ec);
+    std::string error;
+    if (ec) {
+        error = "cannot make " + folder.string() + ": " + ec.message();
+    } else if (WriteSaveStateFile(path, session->SaveState(), &error)) {
+        Tell(false, name + " saved", "at tick " + std::to_string(session->Ticks()));
+        return;
+    }
+    Tell(true, name + " not saved:", error);
+}
+
+void CShellCore::LoadStateKey(int held) {
+    if (rewinding) EndRewind(held);
+    pause.Hide(parts.graph);
+    const std::string path = StatePath(slot);
+    const std::string name = "Slot " + std::to_string(slot);
+    SAVESTATE state;
+    std::string error;
+    if (path.empty()) {
+        error = "no folder for savestates is known";
+    } else if (!std::filesystem::exists(path)) {
+        error = "it is empty";
+    } else if (ReadSaveStateFile(path, &state, &error) && session->LoadState(state, &error)) {
+        Tell(false, name + " loaded", "at tick " + std::to_string(state.tick));
+        AfterPractice(held);
+        return;
+    }
+    Tell(true, name + " not loaded:", error);
+}
+
+// The game went back: the keys held now go on from there, a new timer
+// watches it (a practised run sets no bests), what went wrong is said.
+void CShellCore::AfterPractice(int held) {
+    NewTimer();
+    slowMotion.Restart();
+    if (!Paused()) Keys(held);
+    TakeMessages();
+}
+
+void CShellCore::RewindTick() {
+    if (!rewinding) {
+        rewinding = true;
+        QuietDevice(true);
+    }
+    std::string why;
+    if (session->RewindStep(&why)) {
+        ShowTimer();
+        return;
+    }
+    if (rewindTold) return;
+    rewindTold = true;
+    Tell(true, "Cannot rewind:", why);
+}
+
+void CShellCore::EndRewind(int held) {
+    rewinding = false;
+    rewindTold = false;
+    session->RewindEnd();
+    QuietDevice(Paused());
+    AfterPractice(held);
 }
 
 void CShellCore::TakeMessages() {

@@ -115,8 +115,21 @@ public:
     void ActionKey(int action, int held);
 
     // One tick of the clock (four when `fast` and a tape is shown); nothing
-    // while paused or when the shown tape is over.
-    void Tick(bool fast);
+    // while paused or when the shown tape is over. While `rewind` is held,
+    // one tick back instead, silent; let go, play goes on from there with
+    // the game's keys `held`, in the tick's own sound.
+    void Tick(bool fast, bool rewind = false, int held = 0);
+
+    // Savestates: the save and load keys use the slot chosen last (1 at
+    // start), a file STATES/slotN.state beside the settings file. A load
+    // that finds the slot empty or damaged tells so and changes nothing.
+    // Paused, they leave the game paused with its frame in view.
+    void SaveStateKey();
+    void LoadStateKey(int held);
+    void SlotKey(int slot);
+    int Slot() const { return slot; }
+    // Empty when no settings file has a place.
+    std::string StatePath(int slot) const;
     bool Idle() const { return Paused() || session->Done(); }
 
     // The timed tape, as fast as it goes: `pump` handles the platform's
@@ -165,6 +178,10 @@ private:
     int timerWorlds = 0;                // and the session's count of worlds then
     CPauseOverlay pause;
     std::unique_ptr<CSession> session;
+    int slot = 1;
+    bool rewinding = false;   // the rewind key held at the last clock tick
+    bool rewindTold = false;  // why it cannot go back, said once a hold
+    int noticeLeft = 0;       // clock ticks until the practice notice goes
 
     void ApplyVolume() const;
     unsigned HelpOffers() const;
@@ -177,4 +194,8 @@ private:
     void TickGame();
     void SeekTo(int64_t tick);
     void ShowTimer();
+    void Tell(bool error, const std::string& headline, const std::string& detail);
+    void RewindTick();
+    void EndRewind(int held);
+    void AfterPractice(int held);
 };
