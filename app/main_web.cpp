@@ -16,6 +16,7 @@
 #include "app/helptext.h"
 #include "app/padmask.h"
 #include "app/pause.h"
+#include "app/practice.h"
 #include "app/settings.h"
 #include "app/splits.h"
 #include "core/control.h"
@@ -26,6 +27,7 @@
 #include "sound/resources.h"
 #include "sound/sound.h"
 #include "sound/soundman.h"
+#include "tape/savestate.h"
 #include "tape/tape.h"
 #include "tape/tape_facts.h"
 #include "tape/tape_runner.h"
@@ -173,9 +175,23 @@ void ShowTimer() {
     graphMan.SetCorner(timer ? timer->Text(timerMode) : "");
 }
 
+// A new timer on the game: after a load or a rewind it waits for the next
+// game, so a practised run sets no bests.
+void NewTimer() {
+    timer = std::make_unique<CRunTimer>(game, PACKID{"builtin", game.pack->sha256}, &bests);
+    ShowTimer();
+}
+
 // The session as a format-1 tape (the page plays the built-in levels), for the page's "Download
 // tape" button: the lines the recorder writes, kept here, as a page has no files to write.
 CTapeWriter session;
+
+// Savestates and rewinding over the game played on the page, as the desktop
+// has them; the page keeps the states in the browser's storage. A tape being
+// watched is not the player's run: it is neither saved, loaded nor rewound.
+CPractice practice;
+bool rewinding = false;
+bool tapeLoaded = false;  // the page plays a tape, not the player's keys
 
 // Every tick the page runs, the tape page's and the bench's too, so that the
 // bench times what a player's tick costs. Without draw the world steps alone,
@@ -187,6 +203,7 @@ void PlayTick(bool draw = true) {
         game.Tick();
     ++ticks;
     session.AfterTick(game);
+    if (practice.Begun() && !tapeLoaded) practice.AfterTick();
     if (!timer) return;
     timer->AfterTick();
     for (std::string& line : timer->TakeSplits())
@@ -218,19 +235,34 @@ int Mask() {
     return mask;
 }
 
-// The keys as they are held now, to the session's tape and the controller.
-void SendHeld() {
-    const int mask = Mask();
+// The key masks the player made since the last tick, in order: the
+// controller hears them all just before the next tick, as a tape gives them,
+// so between two ticks the game is as the last tick left it and a savestate
+// taken then holds no key its tape does not.
+std::vector<int> keyQueue;
+
+// A mask to the session's tape, the practice and the controller.
+void Send(int mask) {
     if (mask == sentMask) return;
     sentMask = mask;
     session.Keys(game, mask);
+    if (practice.Begun()) practice.Keys(mask);
     control.OnKeys(mask);
 }
 
-// The controller hears of a change at once, as from a key message; while the
-// game is paused it hears nothing, and gets the keys as they are on resuming.
+void FlushKeys() {
+    for (const int mask : keyQueue)
+        Send(mask);
+    keyQueue.clear();
+}
+
+// Every change of the keys held is queued for the next tick, none lost
+// however short; while the game is paused none is, and the keys as they are
+// on resuming go.
 void SendKeys() {
-    if (!paused) SendHeld();
+    if (paused) return;
+    const int mask = Mask();
+    if (mask != (keyQueue.empty() ? sentMask : keyQueue.back())) keyQueue.push_back(mask);
 }
 
 // Slow motion, as the desktop's; between the clock ticks that run the game
@@ -277,7 +309,8 @@ void HearTicks() {
 TAVRONA_EXPORT(tav_init) void TavInit() {
     graph.Init(nullptr);
     parts.Wire();
-    timer = std::make_unique<CRunTimer>(game, PACKID{"builtin", game.pack->sha256}, &bests);
+    NewTimer();
+    practice.Begin(GAMEPARTS{&game, &control, &parts.soundMan, &graphMan}, &session, ticks);
     pauseText = PauseText(false, settings.bindings, WEB_HELP);
     graphMan.Draw();
 }
@@ -543,8 +576,9 @@ TAVRONA_EXPORT(tav_pad) int TavPad(int id, int buttons, int x, int y) {
     return PadMask(state);
 }
 
+// The keys the player holds now, which the game gets at its next tick.
 TAVRONA_EXPORT(tav_keys) int TavKeys() {
-    return sentMask;
+    return Mask();
 }
 
 // The shells' one tick period, for the page's clock.
@@ -555,16 +589,80 @@ TAVRONA_EXPORT(tav_tick_ms) int TavTickMs() {
 // One 50 ms tick: the world's step and the frame, shown at once.
 TAVRONA_EXPORT(tav_tick) void TavTick() {
     if (paused) return;
+    FlushKeys();
     PlayTick();
 }
 
-// One tick of the page's clock: 1 when the game (or the tape being watched)
-// is to tick on it, 0 while paused or between slow motion's ticks.
-TAVRONA_EXPORT(tav_clock) int TavClock() {
+namespace {
+
+// After a load or a rewind: the page at the practice's tick, the keys the
+// game holds those the controller has, and the player's held keys sent again.
+void Practised() {
+    ticks = static_cast<long>(practice.Tick());
+    keyQueue.clear();
+    sentMask = control.prevKeys;
+    NewTimer();
+    SendKeys();
+}
+
+void EndRewind() {
+    rewinding = false;
+    mixQuiet = false;
+    if (practice.RewindEnd()) Practised();
+}
+
+}  // namespace
+
+// One tick of the page's clock, with the rewind key held or not: 1 when the
+// game (or the tape being watched) is to tick on it, 0 while paused, while
+// rewinding (a tick back instead, silent) or between slow motion's ticks.
+TAVRONA_EXPORT(tav_clock) int TavClock(int rewind) {
     if (paused) return 0;
+    if (rewind != 0 && !tapeLoaded) {
+        rewinding = true;
+        mixQuiet = true;
+        if (practice.RewindStep()) {
+            ticks = static_cast<long>(practice.Tick());
+            ShowTimer();
+        }
+        return 0;
+    }
+    if (rewinding) EndRewind();
     const bool due = slowMotion.Due();
     mixQuiet = !due;
     return due ? 1 : 0;
+}
+
+// The game now with the tape that led here, as a savestate's text for the
+// page to keep; empty while a tape is watched.
+TAVRONA_EXPORT(tav_state_save) const char* TavStateSave() {
+    if (rewinding) EndRewind();
+    text = tapeLoaded ? std::string() : SaveStateText(practice.Save());
+    return text.c_str();
+}
+
+// The savestate's text in the inbox, loaded: nothing when it was, else why
+// not (the game unchanged). The loaded frame is shown; paused, the game
+// stays paused with it in view.
+TAVRONA_EXPORT(tav_state_load) const char* TavStateLoad() {
+    if (rewinding) EndRewind();
+    SAVESTATE state;
+    std::string error;
+    if (tapeLoaded) {
+        error = "a tape being watched takes no state";
+    } else if (ReadSaveState(std::string(inbox.data(), inbox.empty() ? 0 : inboxSize), &state,
+                             &error, "slot")) {
+        // The notice's picture back first: the loaded frame is drawn over it.
+        pauseOverlay.Hide(graph);
+        if (practice.Load(state, &error)) Practised();
+    }
+    text = error;
+    return text.c_str();
+}
+
+// Loads and rewinds that cut the run back so far.
+TAVRONA_EXPORT(tav_rerecords) int TavRerecords() {
+    return static_cast<int>(practice.Rerecords());
 }
 
 // The slow-motion key; returns the slowdown now (1, 2, 4 or 8).
@@ -654,6 +752,7 @@ TAVRONA_EXPORT(tav_tape_name) void TavTapeName() {
 // with withSound what is heard for tav_heard.
 TAVRONA_EXPORT(tav_tape_load) int TavTapeLoad(int withTrace, int withSound) {
     const std::string name = tape.name;
+    tapeLoaded = true;
     tape = TAPEPLAY();
     tape.name = name;
     tape.trace = withTrace != 0;
@@ -716,7 +815,8 @@ TAVRONA_EXPORT(tav_step) void TavStep() {
     if (tape.runner) {
         TavTapeRun(ticks + 1);
     } else {
-        SendHeld();
+        FlushKeys();
+        Send(Mask());
         PlayTick();
     }
 }

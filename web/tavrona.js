@@ -14,16 +14,20 @@
     const SOURCE_KEYBOARD = 0;
     const SOURCE_TOUCH = 1;
     // The actions the page does, by the settings file's names: the game's
-    // keys, pause, mute, fullscreen, slow motion, the step and the timer. The
-    // desktop's tape controls (fast forward, seek) are not the page's, and
-    // their keys (Tab among them) stay the browser's. Their numbers are the
-    // module's (tav_action_name).
+    // keys, pause, mute, fullscreen, slow motion, the step, the timer, rewind,
+    // savestates and their slots. The desktop's tape controls (fast forward,
+    // seek) are not the page's, and their keys (Tab among them) stay the
+    // browser's. Their numbers are the module's (tav_action_name).
     const ACTIONS = ["up", "down", "left", "right", "jump", "fire", "start", "pause",
-                     "toggle_mute", "toggle_fullscreen", "slow_motion", "step", "toggle_timer"];
+                     "toggle_mute", "toggle_fullscreen", "slow_motion", "step", "toggle_timer",
+                     "rewind", "save_state", "load_state", "state_slot_1", "state_slot_2",
+                     "state_slot_3", "state_slot_4"];
+    const SLOTS = 4;
     const ACTION = {};  // name -> the module's number, once it is loaded
     let PAGE_ACTIONS = 0;
     const SETTINGS_KEY = "tavrona.cfg";
     const SPLITS_KEY = "tavrona-splits.txt";  // the splits file's text, as the desktop's
+    const STATE_KEY = "tavrona-state-";  // + the slot: a savestate's text, as the desktop's files
     const OLD_SETTINGS_KEY = "tavrona.settings";  // volume and mute, as kept before
     const HELP_KEYS = 0, HELP_TOUCH = 1, HELP_PAD = 2;
 
@@ -503,6 +507,65 @@
             showPaused();
         }
 
+        // ---- practice: savestates in the browser's storage, a slot each, and
+        // rewinding while the key (or the bar's button) is held
+
+        const rewindKeys = new Set();  // the codes of the rewind keys held
+        let rewindButton = false;
+        const rewindHeld = () => rewindKeys.size > 0 || rewindButton;
+        let slot = 1;
+        const slotField = document.getElementById("slot");
+        function chooseSlot(n) {
+            slot = n;
+            slotField.value = String(n);
+            showNotice("Slot " + n);
+        }
+        // Chosen with the pointer, the keys go back to the game.
+        slotField.addEventListener("change", () => {
+            chooseSlot(Number(slotField.value));
+            slotField.blur();
+        });
+        function saveState() {
+            const state = textOf(wasm.tav_state_save());
+            if (state === "") {
+                showNotice("Slot " + slot + " not saved: a tape being watched is not saved");
+                return;
+            }
+            try {
+                localStorage.setItem(STATE_KEY + slot, state);
+                showNotice("Slot " + slot + " saved at tick " + wasm.tav_ticks());
+            } catch (e) {
+                showNotice("Slot " + slot + " not saved: this browser's storage refused it");
+            }
+        }
+        function loadState() {
+            let state = null;
+            try {
+                state = localStorage.getItem(STATE_KEY + slot);
+            } catch (e) {
+                showNotice("Slot " + slot + " not loaded: this browser's storage cannot be read");
+                return;
+            }
+            if (state === null) {
+                showNotice("Slot " + slot + " not loaded: it is empty");
+                return;
+            }
+            putString(state);
+            const why = textOf(wasm.tav_state_load());
+            showNotice(why === "" ? "Slot " + slot + " loaded at tick " + wasm.tav_ticks()
+                                  : "Slot " + slot + " not loaded: " + why);
+        }
+        document.getElementById("save-state").addEventListener("click", saveState);
+        document.getElementById("load-state").addEventListener("click", loadState);
+        const rewindBar = document.getElementById("rewind");
+        rewindBar.addEventListener("pointerdown", (event) => {
+            rewindButton = true;
+            event.preventDefault();
+        });
+        for (const type of ["pointerup", "pointercancel", "pointerleave"]) {
+            rewindBar.addEventListener(type, () => (rewindButton = false));
+        }
+
         const game = document.getElementById("game");
         function toggleFullscreen() {
             if (document.fullscreenElement) {
@@ -572,7 +635,8 @@
                 ": fire / run \u00b7 " + first("start") + ": start \u00b7 " + first("pause") +
                 ": pause \u00b7 " + first("toggle_mute") + ": sound \u00b7 " +
                 first("slow_motion") + ": slow \u00b7 " + first("step") + ": step \u00b7 " +
-                first("toggle_timer") + ": timer";
+                first("toggle_timer") + ": timer \u00b7 " + first("rewind") + ": rewind \u00b7 " +
+                first("save_state") + ", " + first("load_state") + ": save, load";
         };
         const fillPanel = () => {
             ACTIONS.forEach((name, i) => (fields[i].value = setting(name)));
@@ -663,6 +727,7 @@
             if (found === 0) return;
             heldDown.add(event.code);
             event.preventDefault();
+            if (found & (1 << ACTION.rewind)) rewindKeys.add(event.code);
             if (event.repeat) return;
             if (found & (1 << ACTION.pause)) setPause(!paused());
             if (found & (1 << ACTION.toggle_mute)) toggleMute();
@@ -670,15 +735,22 @@
             if (found & (1 << ACTION.toggle_timer)) wasm.tav_timer_key();
             if (found & (1 << ACTION.slow_motion)) wasm.tav_slow_key();
             if (found & (1 << ACTION.step)) step();
+            if (found & (1 << ACTION.save_state)) saveState();
+            if (found & (1 << ACTION.load_state)) loadState();
+            for (let n = 1; n <= SLOTS; ++n) {
+                if (found & (1 << ACTION["state_slot_" + n])) chooseSlot(n);
+            }
         });
         window.addEventListener("keyup", (event) => {
             if (!heldDown.delete(event.code)) return;
+            rewindKeys.delete(event.code);
             key(event.code, false);
             event.preventDefault();
         });
         // Keys let go while another window has the focus never reach us.
         window.addEventListener("blur", () => {
             heldDown = new Set();
+            rewindKeys.clear();
             wasm.tav_release(SOURCE_KEYBOARD);
         });
 
@@ -764,6 +836,8 @@
         document.addEventListener("visibilitychange", () => {
             if (!document.hidden) return;
             heldDown = new Set();
+            rewindKeys.clear();
+            rewindButton = false;
             wasm.tav_release(SOURCE_KEYBOARD);
             wasm.tav_release(SOURCE_TOUCH);
             for (const button of fingers.values()) button.classList.remove("held");
@@ -834,7 +908,7 @@
             if (now >= due) {
                 due = nextTick(due, now);
                 usePads();
-                if (wasm.tav_clock()) {
+                if (wasm.tav_clock(rewindHeld() ? 1 : 0)) {
                     if (!watching) wasm.tav_tick();
                     else wasm.tav_tape_run(wasm.tav_ticks() + 1);
                 }
@@ -863,6 +937,8 @@
             help: () => helpDevice,
             watching: () => watching,
             splits: () => [...splitList.children].map((item) => item.textContent),
+            slot: () => slot,
+            rerecords: () => wasm.tav_rerecords(),
             setting,
             sessionTape,
         };

@@ -230,6 +230,7 @@ async def check_play(build, replay):
         await check_game_page(page, url, replay, downloads)
         await check_timer(page, url, replay)
         await check_practice(page, url, replay)
+        await check_states(page, url, replay)
         # ?sound_latency=low: the worklet pulls quarter blocks, about 43 a second, and the
         # choice is kept for the next visit until the address says normal.
         for address, block in (("?sound_latency=low", 256), ("", 256),
@@ -413,6 +414,103 @@ async def check_practice(page, url, replay):
           "the touch pad's Slow halves the speed (%d ticks in 1 s), Step pauses and steps: "
           "%s -> %s" % (halved, before, after))
     check(not page.errors, "no console error in slow motion and steps: %s" % page.errors)
+
+
+def native_frame(replay, tape_text, tick):
+    """The native frame of a tape at a tick: the RGBA bytes' SHA-256."""
+    work = tempfile.mkdtemp(prefix="tavrona-frame-")
+    tape = os.path.join(work, "t.tape")
+    with open(tape, "w") as f:
+        f.write(tape_text)
+    native(replay, "--png", work, tape)
+    frame = os.path.join(work, "frame_%06d.png" % tick)
+    return rgba_sha256(frame) if os.path.exists(frame) else None
+
+
+def verifies(replay, tape_text):
+    work = tempfile.mkdtemp(prefix="tavrona-run-")
+    tape = os.path.join(work, "session.tape")
+    with open(tape, "w") as f:
+        f.write(tape_text)
+    return native(replay, "--verify", tape).stdout.strip()
+
+
+async def check_states(page, url, replay):
+    """Savestates in the browser's storage and rewinding, on the game page."""
+    await page.open(url + "index.html?states")
+    await page.evaluate("localStorage.clear()")
+    await page.open(url + "index.html?states2")
+    await page.press("Enter")
+    await page.key("ArrowRight", True)
+    await asyncio.sleep(1.5)
+    await page.key("ArrowRight", False)
+    # Saved while paused: the tick and the frame are then the state's.
+    await page.press("KeyP")
+    await page.press("F5")
+    saved = await page.evaluate("[tavrona.ticks(), localStorage.getItem('tavrona-state-1'),"
+                                " document.getElementById('notice').textContent]")
+    tick, state, told = saved
+    check(state is not None and state.startswith("#! tavrona-state 1\n") and
+          told == "Slot 1 saved at tick %d" % tick,
+          "F5 keeps the game in slot 1 of the browser's storage: %r" % told)
+    # The state's own tape, played natively, shows that tick's frame.
+    prefix = state[state.index("#! tavrona-tape"):state.index("#! digest")] if state else ""
+    want = native_frame(replay, prefix, tick) if state else None
+    await page.press("KeyP")
+    await asyncio.sleep(1)
+    await page.press("KeyP")
+    on = await page.evaluate("tavrona.ticks()")
+    await page.press("F8")
+    loaded = await page.evaluate("[tavrona.ticks(), tavrona.paused(), tavrona.rerecords()]")
+    frame = await canvas_sha256(page)
+    check(on > tick and loaded == [tick, True, 1] and want is not None and frame == want,
+          "played on to tick %d and paused, F8 loads slot 1: tick %s, its frame native %s"
+          % (on, loaded, frame == want))
+    await page.press("KeyP")
+    await asyncio.sleep(0.5)
+    session = await page.evaluate("tavrona.sessionTape()")
+    check("#! assisted rerecords=1\n" in session and verifies(replay, session).startswith("ok: "),
+          "the session after a load is one tape that verifies natively, one rerecord: %s"
+          % verifies(replay, session))
+
+    # Slot 2 is empty: nothing changes.
+    await page.press("Digit2")
+    before = await page.evaluate("tavrona.ticks()")
+    await page.press("F8")
+    after = await page.evaluate("[tavrona.ticks(), tavrona.slot(),"
+                                " document.getElementById('notice').textContent]")
+    check(after[0] >= before and after[1:] == [2, "Slot 2 not loaded: it is empty"],
+          "an empty slot loads nothing: %s" % after)
+
+    # Another visit finds slot 1; rewinding goes back while held, silent.
+    await page.open(url + "index.html?states3")
+    await page.press("Enter")
+    await asyncio.sleep(0.3)
+    await page.press("F8")
+    check(await page.evaluate("tavrona.ticks()") in (tick, tick + 1),
+          "slot 1 is kept for the next visit: at tick %d" % tick)
+    # Right pressed and let go within what the rewind goes back over.
+    await asyncio.sleep(0.3)
+    await page.key("ArrowRight", True)
+    await asyncio.sleep(0.3)
+    await page.key("ArrowRight", False)
+    await asyncio.sleep(0.2)
+    top = await page.evaluate("tavrona.ticks()")
+    await page.key("Backspace", True)
+    await asyncio.sleep(0.5)
+    back = await page.evaluate("tavrona.ticks()")
+    await page.key("Backspace", False)
+    await asyncio.sleep(0.5)
+    again = await page.evaluate("[tavrona.ticks(), tavrona.rerecords()]")
+    check(top - 14 <= back <= top - 5 and again[0] > back and again[1] == 2,
+          "Backspace held half a second goes back about 10 ticks (%d -> %d), let go the game "
+          "goes on (%d), two rerecords (%d)" % (top, back, again[0], again[1]))
+    session = await page.evaluate("tavrona.sessionTape()")
+    check("#! assisted rerecords=2\n" in session and verifies(replay, session).startswith("ok: "),
+          "after a load and a rewind the session verifies natively: %s"
+          % verifies(replay, session))
+    await page.evaluate("localStorage.clear()")
+    check(not page.errors, "no console error with savestates and rewinding: %s" % page.errors)
 
 
 async def click(page, element_id):
