@@ -215,7 +215,7 @@ void PlayTick(bool draw = true) {
 // mute, fullscreen, slow-motion, step and timer keys, Alt+Enter and pads;
 // Escape only pauses, as a page cannot be quit.
 constexpr unsigned WEB_HELP = OFFER_MUTE_KEYS | OFFER_FULLSCREEN_KEYS | OFFER_ALT_ENTER |
-                              OFFER_GAMEPAD | OFFER_PRACTICE | OFFER_TIMER_KEYS;
+                              OFFER_GAMEPAD | OFFER_PRACTICE | OFFER_TIMER_KEYS | OFFER_STATE_KEYS;
 // The shells' notice over a kept frame, in the help's language.
 // Set with the help screen: the font's tables are not ready before main.
 std::string pauseText;
