@@ -520,11 +520,7 @@
             slotField.value = String(n);
             showNotice("Slot " + n);
         }
-        // Chosen with the pointer, the keys go back to the game.
-        slotField.addEventListener("change", () => {
-            chooseSlot(Number(slotField.value));
-            slotField.blur();
-        });
+        slotField.addEventListener("change", () => chooseSlot(Number(slotField.value)));
         function saveState() {
             const state = textOf(wasm.tav_state_save());
             if (state === "") {

@@ -811,13 +811,14 @@ async def check_keyboard(page, url):
     """Keyboard only: the bar's buttons by Tab, Space and Enter, M, and the slider."""
     await page.open(url + "index.html")
     order, outlines = [], set()
-    for _ in range(6):
+    for _ in range(9):
         await page.press("Tab")
         order.append(await page.evaluate("document.activeElement.id"))
         if order[-1]:
             outlines.add(await page.evaluate(
                 "getComputedStyle(document.activeElement).outlineStyle"))
-    check(order[:5] == ["fullscreen", "mute", "volume", "settings-open", "download"],
+    check(order[:8] == ["fullscreen", "mute", "volume", "settings-open", "save-state",
+                        "load-state", "rewind", "download"],
           "Tab goes along the bar in order: %s" % order)
     check(outlines == {"solid"}, "the focused control shows it: outline %s" % outlines)
     for _ in range(5):
