@@ -509,6 +509,19 @@ async def check_states(page, url, replay):
     check("#! assisted rerecords=2\n" in session and verifies(replay, session).startswith("ok: "),
           "after a load and a rewind the session verifies natively: %s"
           % verifies(replay, session))
+    # The bar's Rewind, held with the pointer, does what Backspace does.
+    box = await page.centre("#rewind")
+    top = await page.evaluate("tavrona.ticks()")
+    await page.send("Input.dispatchMouseEvent", type="mousePressed", x=box[0], y=box[1],
+                    button="left", clickCount=1)
+    await asyncio.sleep(0.5)
+    back = await page.evaluate("tavrona.ticks()")
+    await page.send("Input.dispatchMouseEvent", type="mouseReleased", x=box[0], y=box[1],
+                    button="left", clickCount=1)
+    await asyncio.sleep(0.3)
+    on = await page.evaluate("tavrona.ticks()")
+    check(back < top and on > back, "the bar's Rewind held goes back (%d -> %d), let go the "
+          "game goes on (%d)" % (top, back, on))
     await page.evaluate("localStorage.clear()")
     check(not page.errors, "no console error with savestates and rewinding: %s" % page.errors)
 
