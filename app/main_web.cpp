@@ -183,7 +183,8 @@ void NewTimer() {
 }
 
 // The session as a format-1 tape (the page plays the built-in levels), for the page's "Download
-// tape" button: the lines the recorder writes, kept here, as a page has no files to write.
+// tape" button: the lines the recorder writes, kept here, as a page has no files to write. A load
+// or a rewind makes it the run as it ended up, format 2 and marked assisted.
 CTapeWriter session;
 
 // Savestates and rewinding over the game played on the page, as the desktop
