@@ -4,6 +4,10 @@
 # A ghost to race, for the desktop shells' core and the page's module alike.
 add_library(tavrona_ghost STATIC app/ghost.cpp)
 target_link_libraries(tavrona_ghost PUBLIC tavrona_core tavrona_tape)
+# Savestates, rewinding and the run's tape cut back: platform-free and
+# without files, for every shell the browser's included.
+add_library(tavrona_practice STATIC app/practice.cpp)
+target_link_libraries(tavrona_practice PUBLIC tavrona_tape)
 
 # The browser build has no command line and keeps its settings in the page;
 # CLI11 needs exceptions, which the module is built without.
@@ -21,11 +25,11 @@ if(NOT TAVRONA_WEB)
         app/settings_file.cpp)
     # The tick and key side of a session: live, recording or showing a tape.
     add_library(tavrona_session STATIC app/session.cpp)
-    target_link_libraries(tavrona_session PUBLIC tavrona_tape tavrona_tape_recorder)
+    target_link_libraries(tavrona_session PUBLIC tavrona_tape tavrona_tape_recorder tavrona_practice)
     # Start-up, pause, mute, quit and the exit status for both desktop
     # shells; the device's volume and pause come from the shell.
     # The timer's text, the splits and the splits file, for every desktop shell.
-    add_library(tavrona_splits STATIC app/splits.cpp)
+    add_library(tavrona_splits STATIC app/splits.cpp app/splits_file.cpp)
     target_link_libraries(tavrona_splits PUBLIC tavrona_shell tavrona_tape)
     add_library(tavrona_shell_core STATIC app/shell_core.cpp app/pause.cpp)
     target_link_libraries(tavrona_shell_core PUBLIC tavrona_shell tavrona_session tavrona_core tavrona_sound

@@ -8,10 +8,11 @@ add_executable(tavrona
     app/padmask.cpp
     app/pause.cpp
     app/settings.cpp
+    app/splits.cpp
     graphics/graph_web.cpp)
 target_link_libraries(tavrona PRIVATE
     tavrona_core tavrona_sound_web tavrona_sound tavrona_sound_data tavrona_tape tavrona_trace
-    tavrona_ghost)
+    tavrona_ghost tavrona_practice)
 set_target_properties(tavrona PROPERTIES SUFFIX .wasm)
 # Only the exports the page calls; no debug info in the shipped module.
 target_link_options(tavrona PRIVATE -Wl,--strip-all -Wl,--gc-sections

@@ -26,8 +26,18 @@ enum {
     ACTION_SEEK_BACK,
     ACTION_SEEK_FORWARD,
     ACTION_TIMER,
+    ACTION_REWIND,
+    ACTION_SAVE_STATE,
+    ACTION_LOAD_STATE,
+    ACTION_SLOT_1,  // ...to ACTION_SLOT_1 + STATE_SLOTS - 1
+    ACTION_SLOT_2,
+    ACTION_SLOT_3,
+    ACTION_SLOT_4,
     ACTION_COUNT
 };
+
+// The savestate slots, one key each to choose the one saving and loading use.
+constexpr int STATE_SLOTS = ACTION_COUNT - ACTION_SLOT_1;
 
 struct ACTIONINFO {
     const char* name;     // the setting's name, e.g. "jump"

@@ -40,6 +40,9 @@ struct WORDS {
     const char* step;
     const char* fast;
     const char* seek;
+    const char* rewind;
+    const char* states;  // null: the font has no characters for it
+    const char* slot;
     const char* paused;
     const char* goOn;
     const char* quit;
@@ -67,6 +70,9 @@ const WORDS ENGLISH = {
     "step",
     "tape faster",
     "5 s back / on",
+    "rewind",
+    "save / load",
+    "slot",
     "PAUSED\x1f-",
     "go\x1fon",
     "quit",
@@ -95,7 +101,10 @@ const WORDS CHINESE = {
     "\xd4\xdd\xcd\xa3\xca\xb1\xb5\xa5\xb2\xbd",  // 暂停时单步
     "\xc2\xbc\xcf\xf1\xbf\xec\xbd\xf8",          // 录像快进
     "\xba\xf3\xcd\xcb/\xc7\xb0\xbd\xf8"
-    "5\xc3\xeb",                 // 后退/前进5秒
+    "5\xc3\xeb",         // 后退/前进5秒
+    "\xba\xf3\xcd\xcb",  // 后退
+    nullptr,
+    nullptr,
     "\xd2\xd1\xd4\xdd\xcd\xa3",  // 已暂停
     "\xbc\xcc\xd0\xf8",          // 继续
     "\xcd\xcb\xb3\xf6",          // 退出
@@ -169,6 +178,7 @@ struct ENTRY {
     std::string what;
     size_t shown;
     bool spare = false;  // the practice keys: left out before the screen overflows
+    bool first = false;  // the savestate keys: left out before any key is cut short
 
     std::string Text() const {
         std::string text = Join(keys, shown);
@@ -204,6 +214,19 @@ std::vector<std::string> Pair(bool chinese, const BINDINGS& b, int first, int se
     if (more.empty()) more.push_back("-");
     keys.push_back("/");
     keys.insert(keys.end(), more.begin(), more.end());
+    return keys;
+}
+
+// The slots' keys, one each; "1-4" when they are bound as by default.
+std::vector<std::string> SlotKeys(bool chinese, const BINDINGS& b) {
+    const BINDINGS defaults = DefaultBindings();
+    bool asDefault = true;
+    for (int a = ACTION_SLOT_1; a < ACTION_SLOT_1 + STATE_SLOTS; ++a)
+        asDefault = asDefault && b.keys[a] == defaults.keys[a];
+    if (asDefault) return {"1-" + std::to_string(STATE_SLOTS)};
+    std::vector<std::string> keys;
+    for (int a = ACTION_SLOT_1; a < ACTION_SLOT_1 + STATE_SLOTS; ++a)
+        if (!b.keys[a].empty()) keys.push_back(KeyName(chinese, b.keys[a][0]));
     return keys;
 }
 
@@ -262,6 +285,19 @@ std::vector<HELPTEXT> HelpScreen(bool chinese, const BINDINGS& b, unsigned offer
         entries.back().spare = true;
     };
     if (offers & OFFER_PRACTICE) two(ACTION_SLOW, w.slow, Keys(chinese, b, ACTION_STEP), w.step);
+    if (offers & OFFER_STATE_KEYS) {
+        // Saving and loading share a line with the slots.
+        if (w.states != nullptr) {
+            std::string what = w.states;
+            const std::vector<std::string> slots = SlotKeys(chinese, b);
+            if (!slots.empty()) what += ",  " + Join(slots, slots.size()) + ": " + w.slot;
+            if (b.keys[ACTION_SAVE_STATE].empty() && b.keys[ACTION_LOAD_STATE].empty()) what = "";
+            Add(&entries, Pair(chinese, b, ACTION_SAVE_STATE, ACTION_LOAD_STATE), what);
+            entries.back().spare = entries.back().first = true;
+        }
+        Add(&entries, Keys(chinese, b, ACTION_REWIND), w.rewind);
+        entries.back().spare = entries.back().first = true;
+    }
     if (offers & OFFER_TAPE_KEYS) {
         std::vector<std::string> seek;
         if (!b.keys[ACTION_SEEK_BACK].empty() || !b.keys[ACTION_SEEK_FORWARD].empty())
@@ -275,16 +311,25 @@ std::vector<HELPTEXT> HelpScreen(bool chinese, const BINDINGS& b, unsigned offer
                   entries.end());
 
     const int credits = static_cast<int>(std::size(w.credits));
+    bool heading = true;
     auto count = [&](bool gap) {
-        int n = 1 + credits + (gap ? 1 : 0);
+        int n = (heading ? 1 : 0) + credits + (gap ? 1 : 0);
         for (const ENTRY& e : entries)
             n += e.Lines();
         return n;
     };
     // Too many keys to wrap onto the screen: the gap before the credits goes,
-    // then the entry with the most lines gives up keys one at a time.
+    // then the heading if that is enough, then the savestate keys, then the
+    // entry with the most lines gives up keys one at a time.
     const bool gap = count(true) <= MAX_LINES;
+    heading = count(false) <= MAX_LINES || count(false) - 1 > MAX_LINES;
     while (count(gap) > MAX_LINES) {
+        const auto optional =
+            std::find_if(entries.rbegin(), entries.rend(), [](const ENTRY& e) { return e.first; });
+        if (optional != entries.rend()) {
+            entries.erase(std::next(optional).base());
+            continue;
+        }
         ENTRY* longest = nullptr;
         for (ENTRY& e : entries) {
             if (e.shown > 1 && e.Lines() > 1 &&
@@ -305,8 +350,10 @@ std::vector<HELPTEXT> HelpScreen(bool chinese, const BINDINGS& b, unsigned offer
     int y = (VIEW_HEIGHT - step * lines) / 2;
 
     std::vector<HELPTEXT> out;
-    out.push_back({HELP_LEFT, y, w.controls});
-    y += step;
+    if (heading) {
+        out.push_back({HELP_LEFT, y, w.controls});
+        y += step;
+    }
     for (const ENTRY& e : entries) {
         int x = ENTRY_LEFT;
         for (const std::string& line : Wrap(e.Text(), ENTRY_LEFT, WRAP_INDENT)) {

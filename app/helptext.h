@@ -26,6 +26,7 @@ enum : unsigned {
     // which then leaves out the pad's line, for the room.
     OFFER_TAPE_KEYS = 1u << 6,
     OFFER_TIMER_KEYS = 1u << 7,  // the toggle_timer binding
+    OFFER_STATE_KEYS = 1u << 8,  // rewind, save_state, load_state and the slots
 };
 
 std::vector<HELPTEXT> HelpScreen(bool chinese, const BINDINGS& bindings, unsigned offers);

@@ -71,16 +71,17 @@ int CInputSdl::HandleKey(const SDL_KeyboardEvent& key) {
     }
     if (bound & (1u << ACTION_PAUSE)) return first ? INPUT_PAUSE : INPUT_NONE;
     if (bound & (1u << ACTION_MUTE)) return first ? INPUT_MUTE : INPUT_NONE;
-    if (bound & (1u << ACTION_FAST)) {
+    if (bound & (1u << ACTION_FAST | 1u << ACTION_REWIND)) {
         // Read as held at each tick, never sent to the game.
         held[code] = pressed;
         return INPUT_NONE;
     }
-    // Step and seek go on as the key repeats; slow motion and the timer turn once a press.
-    for (int a : {ACTION_STEP, ACTION_SEEK_BACK, ACTION_SEEK_FORWARD, ACTION_SLOW, ACTION_TIMER}) {
-        if (bound & (1u << a)) {
+    // Step and seek go on as the key repeats; the others act once a press.
+    for (int a = ACTION_SLOW; a < ACTION_COUNT; ++a) {
+        if (a != ACTION_FAST && a != ACTION_REWIND && (bound & (1u << a))) {
             action = a;
-            const bool repeats = a != ACTION_SLOW && a != ACTION_TIMER;
+            const bool repeats =
+                a == ACTION_STEP || a == ACTION_SEEK_BACK || a == ACTION_SEEK_FORWARD;
             return pressed && (first || repeats) ? INPUT_ACTION : INPUT_NONE;
         }
     }

@@ -30,7 +30,7 @@ void Say(bool error, const std::string& text) {
 // What this shell's help names: every control.
 constexpr unsigned SDL_HELP = OFFER_MUTE_KEYS | OFFER_FULLSCREEN_KEYS | OFFER_ALT_ENTER |
                               OFFER_QUIT | OFFER_GAMEPAD | OFFER_PRACTICE | OFFER_TAPE_KEYS |
-                              OFFER_TIMER_KEYS;
+                              OFFER_TIMER_KEYS | OFFER_STATE_KEYS;
 
 // The player's folder, then the system's data folders and the one beside
 // wherever the game was installed or unpacked.
@@ -321,7 +321,8 @@ int main(int argc, char** argv) {
         } else if (now >= shell.due) {
             shell.due = NextTick(shell.due, now);
             // Fast forward held plays a tape at four times its speed.
-            core.Tick(shell.input.Held(ACTION_FAST));
+            core.Tick(shell.input.Held(ACTION_FAST), shell.input.Held(ACTION_REWIND),
+                      shell.input.Mask());
         } else {
             SDL_Delay(static_cast<Uint32>(shell.due - now));
         }

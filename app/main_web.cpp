@@ -17,7 +17,9 @@
 #include "app/helptext.h"
 #include "app/padmask.h"
 #include "app/pause.h"
+#include "app/practice.h"
 #include "app/settings.h"
+#include "app/splits.h"
 #include "core/control.h"
 #include "core/keys.h"
 #include "core/wire.h"
@@ -27,6 +29,7 @@
 #include "sound/resources.h"
 #include "sound/sound.h"
 #include "sound/soundman.h"
+#include "tape/savestate.h"
 #include "tape/tape.h"
 #include "tape/tape_facts.h"
 #include "tape/tape_runner.h"
@@ -169,10 +172,37 @@ long ticks = 0;
 std::unique_ptr<LEVELPACK> openedPack;
 std::string packFile = "pack", packNotes, packName, packSha;
 
+// The timer in the picture's corner and its splits, as the desktop shells
+// have them: the bests are the splits file's text, which the page keeps in
+// the browser's storage.
+int timerMode = TIMER_OFF;
+CSplitBests bests;
+std::unique_ptr<CRunTimer> timer;
+std::vector<std::string> splitLines;  // made since the page last took them
+
+void ShowTimer() {
+    graphMan.SetCorner(timer ? timer->Text(timerMode) : "");
+}
+
+// A new timer on the game: after a load or a rewind it waits for the next
+// game, so a practised run sets no bests.
+void NewTimer() {
+    timer = std::make_unique<CRunTimer>(
+        game, PACKID{openedPack ? openedPack->name : "builtin", game.pack->sha256}, &bests);
+    ShowTimer();
+}
+
 // The session as a tape of the pack being played (format 1 on the built-in levels), for the
 // page's "Download tape" button: the lines the recorder writes, kept here, as a page has no
-// files to write.
+// files to write. A load or a rewind makes it the run as it ended up, marked assisted.
 CTapeWriter session;
+
+// Savestates and rewinding over the game played on the page, as the desktop
+// has them; the page keeps the states in the browser's storage. A tape being
+// watched is not the player's run: it is neither saved, loaded nor rewound.
+CPractice practice;
+bool rewinding = false;
+bool tapeLoaded = false;  // the page plays a tape, not the player's keys
 
 // Every tick the page runs, the tape page's and the bench's too, so that the
 // bench times what a player's tick costs. Without draw the world steps alone,
@@ -184,13 +214,19 @@ void PlayTick(bool draw = true) {
         game.Tick();
     ++ticks;
     session.AfterTick(game);
+    if (practice.Begun() && !tapeLoaded) practice.AfterTick();
+    if (!timer) return;
+    timer->AfterTick();
+    for (std::string& line : timer->TakeSplits())
+        splitLines.push_back(std::move(line));
+    ShowTimer();
 }
 
 // What the page honours besides the game's keys and pause: the player's
-// mute and fullscreen keys, Alt+Enter and pads; Escape only pauses, as a page
-// cannot be quit.
-constexpr unsigned WEB_HELP =
-    OFFER_MUTE_KEYS | OFFER_FULLSCREEN_KEYS | OFFER_ALT_ENTER | OFFER_GAMEPAD;
+// mute, fullscreen, slow-motion, step and timer keys, Alt+Enter and pads;
+// Escape only pauses, as a page cannot be quit.
+constexpr unsigned WEB_HELP = OFFER_MUTE_KEYS | OFFER_FULLSCREEN_KEYS | OFFER_ALT_ENTER |
+                              OFFER_GAMEPAD | OFFER_PRACTICE | OFFER_TIMER_KEYS | OFFER_STATE_KEYS;
 // The shells' notice over a kept frame, in the help's language.
 // Set with the help screen: the font's tables are not ready before main.
 std::string pauseText;
@@ -210,15 +246,40 @@ int Mask() {
     return mask;
 }
 
-// The controller hears of a change at once, as from a key message; while the
-// game is paused it hears nothing, and gets the keys as they are on resuming.
-void SendKeys() {
-    const int mask = Mask();
-    if (paused || mask == sentMask) return;
+// The key masks the player made since the last tick, in order: the
+// controller hears them all just before the next tick, as a tape gives them,
+// so between two ticks the game is as the last tick left it and a savestate
+// taken then holds no key its tape does not.
+std::vector<int> keyQueue;
+
+// A mask to the session's tape, the practice and the controller.
+void Send(int mask) {
+    if (mask == sentMask) return;
     sentMask = mask;
     session.Keys(game, mask);
+    if (practice.Begun()) practice.Keys(mask);
     control.OnKeys(mask);
 }
+
+void FlushKeys() {
+    for (const int mask : keyQueue)
+        Send(mask);
+    keyQueue.clear();
+}
+
+// Every change of the keys held is queued for the next tick, none lost
+// however short; while the game is paused none is, and the keys as they are
+// on resuming go.
+void SendKeys() {
+    if (paused) return;
+    const int mask = Mask();
+    if (mask != (keyQueue.empty() ? sentMask : keyQueue.back())) keyQueue.push_back(mask);
+}
+
+// Slow motion, as the desktop's; between the clock ticks that run the game
+// the mix is silence, as a desktop's device is paused then.
+CSlowMotion slowMotion;
+bool mixQuiet = false;
 
 // The tape being played by the tape page and the bench.
 struct TAPEPLAY {
@@ -259,6 +320,8 @@ void HearTicks() {
 TAVRONA_EXPORT(tav_init) void TavInit() {
     graph.Init(nullptr);
     parts.Wire();
+    NewTimer();
+    practice.Begin(GAMEPARTS{&game, &control, &parts.soundMan, &graphMan}, &session, ticks);
     pauseText = PauseText(false, settings.bindings, WEB_HELP);
     graphMan.Draw();
 }
@@ -358,6 +421,18 @@ TAVRONA_EXPORT(tav_key) int TavKey(int down) {
     return static_cast<int>(found);
 }
 
+// The shell's actions (no game key) bound to the key named in the inbox,
+// holding nothing: a tape being watched takes no key of the player's, but
+// the page's own keys still work.
+TAVRONA_EXPORT(tav_key_actions) int TavKeyActions() {
+    const int usage = inbox.empty() ? -1 : UsageOfCode(inbox.data());
+    if (usage < 0 || usage >= 256) return 0;
+    unsigned found = ActionsOfUsage(settings.bindings, usage);
+    for (int a = 0; a < ACTION_COUNT; ++a)
+        if (actions[a].keyBit != 0) found &= ~(1u << a);
+    return static_cast<int>(found);
+}
+
 // A button of the on-screen pad, by action (ACTION_*): a game key is held
 // while down is 1.
 TAVRONA_EXPORT(tav_touch) void TavTouch(int action, int down) {
@@ -387,6 +462,8 @@ TAVRONA_EXPORT(tav_settings_read) int TavSettingsRead() {
     settingWarnings.clear();
     const std::string text(inbox.data(), inbox.empty() ? 0 : inboxSize);
     ReadConfigText(text, "settings", &settings, &settingWarnings);
+    timerMode = settings.timer;
+    ShowTimer();
     for (bool& key : keyHeld)
         key = false;
     SendKeys();
@@ -427,6 +504,11 @@ TAVRONA_EXPORT(tav_setting_set) const char* TavSettingSet() {
             }
         }
     }
+    // The timer as the setting now says, for a change made in the panel.
+    if (changed.timer != settings.timer) {
+        timerMode = changed.timer;
+        ShowTimer();
+    }
     settings = changed;
     text.clear();
     SendKeys();
@@ -443,6 +525,42 @@ TAVRONA_EXPORT(tav_settings_text) const char* TavSettingsText() {
         const std::string value = d.format(settings, d.arg);
         if (value != d.format(defaults, d.arg)) text += std::string(d.name) + " = " + value + "\n";
     }
+    return text.c_str();
+}
+
+// The timer key: the run's timer, the level's, none, in turn, from the next
+// frame on (a frame drawn more would put the hero's blinking out of step).
+// Returns the mode now.
+TAVRONA_EXPORT(tav_timer_key) int TavTimerKey() {
+    timerMode = NextTimerMode(timerMode);
+    ShowTimer();
+    return timerMode;
+}
+
+// The splits file's text from the browser's storage, in the inbox.
+TAVRONA_EXPORT(tav_splits_read) void TavSplitsRead() {
+    bests.Parse(std::string(inbox.data(), inbox.empty() ? 0 : inboxSize));
+}
+
+// The splits made since tav_text(9) last took them.
+TAVRONA_EXPORT(tav_splits_new) int TavSplitsNew() {
+    return static_cast<int>(splitLines.size());
+}
+
+// A best changed since tav_text(10) last gave the file's text.
+TAVRONA_EXPORT(tav_bests_changed) int TavBestsChanged() {
+    return bests.Changed() ? 1 : 0;
+}
+
+// The games started: the splits of a new one are a new run's.
+TAVRONA_EXPORT(tav_games) int TavGames() {
+    return timer ? timer->Games() : 0;
+}
+
+// The name of action `i` (ACTION_*) as the settings file has it, empty past
+// the last: the page's panel and its keys come from the one list.
+TAVRONA_EXPORT(tav_action_name) const char* TavActionName(int i) {
+    text = i >= 0 && i < ACTION_COUNT ? actions[i].name : "";
     return text.c_str();
 }
 
@@ -471,8 +589,9 @@ TAVRONA_EXPORT(tav_pad) int TavPad(int id, int buttons, int x, int y) {
     return PadMask(state);
 }
 
+// The keys the player holds now, which the game gets at its next tick.
 TAVRONA_EXPORT(tav_keys) int TavKeys() {
-    return sentMask;
+    return Mask();
 }
 
 // The shells' one tick period, for the page's clock.
@@ -483,10 +602,92 @@ TAVRONA_EXPORT(tav_tick_ms) int TavTickMs() {
 // One 50 ms tick: the world's step and the frame, shown at once.
 TAVRONA_EXPORT(tav_tick) void TavTick() {
     if (paused) return;
+    FlushKeys();
     PlayTick();
 }
 
+namespace {
+
+// After a load or a rewind: the page at the practice's tick, the keys the
+// game holds those the controller has, and the player's held keys sent again.
+void Practised() {
+    ticks = static_cast<long>(practice.Tick());
+    keyQueue.clear();
+    sentMask = control.prevKeys;
+    NewTimer();
+    SendKeys();
+}
+
+void EndRewind() {
+    rewinding = false;
+    mixQuiet = false;
+    if (practice.RewindEnd()) Practised();
+}
+
+}  // namespace
+
+// One tick of the page's clock, with the rewind key held or not: 1 when the
+// game (or the tape being watched) is to tick on it, 0 while paused, while
+// rewinding (a tick back instead, silent) or between slow motion's ticks.
+TAVRONA_EXPORT(tav_clock) int TavClock(int rewind) {
+    if (paused) return 0;
+    if (rewind != 0 && !tapeLoaded) {
+        rewinding = true;
+        mixQuiet = true;
+        if (practice.RewindStep()) {
+            ticks = static_cast<long>(practice.Tick());
+            ShowTimer();
+        }
+        return 0;
+    }
+    if (rewinding) EndRewind();
+    const bool due = slowMotion.Due();
+    mixQuiet = !due;
+    return due ? 1 : 0;
+}
+
+// The game now with the tape that led here, as a savestate's text for the
+// page to keep; empty while a tape is watched.
+TAVRONA_EXPORT(tav_state_save) const char* TavStateSave() {
+    if (rewinding) EndRewind();
+    text = tapeLoaded ? std::string() : SaveStateText(practice.Save());
+    return text.c_str();
+}
+
+// The savestate's text in the inbox, loaded: nothing when it was, else why
+// not (the game unchanged). The loaded frame is shown; paused, the game
+// stays paused with it in view.
+TAVRONA_EXPORT(tav_state_load) const char* TavStateLoad() {
+    if (rewinding) EndRewind();
+    SAVESTATE state;
+    std::string error;
+    if (tapeLoaded) {
+        error = "a tape being watched takes no state";
+    } else if (ReadSaveState(std::string(inbox.data(), inbox.empty() ? 0 : inboxSize), &state,
+                             &error, "slot")) {
+        // The notice's picture back first: the loaded frame is drawn over it.
+        pauseOverlay.Hide(graph);
+        if (practice.Load(state, &error)) Practised();
+    }
+    text = error;
+    return text.c_str();
+}
+
+// Loads and rewinds that cut the run back so far.
+TAVRONA_EXPORT(tav_rerecords) int TavRerecords() {
+    return static_cast<int>(practice.Rerecords());
+}
+
+// The slow-motion key; returns the slowdown now (1, 2, 4 or 8).
+TAVRONA_EXPORT(tav_slow_key) int TavSlowKey() {
+    slowMotion.Key();
+    mixQuiet = false;
+    return slowMotion.Slowdown();
+}
+
+// Paused already (after a step) with the notice gone, pausing brings it back.
 TAVRONA_EXPORT(tav_pause) void TavPause(int on) {
+    if (on != 0 && paused && !pauseOverlay.Shown()) pauseOverlay.Show(graph, pauseText);
     if ((on != 0) == paused) return;
     paused = on != 0;
     if (paused) {
@@ -532,6 +733,10 @@ TAVRONA_EXPORT(tav_mix) float* TavMix(int count) {
     static float out[SOUND_BLOCK_SIZE];
     if (count < 0) count = 0;
     if (count > SOUND_BLOCK_SIZE) count = SOUND_BLOCK_SIZE;
+    if (mixQuiet) {
+        std::fill(out, out + count, 0.0f);
+        return out;
+    }
     sound.Mix(block, count);
     for (int i = 0; i < count; ++i)
         out[i] = (static_cast<int>(block[i]) - 0x80) / 128.0f;
@@ -696,6 +901,7 @@ TAVRONA_EXPORT(tav_tape_name) void TavTapeName() {
 // with withSound what is heard for tav_heard.
 TAVRONA_EXPORT(tav_tape_load) int TavTapeLoad(int withTrace, int withSound) {
     const std::string name = tape.name;
+    tapeLoaded = true;
     tape = TAPEPLAY();
     tape.name = name;
     tape.trace = withTrace != 0;
@@ -744,6 +950,26 @@ TAVRONA_EXPORT(tav_tape_run) long TavTapeRun(long until) {
     return ticks;
 }
 
+// The step key, as the desktop's: pauses; paused, one tick with the keys held
+// now (the watched tape's own, when one plays), and the game stays paused
+// with its frame in view.
+TAVRONA_EXPORT(tav_step) void TavStep() {
+    if (!paused) {
+        TavPause(1);
+        return;
+    }
+    if (tape.runner && tape.runner->Done()) return;
+    // The notice's picture back first: the next frame is drawn over the last.
+    pauseOverlay.Hide(graph);
+    if (tape.runner) {
+        TavTapeRun(ticks + 1);
+    } else {
+        FlushKeys();
+        Send(Mask());
+        PlayTick();
+    }
+}
+
 // The tape's ticks in all, for the run page's progress and seek bar.
 TAVRONA_EXPORT(tav_tape_length) long TavTapeLength() {
     return static_cast<long>(tape.read.ticks);
@@ -775,7 +1001,9 @@ TAVRONA_EXPORT(tav_tape_done) int TavTapeDone() {
 // nothing; 5: the session's tape; 6 and 7: the facts of the tape as played so
 // far, as tavrona-replay --info and --info --json print them; 8: the kept
 // settings' warnings; 9: the pack reader's notes; 10 and 11: the name and
-// SHA-256 of the pack it last read. The text stays until the next call;
+// SHA-256 of the pack it last read; 12: the splits made since last asked, a
+// line each, taken; 13: the splits file's text, now kept. The text stays
+// until the next call;
 // tav_text_size gives its length.
 TAVRONA_EXPORT(tav_text) const char* TavText(int which) {
     switch (which) {
@@ -802,6 +1030,16 @@ TAVRONA_EXPORT(tav_text) const char* TavText(int which) {
         case 9: text = packNotes; break;
         case 10: text = packName; break;
         case 11: text = packSha; break;
+        case 12:
+            text.clear();
+            for (const std::string& line : splitLines)
+                text += line + "\n";
+            splitLines.clear();
+            break;
+        case 13:
+            text = bests.Text();
+            bests.Kept();
+            break;
         default: text = tapeError; break;
     }
     return text.c_str();

@@ -78,7 +78,8 @@ std::vector<LEVELSFOLDER> FindLevelsFolders() {
 }
 // What this shell's help names: no gamepad here.
 constexpr unsigned WIN32_HELP = OFFER_MUTE_KEYS | OFFER_FULLSCREEN_KEYS | OFFER_ALT_ENTER |
-                                OFFER_QUIT | OFFER_PRACTICE | OFFER_TAPE_KEYS | OFFER_TIMER_KEYS;
+                                OFFER_QUIT | OFFER_PRACTICE | OFFER_TAPE_KEYS | OFFER_TIMER_KEYS |
+                                OFFER_STATE_KEYS;
 
 CShellCore core({SHELL_WIN32, Say, SoundSetVolume, SoundSetPaused, WIN32_HELP,
                  FindLevelsFolders()});
@@ -172,7 +173,7 @@ bool ActionHeld(int action) {
 
 // One tick of the clock; fast forward held plays a tape at four times its speed.
 void Tick() {
-    core.Tick(ActionHeld(ACTION_FAST));
+    core.Tick(ActionHeld(ACTION_FAST), ActionHeld(ACTION_REWIND), ReadKeyMask());
     const std::string failure = SoundTakeFailure();
     if (!failure.empty()) core.Warn(failure);
 }
@@ -186,15 +187,16 @@ bool ShellKey(HWND hwnd, UINT message, WPARAM vk, LPARAM lParam) {
     const bool pauseKey = Bound(ACTION_PAUSE, vk), muteKey = Bound(ACTION_MUTE, vk);
     const bool fullKey = Bound(ACTION_FULLSCREEN, vk) || (vk == VK_RETURN && alt);
     int practice = -1;
-    for (int a : {ACTION_SLOW, ACTION_STEP, ACTION_FAST, ACTION_SEEK_BACK, ACTION_SEEK_FORWARD,
-                  ACTION_TIMER})
+    for (int a = ACTION_SLOW; a < ACTION_COUNT; ++a)
         if (Bound(a, vk)) practice = a;
     if (vk != VK_ESCAPE && !pauseKey && !muteKey && !fullKey && practice < 0) return false;
     if (vk < 256) shell.taken[vk] = true;
     if (practice >= 0) {
-        // Step and seek go on as the key repeats; fast forward is read at each tick.
-        if (practice != ACTION_FAST &&
-            (first || (practice != ACTION_SLOW && practice != ACTION_TIMER)))
+        // Step and seek go on as the key repeats; fast forward and rewind
+        // are read at each tick; the others act once a press.
+        const bool repeats = practice == ACTION_STEP || practice == ACTION_SEEK_BACK ||
+                             practice == ACTION_SEEK_FORWARD;
+        if (practice != ACTION_FAST && practice != ACTION_REWIND && (first || repeats))
             core.ActionKey(practice, ReadKeyMask());
         return true;
     }

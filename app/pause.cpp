@@ -1,6 +1,7 @@
 #include "app/pause.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "graphics/font.h"
 #include "graphics/graph.h"
@@ -58,4 +59,23 @@ void CPauseOverlay::Hide(CGraph& graph) {
     for (int y = 0; y < VIEW_HEIGHT; ++y)
         std::copy(kept.begin() + y * VIEW_WIDTH, kept.begin() + (y + 1) * VIEW_WIDTH, lines[y]);
     graph.Refresh();
+}
+
+namespace {
+constexpr int SLOWDOWNS[] = {1, 2, 4, 8};
+}  // namespace
+
+void CSlowMotion::Key() {
+    slow = (slow + 1) % static_cast<int>(std::size(SLOWDOWNS));
+    phase = 0;
+}
+
+int CSlowMotion::Slowdown() const {
+    return SLOWDOWNS[slow];
+}
+
+bool CSlowMotion::Due() {
+    const bool due = phase == 0;
+    phase = (phase + 1) % Slowdown();
+    return due;
 }

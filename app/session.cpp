@@ -8,6 +8,7 @@
 #include "graphics/graph.h"
 #include "graphics/graphman.h"
 #include "sound/soundman.h"
+#include "world/checksum.h"
 #include "world/game.h"
 
 CSession::CSession(CControl& c, CGraphMan& g, CSoundMan& s, CGame& game)
@@ -23,6 +24,7 @@ CSession::~CSession() {
 }
 
 bool CSession::Start(const OPTIONS& options, std::string* error) {
+    liveLines = CTapeWriter(liveGame.pack);
     if (!options.record.empty() && !options.play.empty()) {
         // The recording opens when a key takes over, so that a tape only
         // watched leaves no file behind.
@@ -79,9 +81,16 @@ void CSession::Show() {
 }
 
 // Each frame still drawn, into the back buffer only; the last one shown.
-void CSession::RunUnseen(int64_t count) {
+void CSession::RunUnseen(int64_t count, const std::function<void()>& afterTick) {
     graphMan.unseen = true;
-    Tick(static_cast<int>(count));
+    if (!afterTick) {
+        Tick(static_cast<int>(count));
+    } else {
+        for (int64_t i = 0; i < count && !Done(); ++i) {
+            Tick(1);
+            afterTick();
+        }
+    }
     graphMan.unseen = false;
     // Rows marked by the last frame alone are not all that changed: all go.
     if (graphMan.graph != nullptr && graphMan.graph->GetLines()[0] != nullptr) {
@@ -90,7 +99,7 @@ void CSession::RunUnseen(int64_t count) {
     }
 }
 
-void CSession::Seek(int64_t tick) {
+void CSession::Seek(int64_t tick, const std::function<void()>& afterTick) {
     if (!ShowsTape()) return;
     tick = std::max<int64_t>(0, std::min(tick, shown.ticks));
     if (tick < ticks) {
@@ -98,7 +107,7 @@ void CSession::Seek(int64_t tick) {
         // Back at the start: its first frame, as the window showed it then.
         if (tick == 0) graphMan.Draw();
     }
-    RunUnseen(tick - ticks);
+    RunUnseen(tick - ticks, afterTick);
 }
 
 // The tape again from its start up to the tick shown, unseen, with the
@@ -138,14 +147,82 @@ void CSession::TakeOver() {
     player.reset();
     sentKeys = control.prevKeys;
     mode = SESSION_RECORD;
+    // Practice from here on, in the tape's world.
+    BeginPractice(practiceParts);
 }
 
 void CSession::PlayerKeys(int mask) {
     if (CanTakeOver() && mask != 0) TakeOver();
     if (ShowsTape()) return;
     sentKeys = mask;
-    if (mode == SESSION_RECORD) recorder.Keys(World(), mask);
+    if (mode == SESSION_RECORD) {
+        recorder.Keys(World(), mask);
+    } else {
+        liveLines.Keys(World(), mask);
+    }
+    if (practice.Begun()) practice.Keys(mask);
     control.OnKeys(mask);
+}
+
+CTapeWriter& CSession::RunLines() {
+    return mode == SESSION_RECORD ? recorder.Lines() : liveLines;
+}
+
+void CSession::BeginPractice(const GAMEPARTS& parts) {
+    practiceParts = parts;
+    practiceParts.game = &World();
+    if (!ShowsTape()) practice.Begin(practiceParts, &RunLines(), ticks);
+}
+
+SAVESTATE CSession::SaveState() {
+    if (!ShowsTape()) return practice.Save();
+    SAVESTATE s;
+    s.game = TAVRONA_VERSION;
+    s.tick = ticks;
+    s.state = StateChecksum(World());
+    GAMEPARTS parts = practiceParts;
+    parts.game = &World();
+    s.snapshot = TakeSnapshot(parts);
+    s.tape = TapePrefix(shown, ticks, shown.checks, s.state);
+    return s;
+}
+
+// After a load or a rewind: the session at the practice's tick, the keys
+// sent those the game holds, a recording written anew.
+void CSession::Practised() {
+    ticks = practice.Tick();
+    sentKeys = control.prevKeys;
+    if (mode == SESSION_RECORD) {
+        recorder.Rewrite();
+        if (recorder.Failed() && !failureShown) ShowFailure();
+    }
+}
+
+bool CSession::LoadState(const SAVESTATE& state, std::string* error) {
+    if (ShowsTape() || !practice.Begun()) {
+        *error = "a shown tape takes no state (its seek keys go back in it)";
+        return false;
+    }
+    if (!practice.Load(state, error)) return false;
+    Practised();
+    return true;
+}
+
+bool CSession::RewindStep(std::string* error) {
+    if (ShowsTape() || !practice.Begun()) {
+        *error = "a shown tape is not rewound (its seek keys go back in it)";
+        return false;
+    }
+    if (!practice.RewindStep()) {
+        *error = "no older tick is kept";
+        return false;
+    }
+    ticks = practice.Tick();
+    return true;
+}
+
+void CSession::RewindEnd() {
+    if (practice.RewindEnd()) Practised();
 }
 
 void CSession::Tick(int count) {
@@ -164,7 +241,10 @@ void CSession::Tick(int count) {
         if (mode == SESSION_RECORD) {
             recorder.AfterTick(World());
             if (recorder.Failed() && !failureShown) ShowFailure();
+        } else {
+            liveLines.AfterTick(World());
         }
+        if (practice.Begun()) practice.AfterTick();
     }
 }
 

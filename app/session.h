@@ -5,9 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "app/practice.h"
 #include "tape/tape.h"
 #include "tape/tape_recorder.h"
 #include "tape/tape_runner.h"
@@ -55,8 +57,9 @@ public:
 
     // A shown tape run on or back to `tick` (within the tape) unseen, then
     // its frame shown: back is the tape again from its start, as the world
-    // plays the same every time. Nothing while it is not shown.
-    void Seek(int64_t tick);
+    // plays the same every time. Nothing while it is not shown. `afterTick`,
+    // when given, is called after each tick run on the way.
+    void Seek(int64_t tick, const std::function<void()>& afterTick = nullptr);
     // A shown tape with a recording asked for: the player's first key takes
     // over, at the tick shown. A recording that will not open (a directory,
     // say) is told then, the tape plays on and Finish gives false.
@@ -69,6 +72,20 @@ public:
     std::string TakeMessage();
     // A shown tape no longer played the same at some checkpoint.
     bool Desynced() const { return desyncSeen; }
+
+    // Practice (app/practice.h), once the parts are wired: in live play and
+    // while recording, from the tick the session is at.
+    void BeginPractice(const GAMEPARTS& parts);
+    // The game now as a savestate; a shown tape's gives its own keys so far.
+    SAVESTATE SaveState();
+    // A state loaded, or one tick rewound while the key is held, then the
+    // rewind let go: a recording is cut back there and written anew. A
+    // shown tape is refused (its own seek keys go back in it); false with
+    // *error, nothing changed.
+    bool LoadState(const SAVESTATE& state, std::string* error);
+    bool RewindStep(std::string* error);
+    void RewindEnd();
+    const CPractice& Practice() const { return practice; }
 
     // At the end: the recording's end line and its rename. False when the
     // tape could not be written whole or renamed (the shell's status is then
@@ -85,6 +102,9 @@ private:
     int sentKeys = 0;
     int64_t ticks = 0;
     CTapeRecorder recorder;
+    CTapeWriter liveLines;  // the run in live play, for its savestates
+    CPractice practice;
+    GAMEPARTS practiceParts{};
     std::unique_ptr<CTapeRunner> player;
     std::unique_ptr<CGame> tapeGame;  // the world a shown tape plays in
     TAPE shown;                       // the tape it plays, for a seek back
@@ -96,8 +116,10 @@ private:
     std::string message;
 
     void Show();
-    void RunUnseen(int64_t count);
+    void RunUnseen(int64_t count, const std::function<void()>& afterTick = nullptr);
     void TakeOver();
     void ShowFailure();
     void AddMessage(const std::string& line);
+    CTapeWriter& RunLines();
+    void Practised();
 };

@@ -2,19 +2,21 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <iterator>
+#include <filesystem>
 #include <utility>
 
 #include "app/helptext.h"
 #include "app/pause.h"
 #include "core/control.h"
 #include "tape/pack_files.h"
+#include "tape/savestate.h"
 
 namespace {
 
 const char PROGRAM[] = "tavrona";
-constexpr int SLOWDOWNS[] = {1, 2, 4, 8};
 constexpr int TICKS_PER_SECOND = 1000 / TICK_MS;
+// How long a practice notice stays over the picture: two seconds of clock.
+constexpr int NOTICE_TICKS = 2 * TICKS_PER_SECOND;
 
 }  // namespace
 
@@ -124,10 +126,10 @@ bool CShellCore::Open(const std::string& desktopLanguage) {
     muted = settings.mute || Timed();
     ApplyVolume();
     if (options.from > 0) {
-        session->Seek(options.from);
+        SeekTo(options.from);
         firstShown = true;
-        TakeMessages();
     }
+    session->BeginPractice({&session->World(), &parts.control, &parts.soundMan, &parts.graphMan});
     return opened;
 }
 
@@ -140,8 +142,8 @@ std::string CShellCore::SplitsPath() const {
 // Seeking restores the world under the timer, so it starts again with the next game.
 void CShellCore::NewTimer() {
     if (Timed()) return;  // the report line is a timed tape's only output
-    timer = std::make_unique<CRunTimer>(session->World(), pack ? pack->name : "builtin",
-                                        bestsRead ? &bests : nullptr);
+    const PACKID id{pack ? pack->name : "builtin", session->World().pack->sha256};
+    timer = std::make_unique<CRunTimer>(session->World(), id, bestsRead ? &bests : nullptr);
     timerWorld = &session->World();
     timerWorlds = session->WorldsMade();
     ShowTimer();
@@ -160,7 +162,7 @@ void CShellCore::ShowTimer() {
 }
 
 void CShellCore::TimerKey() {
-    timerMode = (timerMode + 1) % 3;
+    timerMode = NextTimerMode(timerMode);
     // Paused, the frame in view shows it when the game goes on: a frame
     // drawn more would put the hero's blinking out of step.
     ShowTimer();
@@ -193,7 +195,7 @@ void CShellCore::ApplyVolume() const {
 }
 
 void CShellCore::Keys(int held) {
-    if (!Paused() && held != session->SentKeys()) session->PlayerKeys(held);
+    if (!Paused() && !rewinding && held != session->SentKeys()) session->PlayerKeys(held);
 }
 
 void CShellCore::QuietDevice(bool quiet) {
@@ -233,13 +235,12 @@ int CShellCore::EscapeKey() {
 }
 
 void CShellCore::SlowKey() {
-    slow = (slow + 1) % static_cast<int>(std::size(SLOWDOWNS));
-    slowPhase = 0;
+    slowMotion.Key();
     if (!Paused()) QuietDevice(false);
 }
 
 int CShellCore::Slowdown() const {
-    return SLOWDOWNS[slow];
+    return slowMotion.Slowdown();
 }
 
 void CShellCore::StepKey(int held) {
@@ -255,13 +256,32 @@ void CShellCore::StepKey(int held) {
     TakeMessages();
 }
 
+// The timer sees every tick the seek runs, from the tape's start when it
+// goes back, so its text is straight play's at the tick it lands on. What
+// was split before the seek is not said again.
+void CShellCore::SeekTo(int64_t tick) {
+    const int64_t said = session->Ticks();
+    // Back, the first frame drawn is the new world's, a timer's with no game yet.
+    if (tick < said) parts.graphMan.SetCorner("");
+    session->Seek(tick, [this, said] {
+        FollowWorld();
+        if (!timer) return;
+        timer->AfterTick();
+        ShowTimer();
+        const std::vector<std::string> lines = timer->TakeSplits();
+        if (session->Ticks() <= said) return;
+        for (const std::string& line : lines)
+            host.say(false, line + "\n");
+    });
+    ShowTimer();
+    TakeMessages();
+}
+
 void CShellCore::SeekKey(int seconds) {
     if (!session->ShowsTape()) return;
     pause.Hide(parts.graph);
-    session->Seek(session->Ticks() + int64_t{seconds} * TICKS_PER_SECOND);
-    NewTimer();
-    slowPhase = 0;
-    TakeMessages();
+    SeekTo(session->Ticks() + int64_t{seconds} * TICKS_PER_SECOND);
+    slowMotion.Restart();
 }
 
 void CShellCore::ActionKey(int action, int held) {
@@ -273,7 +293,12 @@ void CShellCore::ActionKey(int action, int held) {
         case ACTION_SEEK_BACK: SeekKey(-5); break;
         case ACTION_SEEK_FORWARD: SeekKey(5); break;
         case ACTION_TIMER: TimerKey(); break;
-        default: break;
+        case ACTION_SAVE_STATE: SaveStateKey(); break;
+        case ACTION_LOAD_STATE: LoadStateKey(held); break;
+        default:
+            if (action >= ACTION_SLOT_1 && action < ACTION_SLOT_1 + STATE_SLOTS)
+                SlotKey(action - ACTION_SLOT_1 + 1);
+            break;
     }
 }
 
@@ -288,17 +313,120 @@ void CShellCore::LoseFocus(int stillHeld) {
     Keys(stillHeld);
 }
 
-void CShellCore::Tick(bool fast) {
+void CShellCore::Tick(bool fast, bool rewind, int held) {
     if (Idle()) return;
+    if (noticeLeft > 0 && --noticeLeft == 0) parts.graphMan.SetNotice({});
+    if (rewind && !Timed()) {
+        RewindTick();
+        return;
+    }
+    if (rewinding) EndRewind(held);
     if (!Timed() && Slowdown() > 1) {
-        const bool due = slowPhase == 0;
-        slowPhase = (slowPhase + 1) % Slowdown();
+        const bool due = slowMotion.Due();
         QuietDevice(!due);
         if (!due) return;
     }
     for (int i = fast && session->Mode() == SESSION_PLAY ? 4 : 1; i > 0; --i)
         TickGame();
     TakeMessages();
+}
+
+// Over the picture for a while, and on stderr or stdout.
+void CShellCore::Tell(bool error, const std::string& headline, const std::string& detail) {
+    parts.graphMan.SetNotice(detail.empty() ? std::vector<std::string>{headline}
+                                            : std::vector<std::string>{headline, detail});
+    noticeLeft = NOTICE_TICKS;
+    const std::string line = headline + (detail.empty() ? "" : " " + detail);
+    if (error) {
+        Warn(line);
+    } else {
+        host.say(false, std::string(PROGRAM) + ": " + line + "\n");
+    }
+}
+
+std::string CShellCore::StatePath(int n) const {
+    if (configPath.empty()) return "";
+    const size_t slash = configPath.find_last_of("/\\");
+    return (slash == std::string::npos ? std::string() : configPath.substr(0, slash + 1)) +
+           "states/slot" + std::to_string(n) + ".state";
+}
+
+void CShellCore::SlotKey(int n) {
+    slot = n;
+    Tell(false, "Slot " + std::to_string(n), "");
+}
+
+void CShellCore::SaveStateKey() {
+    if (rewinding) EndRewind(session->SentKeys());
+    pause.Hide(parts.graph);
+    const std::string path = StatePath(slot);
+    const std::string name = "Slot " + std::to_string(slot);
+    if (path.empty()) {
+        Tell(true, name + " not saved:", "no folder for savestates is known");
+        return;
+    }
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    std::filesystem::create_directories(folder, ec);
+    std::string error;
+    if (ec) {
+        error = "cannot make " + folder.string() + ": " + ec.message();
+    } else if (WriteSaveStateFile(path, session->SaveState(), &error)) {
+        Tell(false, name + " saved", "at tick " + std::to_string(session->Ticks()));
+        return;
+    }
+    Tell(true, name + " not saved:", error);
+}
+
+void CShellCore::LoadStateKey(int held) {
+    if (rewinding) EndRewind(held);
+    pause.Hide(parts.graph);
+    const std::string path = StatePath(slot);
+    const std::string name = "Slot " + std::to_string(slot);
+    SAVESTATE state;
+    std::string error;
+    if (path.empty()) {
+        error = "no folder for savestates is known";
+    } else if (!std::filesystem::exists(path)) {
+        error = "it is empty";
+    } else if (ReadSaveStateFile(path, &state, &error) && session->LoadState(state, &error)) {
+        Tell(false, name + " loaded", "at tick " + std::to_string(state.tick));
+        AfterPractice(held);
+        return;
+    }
+    Tell(true, name + " not loaded:", error);
+}
+
+// The game went back: the keys held now go on from there, a new timer
+// watches it (a practised run sets no bests), what went wrong is said.
+void CShellCore::AfterPractice(int held) {
+    NewTimer();
+    slowMotion.Restart();
+    if (!Paused()) Keys(held);
+    TakeMessages();
+}
+
+void CShellCore::RewindTick() {
+    if (!rewinding) {
+        rewinding = true;
+        QuietDevice(true);
+    }
+    std::string why;
+    if (session->RewindStep(&why)) {
+        ShowTimer();
+        return;
+    }
+    if (rewindTold) return;
+    rewindTold = true;
+    Tell(true, "Cannot rewind:", why);
+}
+
+void CShellCore::EndRewind(int held) {
+    rewinding = false;
+    rewindTold = false;
+    session->RewindEnd();
+    QuietDevice(Paused());
+    AfterPractice(held);
 }
 
 void CShellCore::TakeMessages() {

@@ -120,8 +120,21 @@ public:
     void ActionKey(int action, int held);
 
     // One tick of the clock (four when `fast` and a tape is shown); nothing
-    // while paused or when the shown tape is over.
-    void Tick(bool fast);
+    // while paused or when the shown tape is over. While `rewind` is held,
+    // one tick back instead, silent; let go, play goes on from there with
+    // the game's keys `held`, in the tick's own sound.
+    void Tick(bool fast, bool rewind = false, int held = 0);
+
+    // Savestates: the save and load keys use the slot chosen last (1 at
+    // start), a file STATES/slotN.state beside the settings file. A load
+    // that finds the slot empty or damaged tells so and changes nothing.
+    // Paused, they leave the game paused with its frame in view.
+    void SaveStateKey();
+    void LoadStateKey(int held);
+    void SlotKey(int slot);
+    int Slot() const { return slot; }
+    // Empty when no settings file has a place.
+    std::string StatePath(int slot) const;
     bool Idle() const { return Paused() || session->Done(); }
 
     // The timed tape, as fast as it goes: `pump` handles the platform's
@@ -160,9 +173,8 @@ private:
     bool desynced = false;
     bool paused = false;
     bool deviceQuiet = false;  // the device is paused: game paused or between slow ticks
-    int slow = 0;              // into the slowdowns 1, 2, 4, 8
-    int slowPhase = 0;         // clock ticks since the last game tick, in slow motion
-    bool firstShown = false;   // --from has shown its frame
+    CSlowMotion slowMotion;
+    bool firstShown = false;  // --from has shown its frame
     int timerMode = TIMER_OFF;
     CSplitBests bests;
     bool bestsRead = false;  // false: no splits file is written
@@ -172,6 +184,10 @@ private:
     CPauseOverlay pause;
     std::unique_ptr<CSession> session;
     std::unique_ptr<CGhost> ghost;  // --ghost's; goes before the parts it draws with
+    int slot = 1;
+    bool rewinding = false;   // the rewind key held at the last clock tick
+    bool rewindTold = false;  // why it cannot go back, said once a hold
+    int noticeLeft = 0;       // clock ticks until the practice notice goes
 
     void ApplyVolume() const;
     unsigned HelpOffers() const;
@@ -182,5 +198,10 @@ private:
     void NewTimer();
     void FollowWorld();
     void TickGame();
+    void SeekTo(int64_t tick);
     void ShowTimer();
+    void Tell(bool error, const std::string& headline, const std::string& detail);
+    void RewindTick();
+    void EndRewind(int held);
+    void AfterPractice(int held);
 };

@@ -1,39 +1,12 @@
+// The timer and the splits as text; the splits file on disk is splits_file.cpp,
+// so that the browser build (no file system) shares the rest.
 #include "app/splits.h"
 
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <system_error>
 #include <utility>
 
 #include "app/settings.h"
 #include "tape/tape.h"
 #include "world/game.h"
-
-bool CSplitBests::Read(const std::string& path, std::string* error) {
-    *this = CSplitBests();
-    std::error_code ec;
-    const auto st = std::filesystem::status(path, ec);
-    if (!std::filesystem::exists(st)) return true;
-    if (!std::filesystem::is_regular_file(st)) {
-        unreadable = true;
-        *error = "cannot read " + path + ": it is not a regular file";
-        return false;
-    }
-    errno = 0;
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream buffer;
-    if (in) buffer << in.rdbuf();
-    if (!in || in.bad()) {
-        unreadable = true;
-        *error = "cannot read " + path + ": " + std::strerror(errno != 0 ? errno : EIO);
-        return false;
-    }
-    Parse(buffer.str());
-    return true;
-}
 
 void CSplitBests::Parse(const std::string& from) {
     text = from;
@@ -42,59 +15,67 @@ void CSplitBests::Parse(const std::string& from) {
     while (start < text.size()) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
-        // PACK LEVEL TICKS, single spaces, as the game writes them.
+        // NAME [sha256=H] LEVEL TICKS, single spaces, as the game writes them.
         const std::string line = text.substr(start, end - start);
-        const size_t a = line.find(' ');
-        const size_t b = a == std::string::npos ? a : line.find(' ', a + 1);
+        std::vector<size_t> spaces;
+        for (size_t at = line.find(' '); at != std::string::npos; at = line.find(' ', at + 1))
+            spaces.push_back(at);
+        const bool keyed = spaces.size() == 3 && line.compare(spaces[0] + 1, 7, "sha256=") == 0;
+        if (line.empty() || line[0] == '#' || (spaces.size() != 2 && !keyed)) {
+            start = end + 1;
+            continue;
+        }
+        const size_t a = spaces[spaces.size() - 2], b = spaces.back();
+        const std::string sha = keyed ? line.substr(spaces[0] + 8, a - spaces[0] - 8) : "";
         int64_t level = 0, ticks = 0;
-        if (!line.empty() && line[0] != '#' && b != std::string::npos &&
+        if ((!keyed || !sha.empty()) &&
             ParseWhole(line.substr(a + 1, b - a - 1), 1000000, &level) && level >= 1 &&
             ParseWhole(line.substr(b + 1), TAPE_MAX_TICKS, &ticks)) {
-            lines.push_back({line.substr(0, a), static_cast<int>(level), ticks, start + b + 1,
-                             line.size() - b - 1});
+            lines.push_back({line.substr(0, spaces[0]), sha, static_cast<int>(level), ticks,
+                             start + b + 1, line.size() - b - 1});
         }
         start = end + 1;
     }
 }
 
-int64_t CSplitBests::Best(const std::string& pack, int level) const {
-    for (auto it = lines.rbegin(); it != lines.rend(); ++it)
-        if (it->pack == pack && it->level == level) return it->ticks;
-    return -1;
+size_t CSplitBests::Find(const PACKID& pack, int level, bool byName) const {
+    for (size_t i = lines.size(); i-- > 0;) {
+        const LINE& l = lines[i];
+        if (l.pack == pack.name && l.level == level && l.sha256 == (byName ? "" : pack.sha256))
+            return i;
+    }
+    return std::string::npos;
 }
 
-bool CSplitBests::Offer(const std::string& pack, int level, int64_t ticks) {
+int64_t CSplitBests::Best(const PACKID& pack, int level) const {
+    size_t i = Find(pack, level, false);
+    if (i == std::string::npos) i = Find(pack, level, true);
+    return i != std::string::npos ? lines[i].ticks : -1;
+}
+
+bool CSplitBests::Offer(const PACKID& pack, int level, int64_t ticks) {
     const int64_t best = Best(pack, level);
     if (best >= 0 && best <= ticks) return false;
     changed = true;
     const std::string number = std::to_string(ticks);
-    for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
-        if (it->pack != pack || it->level != level) continue;
+    if (const size_t i = Find(pack, level, false); i != std::string::npos) {
+        LINE* it = &lines[i];
         text.replace(it->at, it->size, number);
         const size_t was = it->size;
+        const size_t at = it->at;
         it->ticks = ticks;
         it->size = number.size();
         // The lines after it move with the number's length.
         for (LINE& later : lines)
-            if (later.at > it->at) later.at = later.at + number.size() - was;
+            if (later.at > at) later.at = later.at + number.size() - was;
         return true;
     }
+    // A name's old line stays as it was: the pack's own comes after it.
     if (text.empty()) text = "# The best split of each level, per level pack, in 50 ms ticks.\n";
     if (text.back() != '\n') text += '\n';
-    text += pack + " " + std::to_string(level) + " ";
-    lines.push_back({pack, level, ticks, text.size(), number.size()});
+    text += pack.name + " sha256=" + pack.sha256 + " " + std::to_string(level) + " ";
+    lines.push_back({pack.name, pack.sha256, level, ticks, text.size(), number.size()});
     text += number + "\n";
-    return true;
-}
-
-bool CSplitBests::Write(const std::string& path, std::string* error) {
-    if (unreadable) {
-        *error = "the splits file " + path + " could not be read, so it is not written";
-        return false;
-    }
-    if (!changed) return true;
-    if (!WriteFileBeside(path, text, error)) return false;
-    changed = false;
     return true;
 }
 
@@ -102,7 +83,11 @@ std::string SplitDelta(int64_t ticks, int64_t best) {
     return (ticks <= best ? "-" : "+") + TapeTime(ticks <= best ? best - ticks : ticks - best);
 }
 
-CRunTimer::CRunTimer(const CGame& game, std::string pack, CSplitBests* bests)
+int NextTimerMode(int mode) {
+    return (mode + 1) % TIMER_MODE_COUNT;
+}
+
+CRunTimer::CRunTimer(const CGame& game, PACKID pack, CSplitBests* bests)
     : facts(game), pack(std::move(pack)), bests(bests) {}
 
 void CRunTimer::AfterTick() {

@@ -86,11 +86,56 @@ bool CTapeRecorder::Open(const std::string& to, std::string* error, const LEVELP
     return true;
 }
 
-void CTapeRecorder::Fail(int err) {
+void CTapeRecorder::Fail(int err, const std::string& name) {
     if (failed) return;
     failed = true;
     reason = std::strerror(err != 0 ? err : EIO);
-    failure = "cannot write " + part + ": " + reason;
+    failure = "cannot write " + (name.empty() ? part : name) + ": " + reason;
+}
+
+void CTapeRecorder::Rewrite() {
+    if (!lines.TakeRestarted() || failed || file == nullptr) return;
+    const std::string text = lines.Take();
+    std::string fresh;
+    FILE* f = nullptr;
+    for (int n = 1; n <= MAX_NAMES && f == nullptr; ++n) {
+        fresh = part + ".new" + std::to_string(n);
+        f = CreateNewFile(fresh);
+        if (f == nullptr && errno != EEXIST) break;
+    }
+    if (f == nullptr) {
+        Fail(errno, fresh);
+        return;
+    }
+    errno = 0;
+    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    ok = std::fflush(f) == 0 && ok;
+    const int err = errno;
+    ok = std::fclose(f) == 0 && ok;
+    std::error_code ec;
+    if (!ok) {
+        fs::remove(fresh, ec);
+        Fail(err, fresh);
+        return;
+    }
+    // Closed first: Windows renames no file that is open.
+    std::fclose(file);
+    file = nullptr;
+    fs::rename(fresh, part, ec);
+    if (ec) {
+        fs::remove(fresh, ec);
+        Fail(EIO, part);
+        reason = "cannot rename " + fresh + " to it";
+        failure = "cannot rename " + fresh + " to " + part;
+        return;
+    }
+    file = std::fopen(part.c_str(), "ab");
+    if (file == nullptr) {
+        Fail(errno);
+        return;
+    }
+    written = flushed = static_cast<int64_t>(text.size());
+    lastFlush = lines.Ticks();
 }
 
 void CTapeRecorder::Write(const std::string& text) {

@@ -52,6 +52,13 @@ public:
     const std::string& FailureReason() const { return reason; }
     int64_t Ticks() const { return lines.Ticks(); }
     const std::string& PartPath() const { return part; }
+    // The lines, for a practice cut (CTapeWriter::Restart); after one,
+    // Rewrite.
+    CTapeWriter& Lines() { return lines; }
+    // A restarted tape written whole to a new part file, which is then
+    // renamed over the old one: a crash meanwhile leaves one of them whole,
+    // and nothing of the player's is lost. A failure is as a failed write.
+    void Rewrite();
 
 private:
     FILE* file = nullptr;
@@ -68,6 +75,6 @@ private:
 
     void Write(const std::string& text);
     void Flush();
-    void Fail(int err);
+    void Fail(int err, const std::string& name = "");
     bool KeepOld(std::string* error);
 };

@@ -1,5 +1,6 @@
 #include "tape/tape_writer.h"
 
+#include "tape/savestate.h"
 #include "tape/tape.h"
 
 CTapeWriter::CTapeWriter(const LEVELPACK* pack) : text(TapeHeader(pack)) {}
@@ -44,9 +45,36 @@ void CTapeWriter::CutLine() {
 }
 
 std::string CTapeWriter::Take() {
-    std::string taken;
-    taken.swap(text);
-    return taken;
+    std::string out;
+    out.swap(text);
+    taken += out;
+    return out;
+}
+
+std::string CTapeWriter::Whole() const {
+    return taken + text + OpenLine();
+}
+
+void CTapeWriter::Restart(const TAPE& run, int64_t at, uint64_t state, int64_t count, int keys) {
+    TAPE named = run;
+    named.assisted = true;
+    named.rerecords = count;
+    text = TapePrefix(named, at, run.checks, state);
+    taken.clear();
+    rerecords = count;
+    restarted = true;
+    ticks = at;
+    held = keys;
+    // A new line, whose keys are the ones held: it sends nothing.
+    lineKeys = keys;
+    lineTicks = 0;
+    pending.clear();
+}
+
+bool CTapeWriter::TakeRestarted() {
+    const bool was = restarted;
+    restarted = false;
+    return was;
 }
 
 std::string CTapeWriter::Finished(const CGame& game) const {

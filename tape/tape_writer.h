@@ -11,6 +11,7 @@
 
 class CGame;
 struct LEVELPACK;
+struct TAPE;
 
 class CTapeWriter {
 public:
@@ -33,7 +34,24 @@ public:
     std::string Finished(const CGame& game) const;
     int64_t Ticks() const { return ticks; }
 
+    // The run so far as a tape: the header, every whole line (taken or
+    // not) and the open line, without the end line or the key messages after
+    // the last tick.
+    std::string Whole() const;
+    // Starts the run again as the ticks 1..`at` of `run` (a tape of this
+    // pack), with a checkpoint of `state` at `at`, made with `rerecords`
+    // rewinds: format 2 with "#! assisted rerecords=N". What Take hands over
+    // next is the whole tape from its header: Restarted says so once.
+    // `held`: the keys the run holds at `at` (CTapeRunner::StartAt).
+    void Restart(const TAPE& run, int64_t at, uint64_t state, int64_t rerecords, int held);
+    bool TakeRestarted();
+    // The rewinds so far; -1 while there were none (a format-1 header).
+    int64_t Rerecords() const { return rerecords; }
+
 private:
+    std::string taken;  // what Take handed over since the header
+    int64_t rerecords = -1;
+    bool restarted = false;
     std::string text;
     int64_t ticks = 0;
     int held = 0;              // keys the player has sent when it reaches here

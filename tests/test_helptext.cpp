@@ -13,11 +13,13 @@
 namespace {
 
 constexpr unsigned SDL_OFFERS = OFFER_MUTE_KEYS | OFFER_FULLSCREEN_KEYS | OFFER_ALT_ENTER |
-                                OFFER_QUIT | OFFER_GAMEPAD | OFFER_PRACTICE | OFFER_TIMER_KEYS;
+                                OFFER_QUIT | OFFER_GAMEPAD | OFFER_PRACTICE | OFFER_TIMER_KEYS |
+                                OFFER_STATE_KEYS;
 // A tape shown: its keys in place of the pad's line.
 constexpr unsigned SDL_TAPE_OFFERS = (SDL_OFFERS & ~OFFER_GAMEPAD) | OFFER_TAPE_KEYS;
 constexpr unsigned WIN32_OFFERS = OFFER_MUTE_KEYS | OFFER_FULLSCREEN_KEYS | OFFER_ALT_ENTER |
-                                  OFFER_QUIT | OFFER_PRACTICE | OFFER_TAPE_KEYS | OFFER_TIMER_KEYS;
+                                  OFFER_QUIT | OFFER_PRACTICE | OFFER_TAPE_KEYS | OFFER_TIMER_KEYS |
+                                  OFFER_STATE_KEYS;
 constexpr unsigned WEB_OFFERS = OFFER_ALT_ENTER | OFFER_GAMEPAD;
 constexpr int CELL_HEIGHT = 16;  // the font's line
 
@@ -165,6 +167,19 @@ TEST(HelpScreen, EveryLineFitsTheScreenAndNamesTheBoundKeys) {
                         if (action <= ACTION_RIGHT &&
                             c.bindings.keys[action] == DefaultBindings().keys[action])
                             continue;
+                        // Offered, they go whole before any key is cut short,
+                        // so only the default keys leave room for them.
+                        if (action >= ACTION_REWIND &&
+                            (!(offers & OFFER_STATE_KEYS) || std::string(c.name) != "defaults"))
+                            continue;
+                        // The font has no characters for saving and loading.
+                        if (action >= ACTION_SAVE_STATE && chinese) continue;
+                        // The slots as bound by default are named as one.
+                        if (action >= ACTION_SLOT_1 &&
+                            c.bindings.keys[action] == DefaultBindings().keys[action]) {
+                            EXPECT_TRUE(HasWord(all, "1-4")) << all;
+                            continue;
+                        }
                         for (int k : c.bindings.keys[action])
                             EXPECT_TRUE(HasWord(all, KeyNames()[k].name))
                                 << KeyNames()[k].name << " in\n"
@@ -174,7 +189,10 @@ TEST(HelpScreen, EveryLineFitsTheScreenAndNamesTheBoundKeys) {
                     EXPECT_TRUE(Has(all, "+")) << all;  // the cut keys are counted
                 }
                 // One language: the credits and the rest follow the setting.
-                EXPECT_EQ(Has(all, "Controls:"), !chinese) << all;
+                // The heading may give its line to the keys on a crowded screen.
+                if (chinese || !(offers & OFFER_STATE_KEYS)) {
+                    EXPECT_EQ(Has(all, "Controls:"), !chinese) << all;
+                }
                 EXPECT_EQ(Has(all, "a small platform game"), !chinese) << all;
             }
         }

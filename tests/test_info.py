@@ -81,6 +81,10 @@ first = next(i for i, l in enumerate(lines) if l.startswith(b"30 -"))
 edited = tape("edited.tape", b"\n".join(lines[:first] + [b"30 R"] + lines[first + 1:]))
 verify_edited = run("--verify", edited).stdout.split()
 plain = tape("plain.tape", b"1 E\n20 -\n30 R\n")
+# Format 2 says whether the run was made with rewinds and how many takes it had.
+assisted = tape("assisted.tape", b"#! tavrona-tape 2\n#! game 1.0.0\n#! assisted rerecords=7\n"
+                b"1 E\n20 -\n")
+unassisted = tape("unassisted.tape", b"#! tavrona-tape 2\n#! game 1.0.0\n1 E\n20 -\n")
 
 cases = [
     # name, path, status, what the facts must hold
@@ -95,6 +99,9 @@ cases = [
                                        "game": verify_edited[9]}}),
     ("a format-0 tape", plain, 0, {"format": 0, "game": None, "verifies": "unchecked",
                                    "ticks": 51, "compared": 0}),
+    ("an assisted tape", assisted, 0, {"format": 2, "assisted": True, "rerecords": 7}),
+    ("a format-2 tape played straight", unassisted, 0, {"assisted": False, "rerecords": None}),
+    ("a format-1 tape keeps neither", power, 0, {"assisted": None, "rerecords": None}),
     ("the longest tape", tape("long.tape", b"100000000 -\n"), 0,
      {"ticks": 100000000, "time": "83333:20.00", "games": 0, "levels": []}),
 ]
@@ -111,6 +118,9 @@ check("ticks: 2224 (1:51.20)" in text and
       "level 1: entered at 0 (0:00.00), finished at 1335 (1:06.75), took 1335 (1:06.75)" in text and
       text[-1] == "verifies: ok",
       "the plain lines of the win: %s" % text)
+text = run("--info", assisted).stdout.splitlines()
+check("assisted: yes" in text and "rerecords: 7" in text, "the plain lines of the assisted tape: %s"
+      % text)
 text = run("--info", edited).stdout.splitlines()
 check(text[-1] == "verifies: no, " + " ".join(verify_edited),
       "the edited tape's verdict is --verify's: %s" % text[-1:])

@@ -699,6 +699,14 @@ struct TIMED {
     int status;
 };
 
+uint64_t CornerHash(CGraph& graph) {
+    uint64_t h = 1469598103934665603ull;
+    for (int y = 0; y < VIEW_HEIGHT; ++y)
+        for (int x = 0; x < VIEW_WIDTH; ++x)
+            if (InCorner(x, y)) h = (h ^ graph.GetLines()[y][x]) * 1099511628211ull;
+    return h;
+}
+
 TIMED PlayTimed(const std::string& config, const std::string& tape, const char* mode) {
     FAKESHELL shell;
     TIMED t;
@@ -748,8 +756,9 @@ TEST(ShellCore, TimerOverAPlayedRunAndItsSplits) {
     std::ifstream in(splits);
     std::stringstream kept;
     kept << in.rdbuf();
-    EXPECT_NE(kept.str().find("builtin 1 1335\n"), std::string::npos) << kept.str();
-    EXPECT_NE(kept.str().find("builtin 2 2222\n"), std::string::npos) << kept.str();
+    const std::string key = "builtin sha256=" + BuiltInPack().sha256;
+    EXPECT_NE(kept.str().find(key + " 1 1335\n"), std::string::npos) << kept.str();
+    EXPECT_NE(kept.str().find(key + " 2 2222\n"), std::string::npos) << kept.str();
     for (const char* mode : {"run", "level"}) {
         SCOPED_TRACE(mode);
         const TIMED on = PlayTimed(config, tape, mode);
@@ -776,6 +785,56 @@ TEST(ShellCore, TheTimerIsDrawnOnlyInItsCorner) {
         // A tick is 5 hundredths: the text changes every frame a game runs,
         // a hundred of the walk's at least.
         EXPECT_GE(Changes(on.corner), plain + 100);
+    }
+}
+
+// A seek on or back lands with the corner straight play shows at that tick,
+// and the timer goes on from there as it did.
+TEST(ShellCore, TheTimerFollowsASeek) {
+    const std::string config = TempPath("cfg");
+    const std::string tape = TAVRONA_SOURCE_DIR "/tests/tapes/playthrough_power.tape";
+    struct CASE {
+        const char* name;
+        int64_t from;       // --from, or 0
+        int64_t tickFirst;  // clock ticks before the seek
+        int seconds;
+        int64_t want;
+    };
+    const CASE cases[] = {
+        {"on, within a level", 0, 10, 5, 110},
+        // Level 1 ends at tick 1335: the run's time goes on over the next level's.
+        {"on, past a level's end", 0, 1300, 5, 1400},
+        {"back, within a level", 0, 1500, -5, 1400},
+        {"back to the first level", 0, 1400, -5, 1300},
+        {"back to the start, then on", 0, 40, -5, 0},
+        {"from, then back", 1500, 0, -5, 1400},
+    };
+    for (const char* mode : {"run", "level"}) {
+        const TIMED straight = PlayTimed(config, tape, mode);
+        for (const CASE& c : cases) {
+            SCOPED_TRACE(std::string(mode) + ": " + c.name);
+            FAKESHELL shell;
+            std::vector<const char*> args = {"--play", tape.c_str(), "--timer", mode};
+            const std::string from = std::to_string(c.from);
+            if (c.from > 0) args.insert(args.end(), {"--from", from.c_str()});
+            ASSERT_EQ(shell.Start(args, config), -1) << shell.err;
+            shell.core.Open("en");
+            shell.core.FirstFrame();
+            for (int64_t i = 0; i < c.tickFirst; ++i)
+                shell.core.Tick(false);
+            shell.core.SeekKey(c.seconds);
+            ASSERT_EQ(shell.core.Session().Ticks(), c.want);
+            // The corner of a frame shows the time after the tick before it.
+            for (int i = 0; i < 30; ++i) {
+                const int64_t at = shell.core.Session().Ticks();
+                if (at > 0) {
+                    ASSERT_EQ(CornerHash(shell.core.parts.graph), straight.corner[at - 1])
+                        << "tick " << at;
+                }
+                shell.core.Tick(false);
+            }
+            EXPECT_EQ(shell.core.Finish(false, 0, 0), 0) << shell.err;
+        }
     }
 }
 
@@ -1113,4 +1172,166 @@ TEST(ShellCoreGhost, KeepsInStepThroughFromAndSeeks) {
         }
     }
     EXPECT_EQ(shell.core.Finish(false, 0, 0), 0) << shell.err;
+}
+
+// --- Savestates and rewinding, live and while recording.
+namespace {
+
+// The picture below the notice band, which a load or a slot key puts up.
+uint64_t PictureHash(CGraph& graph) {
+    uint64_t h = 1469598103934665603ull;
+    for (int y = 48; y < VIEW_HEIGHT; ++y)
+        for (int x = 0; x < VIEW_WIDTH; ++x)
+            h = (h ^ graph.GetLines()[y][x]) * 1099511628211ull;
+    return h;
+}
+
+// The keys for each tick of a walk through level 1: a start, walking right
+// with jumps, a stop; `seed` varies the jumps.
+int WalkKeys(int64_t tick, int seed = 0) {
+    if (tick < 3) return KEY_START;
+    if (tick < 20) return 0;
+    const int64_t t = tick + seed;
+    return KEY_RIGHT | (t % 37 < 8 ? KEY_JUMP : 0) | (t % 90 < 30 ? KEY_FIRE : 0);
+}
+
+// One clock tick of play with those keys.
+void PlayTick(FAKESHELL& shell, int seed = 0) {
+    const int keys = WalkKeys(shell.core.Session().Ticks() + 1, seed);
+    shell.core.Keys(keys);
+    shell.core.Tick(false, false, keys);
+}
+
+// Plays a tape through to its end as --timedemo does: whether every
+// checkpoint and the end line held, and the world's state at the end.
+struct VERIFIED {
+    bool same;
+    uint64_t end;
+    int64_t ticks;
+};
+VERIFIED Verify(const std::string& config, const std::string& tape) {
+    FAKESHELL timed;
+    EXPECT_EQ(timed.Start({"--timedemo", tape.c_str()}, config), -1) << timed.err;
+    timed.core.Open("en");
+    timed.core.RunTimed([] { return true; }, [] { return 0.0; });
+    const VERIFIED v{timed.err.find("no longer plays the same") == std::string::npos,
+                     StateChecksum(timed.core.Session().World()), timed.core.Session().Ticks()};
+    EXPECT_EQ(timed.core.Finish(false, 0, 0), 0) << timed.err;
+    return v;
+}
+
+std::string ReadWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A folder of its own for the settings, so the states beside them are too.
+std::string ConfigIn(const std::string& name) {
+    const std::string folder = TempPath(name);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directory(folder);
+    return folder + "/tavrona.cfg";
+}
+
+}  // namespace
+
+// Saved at tick 80, played on with other keys, loaded: the game is at tick
+// 80 again with its state and picture, and the same keys play on to the same
+// tick 81 as the first time. Live and recording alike.
+TEST(Practice, LoadComesBackToTheSavedTick) {
+    for (bool recording : {false, true}) {
+        SCOPED_TRACE(recording ? "recording" : "live");
+        const std::string config = ConfigIn("cfg");
+        const std::string tape = TempPath("run.tape");
+        FAKESHELL shell;
+        std::vector<const char*> args;
+        if (recording) args = {"--record", tape.c_str()};
+        ASSERT_EQ(shell.Start(args, config), -1) << shell.err;
+        shell.core.Open("en");
+        shell.core.FirstFrame();
+        while (shell.core.Session().Ticks() < 80)
+            PlayTick(shell);
+        shell.core.SlotKey(3);
+        shell.core.SaveStateKey();
+        EXPECT_TRUE(std::filesystem::is_regular_file(shell.core.StatePath(3))) << shell.err;
+        const uint64_t at80 = StateChecksum(shell.core.Session().World());
+        const uint64_t picture80 = PictureHash(shell.core.parts.graph);
+        PlayTick(shell);
+        const uint64_t at81 = StateChecksum(shell.core.Session().World());
+        const uint64_t picture81 = PictureHash(shell.core.parts.graph);
+        for (int i = 0; i < 60; ++i)
+            PlayTick(shell, 11);
+        ASSERT_NE(StateChecksum(shell.core.Session().World()), at80);
+
+        shell.core.LoadStateKey(0);
+        EXPECT_EQ(shell.core.Session().Ticks(), 80) << shell.err;
+        EXPECT_EQ(StateChecksum(shell.core.Session().World()), at80);
+        EXPECT_EQ(PictureHash(shell.core.parts.graph), picture80);
+        EXPECT_EQ(shell.core.Session().Practice().Rerecords(), 1);
+        PlayTick(shell);
+        EXPECT_EQ(StateChecksum(shell.core.Session().World()), at81);
+        EXPECT_EQ(PictureHash(shell.core.parts.graph), picture81);
+        for (int i = 0; i < 50; ++i)
+            PlayTick(shell);
+        const uint64_t end = StateChecksum(shell.core.Session().World());
+        EXPECT_EQ(shell.core.Finish(false, 0, 0), 0) << shell.err;
+        if (!recording) continue;
+        // The tape is the run as it ended up: 131 ticks from tick 0, one rerecord.
+        const VERIFIED v = Verify(config, tape);
+        EXPECT_TRUE(v.same);
+        EXPECT_EQ(v.ticks, 131);
+        EXPECT_EQ(v.end, end);
+        EXPECT_NE(ReadWhole(tape).find("\n#! assisted rerecords=1\n"), std::string::npos);
+    }
+}
+
+// Rewind held for 40 clock ticks goes 40 ticks back, each shown with its
+// own state and picture, silent; let go, the game plays on from there and
+// the recording, cut back on disk at once, verifies with one rerecord.
+TEST(Practice, RewindHeldGoesBackATickAClockTick) {
+    const std::string config = ConfigIn("cfg");
+    const std::string tape = TempPath("run.tape");
+    FAKESHELL shell;
+    ASSERT_EQ(shell.Start({"--record", tape.c_str()}, config), -1) << shell.err;
+    shell.core.Open("en");
+    shell.core.FirstFrame();
+    std::vector<uint64_t> state(1), picture(1);
+    while (shell.core.Session().Ticks() < 150) {
+        PlayTick(shell);
+        state.push_back(StateChecksum(shell.core.Session().World()));
+        picture.push_back(PictureHash(shell.core.parts.graph));
+    }
+    for (int i = 1; i <= 40; ++i) {
+        shell.core.Tick(false, true, KEY_RIGHT);
+        const int64_t at = shell.core.Session().Ticks();
+        ASSERT_EQ(at, 150 - i);
+        EXPECT_EQ(StateChecksum(shell.core.Session().World()), state[at]) << "tick " << at;
+        EXPECT_EQ(PictureHash(shell.core.parts.graph), picture[at]) << "tick " << at;
+        EXPECT_TRUE(shell.pauses.back()) << "heard while rewinding";
+    }
+    // The way on is the run's own: the same keys give the same ticks again.
+    PlayTick(shell);
+    EXPECT_FALSE(shell.pauses.back());
+    EXPECT_EQ(StateChecksum(shell.core.Session().World()), state[111]);
+    EXPECT_EQ(shell.core.Session().Practice().Rerecords(), 1);
+    // Cut back on disk already, before the recording ends.
+    TAPE part;
+    std::string error;
+    ASSERT_TRUE(ReadTapeFile(tape + ".part", &part, nullptr, &error)) << error;
+    EXPECT_TRUE(part.assisted);
+    EXPECT_EQ(part.rerecords, 1);
+    EXPECT_LE(part.ticks, 111);
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(tape).parent_path()))
+        EXPECT_EQ(entry.path().string().find(".new"), std::string::npos) << entry.path();
+    for (int i = 0; i < 30; ++i)
+        PlayTick(shell, 5);
+    const uint64_t end = StateChecksum(shell.core.Session().World());
+    EXPECT_EQ(shell.core.Finish(false, 0, 0), 0) << shell.err;
+    const VERIFIED v = Verify(config, tape);
+    EXPECT_TRUE(v.same);
+    EXPECT_EQ(v.ticks, 141);
+    EXPECT_EQ(v.end, end);
 }

@@ -97,6 +97,7 @@
     }
 
     const run = coder("#run=", "run", "tape", "download the tape instead", 16 * 1024 * 1024);
+    const ghost = coder("#ghost=", "run", "tape", "download the tape instead", 16 * 1024 * 1024);
     const pack = coder("#pack=", "pack", "pack", "save the .tvl instead", 4 * 1024 * 1024);
-    self.TavronaRunLink = {...run, MAX_LINK, pack};
+    self.TavronaRunLink = {...run, MAX_LINK, ghost, pack};
 })();

@@ -13,15 +13,21 @@
     const SOUND_BLOCK_LOW = 256;  // sound_latency = low
     const SOURCE_KEYBOARD = 0;
     const SOURCE_TOUCH = 1;
-    // The settings file's actions, in its order, and the settings' text as kept.
+    // The actions the page does, by the settings file's names: the game's
+    // keys, pause, mute, fullscreen, slow motion, the step, the timer, rewind,
+    // savestates and their slots. The desktop's tape controls (fast forward,
+    // seek) are not the page's, and their keys (Tab among them) stay the
+    // browser's. Their numbers are the module's (tav_action_name).
     const ACTIONS = ["up", "down", "left", "right", "jump", "fire", "start", "pause",
-                     "toggle_mute", "toggle_fullscreen"];
-    const ACTION = {pause: 7, mute: 8, fullscreen: 9};
-    // The actions the page does: the game's keys, pause, mute and fullscreen.
-    // The desktop's tape controls (slow motion, step, seek) are not the page's,
-    // and their keys (Tab among them) stay the browser's.
-    const PAGE_ACTIONS = (1 << 10) - 1;
+                     "toggle_mute", "toggle_fullscreen", "slow_motion", "step", "toggle_timer",
+                     "rewind", "save_state", "load_state", "state_slot_1", "state_slot_2",
+                     "state_slot_3", "state_slot_4"];
+    const SLOTS = 4;
+    const ACTION = {};  // name -> the module's number, once it is loaded
+    let PAGE_ACTIONS = 0;
     const SETTINGS_KEY = "tavrona.cfg";
+    const SPLITS_KEY = "tavrona-splits.txt";  // the splits file's text, as the desktop's
+    const STATE_KEY = "tavrona-state-";  // + the slot: a savestate's text, as the desktop's files
     const OLD_SETTINGS_KEY = "tavrona.settings";  // volume and mute, as kept before
     const HELP_KEYS = 0, HELP_TOUCH = 1, HELP_PAD = 2;
 
@@ -126,6 +132,12 @@
         memory = wasm.memory;
         wasm._initialize();
         wasm.tav_init();
+        for (let i = 0; ; ++i) {
+            const name = textOf(wasm.tav_action_name(i));
+            if (name === "") break;
+            ACTION[name] = i;
+            if (ACTIONS.includes(name)) PAGE_ACTIONS |= 1 << i;
+        }
         if (!laterSounds) {
             wasm.tav_sounds();
             soundsMade = true;
@@ -146,11 +158,12 @@
         return new Uint8Array(memory.buffer, at, wasm.tav_text_size()).slice();
     }
 
-    // The actions bound to a key, a bit each (ACTION below); the game's are
+    // The actions bound to a key, a bit each (ACTION above); the game's are
     // held in the module, the page does the others.
     function key(code, down) {
-        if (watching) return 0;
         putString(code);
+        // Watching a tape, the page's own keys (pause, the timer) still work.
+        if (watching) return wasm.tav_key_actions();
         return wasm.tav_key(down ? 1 : 0);
     }
 
@@ -413,6 +426,17 @@
                        textOf(wasm.tav_text(8)).trim());
             saveSettings();
         }
+        // The bests of the splits, as the desktop's splits file has them.
+        // Kept bests that could not be read are never written over.
+        let bestsRead = true;
+        try {
+            putString(localStorage.getItem(SPLITS_KEY) || "");
+        } catch (e) {
+            putString("");  // storage refused: no bests this visit
+            bestsRead = false;
+        }
+        wasm.tav_splits_read();
+
         // The page's address may choose the latency (?sound_latency=low); it is kept.
         const latency = new URLSearchParams(location.search).get("sound_latency");
         if (latency !== null) {
@@ -479,11 +503,75 @@
 
         function setPause(on) {
             wasm.tav_pause(on ? 1 : 0);
+            showPaused();
+        }
+        function showPaused() {
+            const on = paused();
             document.body.classList.toggle("paused", on);
             if (audio.context) {
                 if (on) audio.context.suspend();
                 else audio.context.resume().catch(() => {});
             }
+        }
+        // Pauses; paused, one tick and still paused (the module's rule).
+        function step() {
+            wasm.tav_step();
+            showPaused();
+        }
+
+        // ---- practice: savestates in the browser's storage, a slot each, and
+        // rewinding while the key (or the bar's button) is held
+
+        const rewindKeys = new Set();  // the codes of the rewind keys held
+        let rewindButton = false;
+        const rewindHeld = () => rewindKeys.size > 0 || rewindButton;
+        let slot = 1;
+        const slotField = document.getElementById("slot");
+        function chooseSlot(n) {
+            slot = n;
+            slotField.value = String(n);
+            showNotice("Slot " + n);
+        }
+        slotField.addEventListener("change", () => chooseSlot(Number(slotField.value)));
+        function saveState() {
+            const state = textOf(wasm.tav_state_save());
+            if (state === "") {
+                showNotice("Slot " + slot + " not saved: a tape being watched is not saved");
+                return;
+            }
+            try {
+                localStorage.setItem(STATE_KEY + slot, state);
+                showNotice("Slot " + slot + " saved at tick " + wasm.tav_ticks());
+            } catch (e) {
+                showNotice("Slot " + slot + " not saved: this browser's storage refused it");
+            }
+        }
+        function loadState() {
+            let state = null;
+            try {
+                state = localStorage.getItem(STATE_KEY + slot);
+            } catch (e) {
+                showNotice("Slot " + slot + " not loaded: this browser's storage cannot be read");
+                return;
+            }
+            if (state === null) {
+                showNotice("Slot " + slot + " not loaded: it is empty");
+                return;
+            }
+            putString(state);
+            const why = textOf(wasm.tav_state_load());
+            showNotice(why === "" ? "Slot " + slot + " loaded at tick " + wasm.tav_ticks()
+                                  : "Slot " + slot + " not loaded: " + why);
+        }
+        document.getElementById("save-state").addEventListener("click", saveState);
+        document.getElementById("load-state").addEventListener("click", loadState);
+        const rewindBar = document.getElementById("rewind");
+        rewindBar.addEventListener("pointerdown", (event) => {
+            rewindButton = true;
+            event.preventDefault();
+        });
+        for (const type of ["pointerup", "pointercancel", "pointerleave"]) {
+            rewindBar.addEventListener(type, () => (rewindButton = false));
         }
 
         const game = document.getElementById("game");
@@ -610,21 +698,27 @@
         });
         const languageField = document.getElementById("language");
         const pauseField = document.getElementById("pause-hidden");
+        const timerField = document.getElementById("timer");
         const showKeys = () => {
             const first = (name) => setting(name).split(",")[0];
             document.querySelector("#bar .keys").textContent =
                 "Arrows: walk \u00b7 " + first("jump") + ": jump \u00b7 " + first("fire") +
                 ": fire / run \u00b7 " + first("start") + ": start \u00b7 " + first("pause") +
-                ": pause \u00b7 " + first("toggle_mute") + ": sound";
+                ": pause \u00b7 " + first("toggle_mute") + ": sound \u00b7 " +
+                first("slow_motion") + ": slow \u00b7 " + first("step") + ": step \u00b7 " +
+                first("toggle_timer") + ": timer \u00b7 " + first("rewind") + ": rewind \u00b7 " +
+                first("save_state") + ", " + first("load_state") + ": save, load";
         };
         const fillPanel = () => {
             ACTIONS.forEach((name, i) => (fields[i].value = setting(name)));
             languageField.value = setting("language");
+            timerField.value = setting("timer");
             pauseField.checked = setting("pause_on_focus_loss") === "true";
             showKeys();
         };
         fillPanel();
         languageField.addEventListener("change", () => setSetting("language", languageField.value));
+        timerField.addEventListener("change", () => setSetting("timer", timerField.value));
         pauseField.addEventListener("change", () =>
             setSetting("pause_on_focus_loss", pauseField.checked ? "true" : "false"));
         document.getElementById("settings-defaults").addEventListener("click", () => {
@@ -704,19 +798,30 @@
             if (found === 0) return;
             heldDown.add(event.code);
             event.preventDefault();
+            if (found & (1 << ACTION.rewind)) rewindKeys.add(event.code);
             if (event.repeat) return;
             if (found & (1 << ACTION.pause)) setPause(!paused());
-            if (found & (1 << ACTION.mute)) toggleMute();
-            if (found & (1 << ACTION.fullscreen)) toggleFullscreen();
+            if (found & (1 << ACTION.toggle_mute)) toggleMute();
+            if (found & (1 << ACTION.toggle_fullscreen)) toggleFullscreen();
+            if (found & (1 << ACTION.toggle_timer)) wasm.tav_timer_key();
+            if (found & (1 << ACTION.slow_motion)) wasm.tav_slow_key();
+            if (found & (1 << ACTION.step)) step();
+            if (found & (1 << ACTION.save_state)) saveState();
+            if (found & (1 << ACTION.load_state)) loadState();
+            for (let n = 1; n <= SLOTS; ++n) {
+                if (found & (1 << ACTION["state_slot_" + n])) chooseSlot(n);
+            }
         });
         window.addEventListener("keyup", (event) => {
             if (!heldDown.delete(event.code)) return;
+            rewindKeys.delete(event.code);
             key(event.code, false);
             event.preventDefault();
         });
         // Keys let go while another window has the focus never reach us.
         window.addEventListener("blur", () => {
             heldDown = new Set();
+            rewindKeys.clear();
             wasm.tav_release(SOURCE_KEYBOARD);
         });
 
@@ -748,8 +853,12 @@
         const hold = (button, down) => {
             button.classList.toggle("held", down);
             const action = Number(button.dataset.action);
-            if (action === ACTION.pause) {
-                if (down) setPause(!paused());
+            // The page's own buttons act as their keys do, on the press.
+            if (action === ACTION.pause || action === ACTION.slow_motion || action === ACTION.step) {
+                if (!down) return;
+                if (action === ACTION.pause) setPause(!paused());
+                else if (action === ACTION.slow_motion) wasm.tav_slow_key();
+                else step();
                 return;
             }
             wasm.tav_touch(action, down ? 1 : 0);
@@ -798,6 +907,8 @@
         document.addEventListener("visibilitychange", () => {
             if (!document.hidden) return;
             heldDown = new Set();
+            rewindKeys.clear();
+            rewindButton = false;
             wasm.tav_release(SOURCE_KEYBOARD);
             wasm.tav_release(SOURCE_TOUCH);
             for (const button of fingers.values()) button.classList.remove("held");
@@ -829,6 +940,35 @@
             if (got.back) setPause(!paused());
         }
 
+        // The splits under the picture: a new game starts a new list. The
+        // bests are kept as soon as one changes.
+        const splitList = document.getElementById("splits");
+        let splitGames = -1;
+        function showSplits() {
+            if (wasm.tav_splits_new() === 0) return;
+            if (wasm.tav_games() !== splitGames) {
+                splitGames = wasm.tav_games();
+                splitList.textContent = "";
+            }
+            for (const line of textOf(wasm.tav_text(12)).split("\n")) {
+                if (line === "") continue;
+                const item = document.createElement("li");
+                item.textContent = line;
+                const delta = /  ([+-])\d+:\d\d\.\d\d$/.exec(line);
+                if (delta) item.className = delta[1] === "-" ? "ahead" : "behind";
+                if (line.startsWith("run ")) item.className = "final";
+                splitList.appendChild(item);
+            }
+            splitList.hidden = false;
+            if (bestsRead && wasm.tav_bests_changed()) {
+                try {
+                    localStorage.setItem(SPLITS_KEY, textOf(wasm.tav_text(13)));
+                } catch (e) {
+                    showNotice("The best splits cannot be kept in this browser; they last this visit.");
+                }
+            }
+        }
+
         // A late tick is one tick: the ticks it missed are dropped, so a slow
         // or hidden page slows the game instead of racing to catch up.
         const tickMs = wasm.tav_tick_ms();
@@ -839,8 +979,11 @@
             if (now >= due) {
                 due = nextTick(due, now);
                 usePads();
-                if (!watching) wasm.tav_tick();
-                else if (!wasm.tav_paused()) wasm.tav_tape_run(wasm.tav_ticks() + 1);
+                if (wasm.tav_clock(rewindHeld() ? 1 : 0)) {
+                    if (!watching) wasm.tav_tick();
+                    else wasm.tav_tape_run(wasm.tav_ticks() + 1);
+                }
+                showSplits();
             }
             setTimeout(loop, Math.max(0, due - performance.now()));
         }
@@ -866,6 +1009,9 @@
             watching: () => watching,
             ghost: () => wasm.tav_ghost_shown() !== 0,
             state: () => textOf(wasm.tav_text(3)),
+            splits: () => [...splitList.children].map((item) => item.textContent),
+            slot: () => slot,
+            rerecords: () => wasm.tav_rerecords(),
             setting,
             sessionTape,
         };

@@ -41,6 +41,14 @@ KEYS = {
     "Tab": (9, "Tab"),
     "Space": (32, " "),
     "KeyM": (77, "m"),
+    "KeyT": (84, "t"),
+    "KeyS": (83, "s"),
+    "Period": (190, "."),
+    "F5": (116, "F5"),
+    "F8": (119, "F8"),
+    "Backspace": (8, "Backspace"),
+    "Digit1": (49, "1"),
+    "Digit2": (50, "2"),
 }
 
 

@@ -240,6 +240,9 @@ async def check_play(build, replay):
 
     async def body(page, url):
         await check_game_page(page, url, replay, downloads)
+        await check_timer(page, url, replay)
+        await check_practice(page, url, replay)
+        await check_states(page, url, replay)
         # ?sound_latency=low: the worklet pulls quarter blocks, about 43 a second, and the
         # choice is kept for the next visit until the address says normal.
         for address, block in (("?sound_latency=low", 256), ("", 256),
@@ -267,6 +270,272 @@ async def check_play(build, replay):
               "without a worklet the ScriptProcessor mixes: %s" % sound)
 
     await with_page(build, {"/downloads/": downloads}, body)
+
+
+# Hashes of the canvas as each tick in a range is shown, polled between the
+# page's ticks: [tick, the picture less the timer's corner, the corner].
+WATCH_FRAMES_JS = """(async (first, last) => {
+  const c = document.getElementById('screen').getContext('2d');
+  const seen = [];
+  let shown = -1;
+  const hash = (px, inCorner) => {
+    let h = 0x811c9dc5;
+    for (let y = 0; y < 256; ++y)
+      for (let x = 0; x < 288; ++x) {
+        if ((y < 18 && x >= 288 - 90) !== inCorner) continue;
+        const i = (y * 288 + x) * 4;
+        h = Math.imul(h ^ (px[i] | px[i + 1] << 8 | px[i + 2] << 16), 16777619) >>> 0;
+      }
+    return h;
+  };
+  while (tavrona.ticks() <= last) {
+    const t = tavrona.ticks();
+    if (t !== shown && t >= first) {
+      const px = c.getImageData(0, 0, 288, 256).data;
+      seen.push([t, hash(px, false), hash(px, true)]);
+    }
+    shown = t;
+    await new Promise((r) => setTimeout(r, 2));
+  }
+  return seen;
+})"""
+
+
+async def check_timer(page, url, replay):
+    """The timer's corner and the splits on the game page, watching a run link."""
+    small = os.path.join(TAPES, "playthrough_small.tape")
+    link = run_link(open(small, "rb").read())
+    # Level 1 of the small run ends at tick 395 (tavrona-replay --info).
+    facts = native(replay, "--info", small).stdout
+    check("finished at 395 (0:19.75)" in facts, "the small run's first level ends at tick 395")
+    pack_sha = hashlib.sha256(open(os.path.join(ROOT, "levels", "tavrona.tvl"), "rb").read())
+    await page.open(url + "index.html")
+    await page.evaluate("localStorage.clear()")
+
+    # Timer off: the frames as the game draws them. (Each address differs
+    # before its fragment, or the page would not load again.)
+    await page.open(url + "index.html?off" + link)
+    plain = {t: (p, c) for t, p, c in await page.evaluate(WATCH_FRAMES_JS + "(60, 80)")}
+
+    # A splits file from before the packs' hashes, 0.25 s slower on level 1.
+    old = "# kept by hand\nbuiltin 1 400\n"
+    await page.evaluate("localStorage.setItem('tavrona-splits.txt', %r)" % old)
+    await page.open(url + "index.html?on" + link)
+    await page.press("KeyT")
+    timed = await page.evaluate(WATCH_FRAMES_JS + "(60, 80)")
+    both = [(t, p, c) for t, p, c in timed if t in plain]
+    check(len(both) >= 10 and all(p == plain[t][0] for t, p, c in both),
+          "with the timer on the picture outside its corner is the game's, frame by frame "
+          "(%d frames alike of %d)" % (sum(p == plain[t][0] for t, p, c in both), len(both)))
+    corners = set(c for t, p, c in timed)
+    check(len(both) >= 10 and all(c != plain[t][1] for t, p, c in both) and
+          len(corners) >= len(timed) - 1,
+          "T shows the timer in the corner, its text new every tick: %d corners in %d frames"
+          % (len(corners), len(timed)))
+    await page.evaluate("(async () => { while (tavrona.ticks() < 400)"
+                        " await new Promise((r) => setTimeout(r, 50)); })()")
+    got = await page.evaluate("[tavrona.splits(), [...document.querySelectorAll('#splits li')]"
+                              ".map((li) => li.className), localStorage.getItem('tavrona-splits.txt')]")
+    check(got[0] == ["level 1  0:19.75  -0:00.25"] and got[1] == ["ahead"],
+          "level 1 done, its split shows under the picture against the old best: %s" % got[:2])
+    want = old + "builtin sha256=%s 1 395\n" % pack_sha.hexdigest()
+    check(got[2] == want, "the bests are kept with the pack's hash, the old lines as they were: %r"
+          % got[2])
+
+    # The settings panel's timer is kept and shown from the next frame on.
+    await page.evaluate("(() => { const t = document.getElementById('timer'); t.value = 'level';"
+                        " t.dispatchEvent(new Event('change')); })()")
+    check(await page.evaluate("tavrona.setting('timer')") == "level" and
+          "timer = level" in await page.evaluate("localStorage.getItem('tavrona.cfg')"),
+          "the settings panel's timer is kept")
+    await page.evaluate("localStorage.clear()")
+    check(not page.errors, "no console error while timing: %s" % page.errors)
+
+
+async def ticks_in(page, seconds):
+    before = await page.evaluate("tavrona.ticks()")
+    await asyncio.sleep(seconds)
+    return await page.evaluate("tavrona.ticks()") - before
+
+
+async def check_practice(page, url, replay):
+    """Slow motion and the step on the game page, and the game played the same."""
+    await page.open(url + "index.html?practice")
+    await page.press("Enter")
+    await asyncio.sleep(0.3)
+    # S: 50 %, 25 %, 12 %, full speed. 20 ticks a second at full speed.
+    speeds = []
+    for presses, seconds in ((1, 1.0), (2, 1.6), (1, 1.0)):
+        for _ in range(presses):
+            await page.press("KeyS")
+        speeds.append(await ticks_in(page, seconds))
+    check(6 <= speeds[0] <= 14 and 1 <= speeds[1] <= 6 and 15 <= speeds[2] <= 25,
+          "S plays at half speed, then an eighth, then full speed: %s ticks in 1, 1.6, 1 s"
+          % speeds)
+
+    # The step key pauses, then runs one tick a press with the keys held now;
+    # the game stays paused with its frame in view, not the notice.
+    await page.press("Period")
+    paused_at = await page.evaluate("[tavrona.ticks(), tavrona.paused()]")
+    notice = await canvas_sha256(page)
+    await page.key("ArrowRight", True)
+    for _ in range(5):
+        await page.press("Period")
+    await asyncio.sleep(0.3)
+    stepped = await page.evaluate("[tavrona.ticks(), tavrona.paused(), tavrona.keys()]")
+    check(paused_at[1] and stepped[:2] == [paused_at[0] + 5, True],
+          "Period pauses, then steps a tick a press and stays paused: %s -> %s"
+          % (paused_at, stepped))
+    shown = await canvas_sha256(page)
+    work = tempfile.mkdtemp(prefix="tavrona-step-")
+    tape = os.path.join(work, "stepped.tape")
+    with open(tape, "w") as f:
+        f.write(await page.evaluate("tavrona.sessionTape()"))
+    native(replay, "--png", work, tape)
+    frame = os.path.join(work, "frame_%06d.png" % stepped[0])
+    check(os.path.exists(frame) and shown == rgba_sha256(frame) and shown != notice,
+          "after the steps the canvas is the native frame of tick %d, no notice over it"
+          % stepped[0])
+    verified = native(replay, "--verify", tape).stdout
+    held = [line for line in open(tape).read().splitlines() if line.endswith(" R")]
+    check(verified.startswith("ok: ") and held,
+          "the session with slow motion and steps, Right held through them, verifies "
+          "natively: %s" % verified.strip())
+    # Escape brings the notice back; P goes on.
+    await page.press("Escape")
+    again = await page.evaluate("[tavrona.ticks(), tavrona.paused()]")
+    covered = await canvas_sha256(page)
+    await page.key("ArrowRight", False)
+    await page.press("KeyP")
+    check(again == stepped[:2] and covered != shown and await ticks_in(page, 0.5) >= 5,
+          "Escape brings the notice back over the stepped frame, P goes on")
+    # By touch: the pad's Slow and Step buttons do what S and Period do.
+    await page.tap(5, 5)
+    slow = await page.centre("#touchpad .slow")
+    step = await page.centre("#touchpad .step")
+    await page.tap(*slow)
+    halved = await ticks_in(page, 1.0)
+    for _ in range(3):
+        await page.tap(*slow)
+    await page.tap(*step)
+    before = await page.evaluate("[tavrona.ticks(), tavrona.paused()]")
+    await page.tap(*step)
+    await page.tap(*step)
+    after = await page.evaluate("[tavrona.ticks(), tavrona.paused()]")
+    check(6 <= halved <= 14 and before[1] and after == [before[0] + 2, True],
+          "the touch pad's Slow halves the speed (%d ticks in 1 s), Step pauses and steps: "
+          "%s -> %s" % (halved, before, after))
+    check(not page.errors, "no console error in slow motion and steps: %s" % page.errors)
+
+
+def native_frame(replay, tape_text, tick):
+    """The native frame of a tape at a tick: the RGBA bytes' SHA-256."""
+    work = tempfile.mkdtemp(prefix="tavrona-frame-")
+    tape = os.path.join(work, "t.tape")
+    with open(tape, "w") as f:
+        f.write(tape_text)
+    native(replay, "--png", work, tape)
+    frame = os.path.join(work, "frame_%06d.png" % tick)
+    return rgba_sha256(frame) if os.path.exists(frame) else None
+
+
+def verifies(replay, tape_text):
+    work = tempfile.mkdtemp(prefix="tavrona-run-")
+    tape = os.path.join(work, "session.tape")
+    with open(tape, "w") as f:
+        f.write(tape_text)
+    return native(replay, "--verify", tape).stdout.strip()
+
+
+async def check_states(page, url, replay):
+    """Savestates in the browser's storage and rewinding, on the game page."""
+    await page.open(url + "index.html?states")
+    await page.evaluate("localStorage.clear()")
+    await page.open(url + "index.html?states2")
+    await page.press("Enter")
+    await page.key("ArrowRight", True)
+    await asyncio.sleep(1.5)
+    await page.key("ArrowRight", False)
+    # Saved while paused: the tick and the frame are then the state's.
+    await page.press("KeyP")
+    await page.press("F5")
+    saved = await page.evaluate("[tavrona.ticks(), localStorage.getItem('tavrona-state-1'),"
+                                " document.getElementById('notice').textContent]")
+    tick, state, told = saved
+    check(state is not None and state.startswith("#! tavrona-state 1\n") and
+          told == "Slot 1 saved at tick %d" % tick,
+          "F5 keeps the game in slot 1 of the browser's storage: %r" % told)
+    # The state's own tape, played natively, shows that tick's frame.
+    prefix = state[state.index("#! tavrona-tape"):state.index("#! digest")] if state else ""
+    want = native_frame(replay, prefix, tick) if state else None
+    await page.press("KeyP")
+    await asyncio.sleep(1)
+    await page.press("KeyP")
+    on = await page.evaluate("tavrona.ticks()")
+    await page.press("F8")
+    loaded = await page.evaluate("[tavrona.ticks(), tavrona.paused(), tavrona.rerecords()]")
+    frame = await canvas_sha256(page)
+    check(on > tick and loaded == [tick, True, 1] and want is not None and frame == want,
+          "played on to tick %d and paused, F8 loads slot 1: tick %s, its frame native %s"
+          % (on, loaded, frame == want))
+    await page.press("KeyP")
+    await asyncio.sleep(0.5)
+    session = await page.evaluate("tavrona.sessionTape()")
+    check("#! assisted rerecords=1\n" in session and verifies(replay, session).startswith("ok: "),
+          "the session after a load is one tape that verifies natively, one rerecord: %s"
+          % verifies(replay, session))
+
+    # Slot 2 is empty: nothing changes.
+    await page.press("Digit2")
+    before = await page.evaluate("tavrona.ticks()")
+    await page.press("F8")
+    after = await page.evaluate("[tavrona.ticks(), tavrona.slot(),"
+                                " document.getElementById('notice').textContent]")
+    check(after[0] >= before and after[1:] == [2, "Slot 2 not loaded: it is empty"],
+          "an empty slot loads nothing: %s" % after)
+
+    # Another visit finds slot 1; rewinding goes back while held, silent.
+    await page.open(url + "index.html?states3")
+    await page.press("Enter")
+    await asyncio.sleep(0.3)
+    await page.press("F8")
+    check(await page.evaluate("tavrona.ticks()") in (tick, tick + 1),
+          "slot 1 is kept for the next visit: at tick %d" % tick)
+    # Right pressed and let go within what the rewind goes back over.
+    await asyncio.sleep(0.3)
+    await page.key("ArrowRight", True)
+    await asyncio.sleep(0.3)
+    await page.key("ArrowRight", False)
+    await asyncio.sleep(0.2)
+    top = await page.evaluate("tavrona.ticks()")
+    await page.key("Backspace", True)
+    await asyncio.sleep(0.5)
+    back = await page.evaluate("tavrona.ticks()")
+    await page.key("Backspace", False)
+    await asyncio.sleep(0.5)
+    again = await page.evaluate("[tavrona.ticks(), tavrona.rerecords()]")
+    check(top - 14 <= back <= top - 5 and again[0] > back and again[1] == 2,
+          "Backspace held half a second goes back about 10 ticks (%d -> %d), let go the game "
+          "goes on (%d), two rerecords (%d)" % (top, back, again[0], again[1]))
+    session = await page.evaluate("tavrona.sessionTape()")
+    check("#! assisted rerecords=2\n" in session and verifies(replay, session).startswith("ok: "),
+          "after a load and a rewind the session verifies natively: %s"
+          % verifies(replay, session))
+    # The bar's Rewind, held with the pointer, does what Backspace does.
+    box = await page.centre("#rewind")
+    top = await page.evaluate("tavrona.ticks()")
+    await page.send("Input.dispatchMouseEvent", type="mousePressed", x=box[0], y=box[1],
+                    button="left", clickCount=1)
+    await asyncio.sleep(0.5)
+    back = await page.evaluate("tavrona.ticks()")
+    await page.send("Input.dispatchMouseEvent", type="mouseReleased", x=box[0], y=box[1],
+                    button="left", clickCount=1)
+    await asyncio.sleep(0.3)
+    on = await page.evaluate("tavrona.ticks()")
+    check(back < top and on > back, "the bar's Rewind held goes back (%d -> %d), let go the "
+          "game goes on (%d)" % (top, back, on))
+    await page.evaluate("localStorage.clear()")
+    check(not page.errors, "no console error with savestates and rewinding: %s" % page.errors)
 
 
 async def click(page, element_id):
@@ -567,13 +836,14 @@ async def check_keyboard(page, url):
     """Keyboard only: the bar's buttons by Tab, Space and Enter, M, and the slider."""
     await page.open(url + "index.html")
     order, outlines = [], set()
-    for _ in range(6):
+    for _ in range(9):
         await page.press("Tab")
         order.append(await page.evaluate("document.activeElement.id"))
         if order[-1]:
             outlines.add(await page.evaluate(
                 "getComputedStyle(document.activeElement).outlineStyle"))
-    check(order[:5] == ["fullscreen", "mute", "volume", "settings-open", "download"],
+    check(order[:8] == ["fullscreen", "mute", "volume", "settings-open", "save-state",
+                        "load-state", "rewind", "download"],
           "Tab goes along the bar in order: %s" % order)
     check(outlines == {"solid"}, "the focused control shows it: outline %s" % outlines)
     for _ in range(5):
@@ -1072,6 +1342,18 @@ async def check_run(build, replay):
         got = await wait_run(page)
         check(got == "ok", "the shared run verifies on the run page: %s" %
               await page.evaluate("tavronaRun.status()"))
+
+        # A tape made with rewinds says so, and how many takes it had, as --info does.
+        assisted = write("assisted.tape", b"#! tavrona-tape 2\n#! game 1.0.0\n"
+                         b"#! assisted rerecords=7\n1 E\n20 -\n")
+        await page.open(url + "run.html?assisted")
+        await set_file(page, "#file", assisted)
+        await wait_run(page)
+        shown = await page.evaluate("tavronaRun.factsText()")
+        native_info = native(replay, "--info", assisted).stdout
+        check("assisted: yes\nrerecords: 7\n" in shown and
+              shown.split("\n")[1:] == native_info.split("\n")[1:],
+              "the run page shows an assisted tape's rerecords as --info: %r" % shown)
 
         # The game page in watch mode plays a link's tape in real time; keys
         # held meanwhile change nothing.
