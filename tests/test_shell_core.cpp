@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -874,4 +876,138 @@ TEST(Practice, RewindHeldGoesBackATickAClockTick) {
     EXPECT_TRUE(v.same);
     EXPECT_EQ(v.ticks, 141);
     EXPECT_EQ(v.end, end);
+}
+
+namespace {
+
+// A recording of the walk's first `ticks` ticks, with `during` called at
+// tick 60; the tape's bytes.
+std::string RecordWith(const std::string& config, const std::string& tape, int64_t ticks,
+                       const std::function<void(FAKESHELL&)>& during) {
+    FAKESHELL shell;
+    EXPECT_EQ(shell.Start({"--record", tape.c_str()}, config), -1) << shell.err;
+    shell.core.Open("en");
+    shell.core.FirstFrame();
+    while (shell.core.Session().Ticks() < ticks) {
+        PlayTick(shell);
+        if (shell.core.Session().Ticks() == 60) during(shell);
+    }
+    EXPECT_EQ(shell.core.Finish(false, 0, 0), 0) << shell.err;
+    return ReadWhole(tape);
+}
+
+}  // namespace
+
+// A slot that is empty, damaged or no file is refused with a notice: the
+// game, its tick and the recording go on as if the key had not been
+// pressed, and a recording with saves but no load stays format 1, byte for
+// byte the one made without practice.
+TEST(Practice, ASlotThatCannotBeLoadedChangesNothing) {
+    const std::string config = ConfigIn("cfg");
+    const std::string plain = RecordWith(config, TempPath("plain.tape"), 120, [](FAKESHELL&) {});
+    ASSERT_EQ(plain.find("#! assisted"), std::string::npos);
+    const struct {
+        const char* name;
+        std::function<void(const std::string& slot)> prepare;
+        const char* said;
+    } cases[] = {
+        {"empty", [](const std::string&) {}, "it is empty"},
+        {"damaged",
+         [](const std::string& slot) {
+             std::string text = ReadWhole(slot);
+             text[text.size() / 2] = text[text.size() / 2] == '0' ? '1' : '0';
+             WriteFile(slot, text);
+         },
+         "damaged"},
+        {"a folder", [](const std::string& slot) { std::filesystem::create_directories(slot); },
+         "not a regular file"},
+        {"cut short",
+         [](const std::string& slot) {
+             const std::string text = ReadWhole(slot);
+             WriteFile(slot, text.substr(0, text.size() / 3));
+         },
+         "damaged"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(std::filesystem::path(config).parent_path() / "states");
+        std::string said;
+        const std::string tape = TempPath("run.tape");
+        const std::string bytes = RecordWith(config, tape, 120, [&](FAKESHELL& shell) {
+            shell.core.SlotKey(2);
+            shell.core.SaveStateKey();
+            if (std::string(c.name) == "empty") {
+                shell.core.SlotKey(4);
+            } else {
+                const std::string slot = shell.core.StatePath(2);
+                std::filesystem::remove(slot);
+                if (std::string(c.name) != "a folder") shell.core.SaveStateKey();
+                c.prepare(slot);
+            }
+            const uint64_t before = StateChecksum(shell.core.Session().World());
+            shell.core.LoadStateKey(0);
+            EXPECT_EQ(shell.core.Session().Ticks(), 60);
+            EXPECT_EQ(StateChecksum(shell.core.Session().World()), before);
+            EXPECT_EQ(shell.core.Session().Practice().Rerecords(), 0);
+            said = shell.err;
+        });
+        EXPECT_NE(said.find("not loaded:"), std::string::npos) << said;
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        EXPECT_EQ(bytes, plain);
+    }
+}
+
+// Random sessions: keys, saves, loads and rewinds at random while
+// recording. The tape verifies from tick 0, ends in the live game's last
+// state and counts every load and rewind that cut the run back.
+TEST(Practice, RandomSessionsVerifyAndEndWhereTheGameEnded) {
+    for (unsigned seed : {1u, 2u, 3u, 4u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const std::string config = ConfigIn("cfg");
+        const std::string tape = TempPath("run.tape");
+        FAKESHELL shell;
+        ASSERT_EQ(shell.Start({"--record", tape.c_str()}, config), -1) << shell.err;
+        shell.core.Open("en");
+        shell.core.FirstFrame();
+        std::mt19937 rng(seed);
+        int keys = 0;
+        int64_t cuts = 0;
+        for (int clock = 0; clock < 3000; ++clock) {
+            const unsigned r = rng() % 1000;
+            if (r < 80) {
+                keys = static_cast<int>(rng() % 128);
+                shell.core.Keys(keys);
+            } else if (r < 90) {
+                shell.core.SlotKey(1 + static_cast<int>(rng() % STATE_SLOTS));
+                shell.core.SaveStateKey();
+            } else if (r < 100) {
+                shell.core.SlotKey(1 + static_cast<int>(rng() % STATE_SLOTS));
+                const size_t said = shell.out.size();
+                shell.core.LoadStateKey(keys);
+                if (shell.out.find(" loaded", said) != std::string::npos) ++cuts;
+            } else if (r < 106) {
+                bool went = false;
+                for (unsigned hold = 1 + rng() % 80; hold > 0; --hold) {
+                    const int64_t before = shell.core.Session().Ticks();
+                    shell.core.Tick(false, true, keys);
+                    went = went || shell.core.Session().Ticks() < before;
+                }
+                if (went) ++cuts;
+            }
+            shell.core.Tick(false, false, keys);
+        }
+        const uint64_t end = StateChecksum(shell.core.Session().World());
+        const int64_t ticks = shell.core.Session().Ticks();
+        EXPECT_EQ(shell.core.Finish(false, 0, 0), 0) << shell.err;
+        ASSERT_GT(cuts, 0);
+        const VERIFIED v = Verify(config, tape);
+        EXPECT_TRUE(v.same);
+        EXPECT_EQ(v.ticks, ticks);
+        EXPECT_EQ(v.end, end);
+        TAPE read;
+        std::string error;
+        ASSERT_TRUE(ReadTapeFile(tape, &read, nullptr, &error)) << error;
+        EXPECT_TRUE(read.assisted);
+        EXPECT_EQ(read.rerecords, cuts);
+    }
 }
