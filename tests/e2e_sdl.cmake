@@ -47,3 +47,12 @@ if(TARGET tavrona)
             ${CMAKE_CURRENT_SOURCE_DIR}/tapes/playthrough_power.tape)
     set_tests_properties(e2e_sdl_timer PROPERTIES LABELS e2e TIMEOUT 60)
 endif()
+
+# Practice in the window: a quick save, a death, a quick load, a rewind, a
+# recording that verifies and counts them.
+if(TARGET tavrona AND TARGET tavrona-replay)
+    add_test(NAME e2e_sdl_practice
+        COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/sdl_practice.sh
+            $<TARGET_FILE:tavrona> $<TARGET_FILE:tavrona-replay>)
+    set_tests_properties(e2e_sdl_practice PROPERTIES LABELS e2e TIMEOUT 90)
+endif()
