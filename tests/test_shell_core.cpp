@@ -16,6 +16,7 @@
 #include "app/shell_core.h"
 #include "core/keys.h"
 #include "graphics/graph.h"
+#include "objects/bimlo.h"
 #include "tape/tape.h"
 #include "world/checksum.h"
 #include "world/game.h"
@@ -781,10 +782,16 @@ std::string ConfigIn(const std::string& name) {
 
 // Saved at tick 80, played on with other keys, loaded: the game is at tick
 // 80 again with its state and picture, and the same keys play on to the same
-// tick 81 as the first time. Live and recording alike.
+// tick 81 as the first time. Live and recording alike, and with the hero
+// blinking after a hurt, whose every frame drawn turns the blink.
 TEST(Practice, LoadComesBackToTheSavedTick) {
-    for (bool recording : {false, true}) {
-        SCOPED_TRACE(recording ? "recording" : "live");
+    const struct {
+        const char* name;
+        bool recording, hurt;
+    } cases[] = {{"live", false, false}, {"recording", true, false}, {"hurt", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool recording = c.recording;
         const std::string config = ConfigIn("cfg");
         const std::string tape = TempPath("run.tape");
         FAKESHELL shell;
@@ -795,6 +802,11 @@ TEST(Practice, LoadComesBackToTheSavedTick) {
         shell.core.FirstFrame();
         while (shell.core.Session().Ticks() < 80)
             PlayTick(shell);
+        if (c.hurt) {
+            auto* hero = shell.core.Session().World().hero;
+            ASSERT_NE(hero, nullptr);
+            hero->hurtTimer = 39;
+        }
         shell.core.SlotKey(3);
         shell.core.SaveStateKey();
         EXPECT_TRUE(std::filesystem::is_regular_file(shell.core.StatePath(3))) << shell.err;
