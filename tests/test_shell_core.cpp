@@ -961,6 +961,12 @@ TEST(Practice, ASlotThatCannotBeLoadedChangesNothing) {
             EXPECT_EQ(shell.core.Session().Ticks(), 60);
             EXPECT_EQ(StateChecksum(shell.core.Session().World()), before);
             EXPECT_EQ(shell.core.Session().Practice().Rerecords(), 0);
+            // What is not a regular file is not written over either.
+            if (std::string(c.name) == "a folder") {
+                shell.core.SaveStateKey();
+                EXPECT_NE(shell.err.find("Slot 2 not saved:"), std::string::npos) << shell.err;
+                EXPECT_TRUE(std::filesystem::is_directory(shell.core.StatePath(2)));
+            }
             said = shell.err;
         });
         EXPECT_NE(said.find("not loaded:"), std::string::npos) << said;

@@ -76,8 +76,9 @@ else
     else
         fail "F5, F8: $(cat "$work/game.out" "$work/game.err")"
     fi
-    if verified=$("$replay" --verify "$work/run.tape" 2>&1); then
-        pass "--verify: $verified"
+    if verified=$("$replay" --verify "$work/run.tape" 2>&1) &&
+        grep -Eq "^assisted: [0-9]+ rerecords$" <<<"$verified"; then
+        pass "--verify: $(tr '\n' ' ' <<<"$verified")"
     else
         fail "--verify: $verified"
     fi
