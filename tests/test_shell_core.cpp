@@ -2,6 +2,8 @@
 // headless back buffer: what the keys do while playing and paused, the
 // timed tape's exit status, --help, and the window's first size.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -1028,4 +1030,41 @@ TEST(Practice, RandomSessionsVerifyAndEndWhereTheGameEnded) {
         EXPECT_TRUE(read.assisted);
         EXPECT_EQ(read.rerecords, cuts);
     }
+}
+
+// A cut whose new part file cannot be written (the file size limit stands
+// in for a full disk) stops the recording, is told, keeps the old part file
+// and ends the game with status 1; the game itself goes on from the load.
+TEST(Practice, ACutThatCannotBeWrittenEndsWithStatusOne) {
+    const std::string config = ConfigIn("cfg");
+    const std::string tape = TempPath("run.tape");
+    FAKESHELL shell;
+    ASSERT_EQ(shell.Start({"--record", tape.c_str()}, config), -1) << shell.err;
+    shell.core.Open("en");
+    while (shell.core.Session().Ticks() < 150)
+        PlayTick(shell);
+    shell.core.SaveStateKey();
+    for (int i = 0; i < 30; ++i)
+        PlayTick(shell);
+    rlimit old;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto oldSignal = signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 100;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    shell.core.LoadStateKey(0);
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, oldSignal);
+    EXPECT_EQ(shell.core.Session().Ticks(), 150);
+    EXPECT_NE(shell.err.find("File too large; the game goes on unrecorded"), std::string::npos)
+        << shell.err;
+    for (int i = 0; i < 10; ++i)
+        PlayTick(shell);
+    EXPECT_EQ(shell.core.Finish(false, 0, 0), 1);
+    EXPECT_NE(shell.err.find("is kept in " + tape + ".part"), std::string::npos) << shell.err;
+    EXPECT_FALSE(std::filesystem::exists(tape));
+    TAPE kept;
+    std::string error;
+    ASSERT_TRUE(ReadTapeFile(tape + ".part", &kept, nullptr, &error)) << error;
+    EXPECT_FALSE(kept.assisted);
 }
