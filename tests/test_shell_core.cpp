@@ -19,6 +19,7 @@
 #include "core/keys.h"
 #include "graphics/graph.h"
 #include "objects/bimlo.h"
+#include "tape/savestate.h"
 #include "tape/tape.h"
 #include "world/checksum.h"
 #include "world/game.h"
@@ -1067,4 +1068,63 @@ TEST(Practice, ACutThatCannotBeWrittenEndsWithStatusOne) {
     std::string error;
     ASSERT_TRUE(ReadTapeFile(tape + ".part", &kept, nullptr, &error)) << error;
     EXPECT_FALSE(kept.assisted);
+}
+
+// A shown tape: F5 saves its game with the tape so far, a load and a rewind
+// are refused and change nothing. Taken over into a recording, practice
+// works from there, and the tape verifies from tick 0.
+TEST(Practice, AShownTapeSavesAndIsTakenOverIntoPractice) {
+    const std::string config = ConfigIn("cfg");
+    const std::string walk = RecordWalk(config, TempPath("walk.tape"));
+    const std::string taken = TempPath("taken.tape");
+    FAKESHELL shell;
+    ASSERT_EQ(shell.Start({"--play", walk.c_str(), "--record", taken.c_str()}, config), -1)
+        << shell.err;
+    shell.core.Open("en");
+    shell.core.FirstFrame();
+    for (int i = 0; i < 100; ++i)
+        shell.core.Tick(false);
+    shell.core.SaveStateKey();
+    SAVESTATE saved;
+    std::string error;
+    ASSERT_TRUE(ReadSaveStateFile(shell.core.StatePath(1), &saved, &error)) << error;
+    EXPECT_EQ(saved.tick, 100);
+    EXPECT_EQ(saved.state, StateChecksum(shell.core.Session().World()));
+
+    for (int i = 0; i < 20; ++i)
+        shell.core.Tick(false);
+    const uint64_t at120 = StateChecksum(shell.core.Session().World());
+    shell.core.LoadStateKey(0);
+    shell.core.Tick(false, true, 0);
+    EXPECT_EQ(shell.core.Session().Ticks(), 120);
+    EXPECT_EQ(StateChecksum(shell.core.Session().World()), at120);
+    EXPECT_NE(shell.err.find("Slot 1 not loaded: a shown tape takes no state"), std::string::npos)
+        << shell.err;
+    EXPECT_NE(shell.err.find("Cannot rewind: a shown tape is not rewound"), std::string::npos)
+        << shell.err;
+
+    // The player's key takes over; the slot saved from the tape loads.
+    shell.core.Keys(KEY_LEFT);
+    shell.core.Tick(false, false, KEY_LEFT);
+    ASSERT_EQ(shell.core.Session().Mode(), SESSION_RECORD);
+    for (int i = 0; i < 30; ++i)
+        shell.core.Tick(false, false, KEY_LEFT);
+    shell.core.LoadStateKey(KEY_RIGHT);
+    EXPECT_EQ(shell.core.Session().Ticks(), 100) << shell.err;
+    EXPECT_EQ(StateChecksum(shell.core.Session().World()), saved.state);
+    for (int i = 0; i < 40; ++i)
+        shell.core.Tick(false, false, KEY_RIGHT);
+    for (int i = 0; i < 10; ++i)
+        shell.core.Tick(false, true, 0);
+    for (int i = 0; i < 5; ++i)
+        shell.core.Tick(false, false, 0);
+    const uint64_t end = StateChecksum(shell.core.Session().World());
+    EXPECT_EQ(shell.core.Finish(false, 0, 0), 0) << shell.err;
+    const VERIFIED v = Verify(config, taken);
+    EXPECT_TRUE(v.same);
+    EXPECT_EQ(v.ticks, 135);
+    EXPECT_EQ(v.end, end);
+    TAPE read;
+    ASSERT_TRUE(ReadTapeFile(taken, &read, nullptr, &error)) << error;
+    EXPECT_EQ(read.rerecords, 2);
 }
