@@ -21,13 +21,13 @@ const ACTIONINFO actions[ACTION_COUNT] = {
     {"seek_back", 0, "PageUp", "take a shown tape 5 seconds back"},
     {"seek_forward", 0, "PageDown", "take a shown tape 5 seconds on"},
     {"toggle_timer", 0, "T", "show the run's timer, the level's, and none in turn"},
-    {"rewind", 0, "Backspace", "go back a tick at a time while held (in play and recording)"},
-    {"save_state", 0, "F5", "save the game in the chosen slot"},
-    {"load_state", 0, "F8", "load the chosen slot's game"},
-    {"state_slot_1", 0, "1", "choose savestate slot 1 (the one chosen at start)"},
-    {"state_slot_2", 0, "2", "choose savestate slot 2"},
-    {"state_slot_3", 0, "3", "choose savestate slot 3"},
-    {"state_slot_4", 0, "4", "choose savestate slot 4"},
+    {"rewind", 0, "Backspace", "go back a tick at a time while held (in play and recording)", true},
+    {"save_state", 0, "F5", "save the game in the chosen slot", true},
+    {"load_state", 0, "F8", "load the chosen slot's game", true},
+    {"state_slot_1", 0, "1", "choose savestate slot 1 (the one chosen at start)", true},
+    {"state_slot_2", 0, "2", "choose savestate slot 2", true},
+    {"state_slot_3", 0, "3", "choose savestate slot 3", true},
+    {"state_slot_4", 0, "4", "choose savestate slot 4", true},
 };
 
 namespace {

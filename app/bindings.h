@@ -44,6 +44,10 @@ struct ACTIONINFO {
     int keyBit;           // KEY_* for the game's keys, 0 for the shell's
     const char* keys;     // the default binding, as written in the settings file
     const char* comment;  // what the key does
+    // Added after players had bound keys of their own: a key the settings
+    // file binds to another action is that action's, and this one goes
+    // without it, so no binding a player made stops working.
+    bool yields = false;
 };
 extern const ACTIONINFO actions[ACTION_COUNT];
 

@@ -18,7 +18,7 @@
 constexpr int64_t REWIND_TICKS = 12000;
 // Ticks between the ring's snapshots: going back one tick plays at most
 // this many less one again.
-constexpr int REWIND_SNAPSHOT_EVERY = 20;
+constexpr int REWIND_SNAPSHOT_EVERY = 10;
 
 class CPractice {
 public:

@@ -72,6 +72,8 @@ public:
     std::string TakeMessage();
     // A shown tape no longer played the same at some checkpoint.
     bool Desynced() const { return desyncSeen; }
+    // A failed write of the recording stands over the picture for good.
+    bool FailureShown() const { return failureShown; }
 
     // Practice (app/practice.h), once the parts are wired: in live play and
     // while recording, from the tick the session is at.

@@ -260,6 +260,16 @@ void RefuseSharedKeys(SETTINGS* settings, int from[ACTION_COUNT], const std::str
             }
         }
         if (loser < 0) return;
+        // A default that yields gives up the one key, and keeps no other's.
+        if (from[winner] == 0 && actions[winner].yields) std::swap(winner, loser);
+        if (from[loser] == 0 && actions[loser].yields) {
+            std::vector<int>& keys = settings->bindings.keys[loser];
+            keys.erase(std::find(keys.begin(), keys.end(), key));
+            warnings->push_back(name + ":" + std::to_string(from[winner]) + ": " +
+                                KeyNames()[key].name + " is " + actions[winner].name +
+                                "'s key here; " + actions[loser].name + " goes without it");
+            continue;
+        }
         const std::string where =
             from[winner] == 0 ? "by default" : "on line " + std::to_string(from[winner]);
         warnings->push_back(name + ":" + std::to_string(from[loser]) + ": " + KeyNames()[key].name +

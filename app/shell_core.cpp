@@ -315,7 +315,8 @@ void CShellCore::LoseFocus(int stillHeld) {
 
 void CShellCore::Tick(bool fast, bool rewind, int held) {
     if (Idle()) return;
-    if (noticeLeft > 0 && --noticeLeft == 0) parts.graphMan.SetNotice({});
+    if (noticeLeft > 0 && --noticeLeft == 0 && !session->FailureShown())
+        parts.graphMan.SetNotice({});
     if (rewind && !Timed()) {
         RewindTick();
         return;
@@ -332,10 +333,13 @@ void CShellCore::Tick(bool fast, bool rewind, int held) {
 }
 
 // Over the picture for a while, and on stderr or stdout.
+// A recording that stopped keeps its notice: that matters more.
 void CShellCore::Tell(bool error, const std::string& headline, const std::string& detail) {
-    parts.graphMan.SetNotice(detail.empty() ? std::vector<std::string>{headline}
-                                            : std::vector<std::string>{headline, detail});
-    noticeLeft = NOTICE_TICKS;
+    if (!session->FailureShown()) {
+        parts.graphMan.SetNotice(detail.empty() ? std::vector<std::string>{headline}
+                                                : std::vector<std::string>{headline, detail});
+        noticeLeft = NOTICE_TICKS;
+    }
     const std::string line = headline + (detail.empty() ? "" : " " + detail);
     if (error) {
         Warn(line);

@@ -37,7 +37,12 @@ std::string Numbered(const std::string& path, int n) {
 }  // namespace
 
 CTapeRecorder::~CTapeRecorder() {
-    if (file != nullptr) std::fclose(file);
+    if (file == nullptr) return;
+    std::fclose(file);
+    // Ended before its first tick (the window would not open): a header
+    // alone is nothing of the player's.
+    std::error_code ec;
+    if (lines.Ticks() == 0 && !failed) fs::remove(part, ec);
 }
 
 bool CTapeRecorder::Open(const std::string& to, std::string* error, const LEVELPACK* pack) {

@@ -23,7 +23,8 @@ public:
     CTapeRecorder() = default;
     CTapeRecorder(const CTapeRecorder&) = delete;
     CTapeRecorder& operator=(const CTapeRecorder&) = delete;
-    // Without Close the part file stays as a crash would leave it.
+    // Without Close the part file stays as a crash would leave it, unless
+    // no tick was recorded: then it goes.
     ~CTapeRecorder();
 
     // PATH must be a regular file or not be there yet; a link is followed

@@ -56,3 +56,12 @@ if(TARGET tavrona AND TARGET tavrona-replay)
             $<TARGET_FILE:tavrona> $<TARGET_FILE:tavrona-replay> ${CMAKE_CURRENT_SOURCE_DIR}/tapes)
     set_tests_properties(e2e_sdl_ghost PROPERTIES LABELS e2e TIMEOUT 120)
 endif()
+
+# Practice in the window: a quick save, a death, a quick load, a rewind, a
+# recording that verifies and counts them.
+if(TARGET tavrona AND TARGET tavrona-replay)
+    add_test(NAME e2e_sdl_practice
+        COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/sdl_practice.sh
+            $<TARGET_FILE:tavrona> $<TARGET_FILE:tavrona-replay>)
+    set_tests_properties(e2e_sdl_practice PROPERTIES LABELS e2e TIMEOUT 90)
+endif()

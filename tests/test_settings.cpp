@@ -158,6 +158,15 @@ INSTANTIATE_TEST_SUITE_P(
                    100,
                    "W",
                    false},
+        // The practice keys came later: a player's key stays the player's.
+        CONFIGCASE{"KeyTakenFromAYieldingDefault",
+                   "jump = Backspace, 1\n",
+                   {},
+                   {"1: Backspace is jump's key here; rewind goes without it",
+                    "1: 1 is jump's key here; state_slot_1 goes without it"},
+                   100,
+                   "Backspace, 1",
+                   false},
         // Sent back to its default, fire takes Q from pause's line in turn.
         CONFIGCASE{"RefusalsCascade",
                    "fire = W\npause = Q\n",

@@ -2,11 +2,15 @@
 // headless back buffer: what the keys do while playing and paused, the
 // timed tape's exit status, --help, and the window's first size.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +18,8 @@
 #include "app/shell_core.h"
 #include "core/keys.h"
 #include "graphics/graph.h"
+#include "objects/bimlo.h"
+#include "tape/savestate.h"
 #include "tape/tape.h"
 #include "world/checksum.h"
 #include "world/game.h"
@@ -1239,10 +1245,16 @@ std::string ConfigIn(const std::string& name) {
 
 // Saved at tick 80, played on with other keys, loaded: the game is at tick
 // 80 again with its state and picture, and the same keys play on to the same
-// tick 81 as the first time. Live and recording alike.
+// tick 81 as the first time. Live and recording alike, and with the hero
+// blinking after a hurt, whose every frame drawn turns the blink.
 TEST(Practice, LoadComesBackToTheSavedTick) {
-    for (bool recording : {false, true}) {
-        SCOPED_TRACE(recording ? "recording" : "live");
+    const struct {
+        const char* name;
+        bool recording, hurt;
+    } cases[] = {{"live", false, false}, {"recording", true, false}, {"hurt", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool recording = c.recording;
         const std::string config = ConfigIn("cfg");
         const std::string tape = TempPath("run.tape");
         FAKESHELL shell;
@@ -1253,6 +1265,11 @@ TEST(Practice, LoadComesBackToTheSavedTick) {
         shell.core.FirstFrame();
         while (shell.core.Session().Ticks() < 80)
             PlayTick(shell);
+        if (c.hurt) {
+            auto* hero = shell.core.Session().World().hero;
+            ASSERT_NE(hero, nullptr);
+            hero->hurtTimer = 39;
+        }
         shell.core.SlotKey(3);
         shell.core.SaveStateKey();
         EXPECT_TRUE(std::filesystem::is_regular_file(shell.core.StatePath(3))) << shell.err;
@@ -1334,4 +1351,240 @@ TEST(Practice, RewindHeldGoesBackATickAClockTick) {
     EXPECT_TRUE(v.same);
     EXPECT_EQ(v.ticks, 141);
     EXPECT_EQ(v.end, end);
+}
+
+namespace {
+
+// A recording of the walk's first `ticks` ticks, with `during` called at
+// tick 60; the tape's bytes.
+std::string RecordWith(const std::string& config, const std::string& tape, int64_t ticks,
+                       const std::function<void(FAKESHELL&)>& during) {
+    FAKESHELL shell;
+    EXPECT_EQ(shell.Start({"--record", tape.c_str()}, config), -1) << shell.err;
+    shell.core.Open("en");
+    shell.core.FirstFrame();
+    while (shell.core.Session().Ticks() < ticks) {
+        PlayTick(shell);
+        if (shell.core.Session().Ticks() == 60) during(shell);
+    }
+    EXPECT_EQ(shell.core.Finish(false, 0, 0), 0) << shell.err;
+    return ReadWhole(tape);
+}
+
+}  // namespace
+
+// A slot that is empty, damaged or no file is refused with a notice: the
+// game, its tick and the recording go on as if the key had not been
+// pressed, and a recording with saves but no load stays format 1, byte for
+// byte the one made without practice.
+TEST(Practice, ASlotThatCannotBeLoadedChangesNothing) {
+    const std::string config = ConfigIn("cfg");
+    const std::string plain = RecordWith(config, TempPath("plain.tape"), 120, [](FAKESHELL&) {});
+    ASSERT_EQ(plain.find("#! assisted"), std::string::npos);
+    const struct {
+        const char* name;
+        std::function<void(const std::string& slot)> prepare;
+        const char* said;
+    } cases[] = {
+        {"empty", [](const std::string&) {}, "it is empty"},
+        {"damaged",
+         [](const std::string& slot) {
+             std::string text = ReadWhole(slot);
+             text[text.size() / 2] = text[text.size() / 2] == '0' ? '1' : '0';
+             WriteFile(slot, text);
+         },
+         "damaged"},
+        {"a folder", [](const std::string& slot) { std::filesystem::create_directories(slot); },
+         "not a regular file"},
+        {"cut short",
+         [](const std::string& slot) {
+             const std::string text = ReadWhole(slot);
+             WriteFile(slot, text.substr(0, text.size() / 3));
+         },
+         "damaged"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(std::filesystem::path(config).parent_path() / "states");
+        std::string said;
+        const std::string tape = TempPath("run.tape");
+        const std::string bytes = RecordWith(config, tape, 120, [&](FAKESHELL& shell) {
+            shell.core.SlotKey(2);
+            shell.core.SaveStateKey();
+            if (std::string(c.name) == "empty") {
+                shell.core.SlotKey(4);
+            } else {
+                const std::string slot = shell.core.StatePath(2);
+                std::filesystem::remove(slot);
+                if (std::string(c.name) != "a folder") shell.core.SaveStateKey();
+                c.prepare(slot);
+            }
+            const uint64_t before = StateChecksum(shell.core.Session().World());
+            shell.core.LoadStateKey(0);
+            EXPECT_EQ(shell.core.Session().Ticks(), 60);
+            EXPECT_EQ(StateChecksum(shell.core.Session().World()), before);
+            EXPECT_EQ(shell.core.Session().Practice().Rerecords(), 0);
+            // What is not a regular file is not written over either.
+            if (std::string(c.name) == "a folder") {
+                shell.core.SaveStateKey();
+                EXPECT_NE(shell.err.find("Slot 2 not saved:"), std::string::npos) << shell.err;
+                EXPECT_TRUE(std::filesystem::is_directory(shell.core.StatePath(2)));
+            }
+            said = shell.err;
+        });
+        EXPECT_NE(said.find("not loaded:"), std::string::npos) << said;
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        EXPECT_EQ(bytes, plain);
+    }
+}
+
+// Random sessions: keys, saves, loads and rewinds at random while
+// recording. The tape verifies from tick 0, ends in the live game's last
+// state and counts every load and rewind that cut the run back.
+TEST(Practice, RandomSessionsVerifyAndEndWhereTheGameEnded) {
+    for (unsigned seed : {1u, 2u, 3u, 4u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const std::string config = ConfigIn("cfg");
+        const std::string tape = TempPath("run.tape");
+        FAKESHELL shell;
+        ASSERT_EQ(shell.Start({"--record", tape.c_str()}, config), -1) << shell.err;
+        shell.core.Open("en");
+        shell.core.FirstFrame();
+        std::mt19937 rng(seed);
+        int keys = 0;
+        int64_t cuts = 0;
+        for (int clock = 0; clock < 3000; ++clock) {
+            const unsigned r = rng() % 1000;
+            if (r < 80) {
+                keys = static_cast<int>(rng() % 128);
+                shell.core.Keys(keys);
+            } else if (r < 90) {
+                shell.core.SlotKey(1 + static_cast<int>(rng() % STATE_SLOTS));
+                shell.core.SaveStateKey();
+            } else if (r < 100) {
+                shell.core.SlotKey(1 + static_cast<int>(rng() % STATE_SLOTS));
+                const size_t said = shell.out.size();
+                shell.core.LoadStateKey(keys);
+                if (shell.out.find(" loaded", said) != std::string::npos) ++cuts;
+            } else if (r < 106) {
+                bool went = false;
+                for (unsigned hold = 1 + rng() % 80; hold > 0; --hold) {
+                    const int64_t before = shell.core.Session().Ticks();
+                    shell.core.Tick(false, true, keys);
+                    went = went || shell.core.Session().Ticks() < before;
+                }
+                if (went) ++cuts;
+            }
+            shell.core.Tick(false, false, keys);
+        }
+        const uint64_t end = StateChecksum(shell.core.Session().World());
+        const int64_t ticks = shell.core.Session().Ticks();
+        EXPECT_EQ(shell.core.Finish(false, 0, 0), 0) << shell.err;
+        ASSERT_GT(cuts, 0);
+        const VERIFIED v = Verify(config, tape);
+        EXPECT_TRUE(v.same);
+        EXPECT_EQ(v.ticks, ticks);
+        EXPECT_EQ(v.end, end);
+        TAPE read;
+        std::string error;
+        ASSERT_TRUE(ReadTapeFile(tape, &read, nullptr, &error)) << error;
+        EXPECT_TRUE(read.assisted);
+        EXPECT_EQ(read.rerecords, cuts);
+    }
+}
+
+// A cut whose new part file cannot be written (the file size limit stands
+// in for a full disk) stops the recording, is told, keeps the old part file
+// and ends the game with status 1; the game itself goes on from the load.
+TEST(Practice, ACutThatCannotBeWrittenEndsWithStatusOne) {
+    const std::string config = ConfigIn("cfg");
+    const std::string tape = TempPath("run.tape");
+    FAKESHELL shell;
+    ASSERT_EQ(shell.Start({"--record", tape.c_str()}, config), -1) << shell.err;
+    shell.core.Open("en");
+    while (shell.core.Session().Ticks() < 150)
+        PlayTick(shell);
+    shell.core.SaveStateKey();
+    for (int i = 0; i < 30; ++i)
+        PlayTick(shell);
+    rlimit old;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto oldSignal = signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 100;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    shell.core.LoadStateKey(0);
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, oldSignal);
+    EXPECT_EQ(shell.core.Session().Ticks(), 150);
+    EXPECT_NE(shell.err.find("File too large; the game goes on unrecorded"), std::string::npos)
+        << shell.err;
+    for (int i = 0; i < 10; ++i)
+        PlayTick(shell);
+    EXPECT_EQ(shell.core.Finish(false, 0, 0), 1);
+    EXPECT_NE(shell.err.find("is kept in " + tape + ".part"), std::string::npos) << shell.err;
+    EXPECT_FALSE(std::filesystem::exists(tape));
+    TAPE kept;
+    std::string error;
+    ASSERT_TRUE(ReadTapeFile(tape + ".part", &kept, nullptr, &error)) << error;
+    EXPECT_FALSE(kept.assisted);
+}
+
+// A shown tape: F5 saves its game with the tape so far, a load and a rewind
+// are refused and change nothing. Taken over into a recording, practice
+// works from there, and the tape verifies from tick 0.
+TEST(Practice, AShownTapeSavesAndIsTakenOverIntoPractice) {
+    const std::string config = ConfigIn("cfg");
+    const std::string walk = RecordWalk(config, TempPath("walk.tape"));
+    const std::string taken = TempPath("taken.tape");
+    FAKESHELL shell;
+    ASSERT_EQ(shell.Start({"--play", walk.c_str(), "--record", taken.c_str()}, config), -1)
+        << shell.err;
+    shell.core.Open("en");
+    shell.core.FirstFrame();
+    for (int i = 0; i < 100; ++i)
+        shell.core.Tick(false);
+    shell.core.SaveStateKey();
+    SAVESTATE saved;
+    std::string error;
+    ASSERT_TRUE(ReadSaveStateFile(shell.core.StatePath(1), &saved, &error)) << error;
+    EXPECT_EQ(saved.tick, 100);
+    EXPECT_EQ(saved.state, StateChecksum(shell.core.Session().World()));
+
+    for (int i = 0; i < 20; ++i)
+        shell.core.Tick(false);
+    const uint64_t at120 = StateChecksum(shell.core.Session().World());
+    shell.core.LoadStateKey(0);
+    shell.core.Tick(false, true, 0);
+    EXPECT_EQ(shell.core.Session().Ticks(), 120);
+    EXPECT_EQ(StateChecksum(shell.core.Session().World()), at120);
+    EXPECT_NE(shell.err.find("Slot 1 not loaded: a shown tape takes no state"), std::string::npos)
+        << shell.err;
+    EXPECT_NE(shell.err.find("Cannot rewind: a shown tape is not rewound"), std::string::npos)
+        << shell.err;
+
+    // The player's key takes over; the slot saved from the tape loads.
+    shell.core.Keys(KEY_LEFT);
+    shell.core.Tick(false, false, KEY_LEFT);
+    ASSERT_EQ(shell.core.Session().Mode(), SESSION_RECORD);
+    for (int i = 0; i < 30; ++i)
+        shell.core.Tick(false, false, KEY_LEFT);
+    shell.core.LoadStateKey(KEY_RIGHT);
+    EXPECT_EQ(shell.core.Session().Ticks(), 100) << shell.err;
+    EXPECT_EQ(StateChecksum(shell.core.Session().World()), saved.state);
+    for (int i = 0; i < 40; ++i)
+        shell.core.Tick(false, false, KEY_RIGHT);
+    for (int i = 0; i < 10; ++i)
+        shell.core.Tick(false, true, 0);
+    for (int i = 0; i < 5; ++i)
+        shell.core.Tick(false, false, 0);
+    const uint64_t end = StateChecksum(shell.core.Session().World());
+    EXPECT_EQ(shell.core.Finish(false, 0, 0), 0) << shell.err;
+    const VERIFIED v = Verify(config, taken);
+    EXPECT_TRUE(v.same);
+    EXPECT_EQ(v.ticks, 135);
+    EXPECT_EQ(v.end, end);
+    TAPE read;
+    ASSERT_TRUE(ReadTapeFile(taken, &read, nullptr, &error)) << error;
+    EXPECT_EQ(read.rerecords, 2);
 }

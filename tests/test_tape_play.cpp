@@ -361,4 +361,64 @@ TEST(TapeRecorder, DiskFullKeepsWhatWasFlushed) {
     EXPECT_EQ(p.checked, static_cast<int>(tape.checks.size()));
 }
 
+// A practice cut writes the tape anew beside the part file and renames it
+// over: a write that fails (the disk full) leaves the old part file as it
+// was, whole, and the recording failed.
+TEST(TapeRecorder, ACutThatCannotBeWrittenKeepsTheOldPartFile) {
+    for (bool full : {false, true}) {
+        SCOPED_TRACE(full ? "disk full" : "written");
+        TempDir dir;
+        const std::string path = dir / "cut.tape";
+        CSession s;
+        std::string error;
+        ASSERT_TRUE(s.recorder.Open(path, &error)) << error;
+        s.Play(300);
+        const std::string before = ReadAll(path + ".part");
+        ASSERT_FALSE(before.empty());
+        TAPE run = Parse(s.recorder.Lines().Whole());
+        s.recorder.Lines().Restart(run, 250, 0, 1, run.steps.back().keys);
+        rlimit old;
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+        auto oldSignal = signal(SIGXFSZ, SIG_IGN);
+        rlimit small = old;
+        small.rlim_cur = 100;
+        if (full) {
+            ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        }
+        s.recorder.Rewrite();
+        setrlimit(RLIMIT_FSIZE, &old);
+        signal(SIGXFSZ, oldSignal);
+        EXPECT_EQ(s.recorder.Failed(), full);
+        const std::string after = ReadAll(path + ".part");
+        if (full) {
+            EXPECT_EQ(after, before);
+            EXPECT_NE(s.recorder.Failure().find("cut.tape.part.new1: File too large"),
+                      std::string::npos)
+                << s.recorder.Failure();
+        } else {
+            EXPECT_EQ(Parse(after).ticks, 250);
+            EXPECT_TRUE(Parse(after).assisted);
+        }
+        // No half-written file is left beside it.
+        for (const auto& entry : std::filesystem::directory_iterator(dir / ""))
+            EXPECT_EQ(entry.path().string().find(".new"), std::string::npos) << entry.path();
+    }
+}
+
+// A recording that ends before its first tick (the window would not open)
+// leaves no part file; one with ticks in it stays as a crash leaves it.
+TEST(TapeRecorder, AnUnclosedRecordingWithoutTicksLeavesNoFile) {
+    for (int ticks : {0, 3}) {
+        TempDir dir;
+        const std::string path = dir / "none.tape";
+        {
+            CSession s;
+            std::string error;
+            ASSERT_TRUE(s.recorder.Open(path, &error)) << error;
+            s.Ticks(ticks);
+        }
+        EXPECT_EQ(std::filesystem::exists(path + ".part"), ticks > 0) << ticks;
+    }
+}
+
 }  // namespace

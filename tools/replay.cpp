@@ -519,6 +519,10 @@ int Verify(const OPTIONS& opt, const TAPE& tape, const START& start, const LEVEL
     }
     std::printf("ok: %" PRId64 " ticks, %d checkpoint%s\n", runner.Ticks(), runner.Checked(),
                 runner.Checked() == 1 ? "" : "s");
+    // Made with loads or rewinds: whoever checks a run wants to know.
+    if (tape.assisted)
+        std::printf("assisted: %" PRId64 " rerecord%s\n", tape.rerecords,
+                    tape.rerecords == 1 ? "" : "s");
     if (start.state != nullptr)
         std::printf("from tick %" PRId64
                     " of %s: %d checkpoint%s before it not checked (the state's "

@@ -304,6 +304,18 @@ else
     fail "no '0 W' line in the recording after five quick jumps"
 fi
 
+# --- F5 saves the game in slot 1, F8 loads it: the recording is cut back
+# and written anew at once, its header naming the rerecord.
+xdotool key F5
+sleep 1
+xdotool key F8
+sleep 0.5
+if grep -q '^#! assisted rerecords=1$' "$tape.part" 2>/dev/null; then
+    pass "F5 then F8 cut the recording back: $(head -n 3 "$tape.part" | tr '\n' ' ')"
+else
+    fail "after F5 and F8 the part file's header is $(head -n 3 "$tape.part" 2>&1 | tr '\n' ' ')"
+fi
+
 # Last before closing (without a window manager Wine does not take the
 # keyboard back once the focus went to another X window): the focus mend.
 # Right is held, the focus goes to another window and Right is let go there,
@@ -393,6 +405,12 @@ else
         pass "the recording verifies: $verified"
     else
         fail "--verify of the recording (status $verify_status): $verified"
+    fi
+    facts=$(wine "$REPLAY" --info "$(winepath -w "$tape")" 2>/dev/null | tr -d '\r')
+    if grep -q '^assisted: yes$' <<<"$facts" && grep -q '^rerecords: 1$' <<<"$facts"; then
+        pass "--info: the recording is assisted, with 1 rerecord"
+    else
+        fail "--info of the recording: $facts"
     fi
     traced=$(wine "$REPLAY" --trace "$(winepath -w "$tape")" 2>/dev/null | tr -d '\r' | tail -n 1)
     want=${end#\#! }

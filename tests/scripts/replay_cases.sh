@@ -119,6 +119,13 @@ expect 1 "tavrona-replay: cannot write /dev/full: No space left on device" --spr
 # Checkpoints.
 expect 0 "ok: 1401 ticks, 15 checkpoints" out: --verify "$stamped"
 expect 0 "ok: 300 ticks, 3 checkpoints" out: --verify cut.tape
+# A tape made with practice says so under its verdict.
+sed '1s/.*/#! tavrona-tape 2/; 2a #! assisted rerecords=3' "$stamped" >assisted.tape
+expect 0 "ok: 1401 ticks, 15 checkpoints" out: --verify assisted.tape
+if [ "$(sed -n 2p out.txt)" != "assisted: 3 rerecords" ]; then
+    echo "FAIL: --verify of an assisted tape: $(cat out.txt)"
+    failed=1
+fi
 expect 1 "desync at tick 400: tape has $(sed -n 's/^#! at tick=400 state=//p' changed.tape), game gives *" out: --verify changed.tape
 expect 1 "desync at tick 0: tape has 0000000000000000, game gives *" out: --verify zero.tape
 expect 0 "ok: 6 ticks, 0 checkpoints" out: --verify short.tape
