@@ -22,6 +22,7 @@ bool ReadRest(CSnapReader& r, REST* rest, std::string* error) {
         *error = "the sound part is damaged";
         return false;
     }
+    rest->channels.reserve(static_cast<size_t>(count));
     for (int32_t i = 0; i < count && r.Ok(); ++i) {
         CHANNELSTATE c{};
         c.sound = r.Get();
@@ -65,26 +66,24 @@ bool Load(const std::vector<uint8_t>& bytes, const GAMEPARTS* apply, const uint6
 }  // namespace
 
 std::vector<uint8_t> TakeSnapshot(const GAMEPARTS& parts) {
-    std::vector<uint8_t> bytes;
-    // About what an object takes, so that the bytes are not moved while written.
-    bytes.reserve(256 + 96 * parts.game->objects.size());
+    // Written into room kept from the last snapshot, then copied out at its
+    // size: no growing, clearing or cutting on the way. The world is the
+    // game thread's alone, and so is this.
+    static std::vector<uint8_t> room;
     const std::vector<CHANNELSTATE> channels =
         parts.soundMan != nullptr ? parts.soundMan->Channels() : std::vector<CHANNELSTATE>();
-    {
-        // Cuts the bytes to what it wrote when it goes.
-        CSnapWriter w(bytes);
-        w.Put(SNAPSHOT_FORMAT);
-        SaveWorld(*parts.game, w);
-        w.Put(parts.control->prevKeys);
-        w.Put(static_cast<int32_t>(channels.size()));
-        for (CHANNELSTATE c : channels) {
-            w.Put(c.sound);
-            w.Put(c.position);
-            w.Bool(c.loop);
-            w.Bool(c.music);
-        }
+    CSnapWriter w(room);
+    w.Put(SNAPSHOT_FORMAT);
+    SaveWorld(*parts.game, w);
+    w.Put(parts.control->prevKeys);
+    w.Put(static_cast<int32_t>(channels.size()));
+    for (CHANNELSTATE c : channels) {
+        w.Put(c.sound);
+        w.Put(c.position);
+        w.Bool(c.loop);
+        w.Bool(c.music);
     }
-    return bytes;
+    return w.Bytes();
 }
 
 bool CheckSnapshot(const std::vector<uint8_t>& bytes, const uint64_t* wantState,

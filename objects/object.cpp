@@ -23,17 +23,13 @@ namespace {
 constexpr std::size_t SLOT_SIZE = OBJECT_SLOT_SIZE;
 constexpr int SLOT_COUNT = OBJECT_SLOT_COUNT;
 
-alignas(alignof(std::max_align_t)) unsigned char pool[SLOT_SIZE * SLOT_COUNT];
 bool slotUsed[SLOT_COUNT];
 int lowestFree = 0;  // no free slot below this one
 bool poolPoisoned = false;
 
-bool InPool(const void* p) {
-    const unsigned char* c = static_cast<const unsigned char*>(p);
-    return c >= pool && c < pool + sizeof pool;
-}
-
 }  // namespace
+
+alignas(std::max_align_t) unsigned char CObject::pool[SLOT_SIZE * SLOT_COUNT];
 
 void* CObject::operator new(std::size_t size) {
     if (!poolPoisoned) {
@@ -87,17 +83,8 @@ void CObject::operator delete(void* p, POOLSLOT /*slot*/) {
     operator delete(p, SLOT_SIZE);
 }
 
-int CObject::PoolSlot(const CObject* o) {
-    if (o == nullptr || !InPool(o)) return -1;
-    return static_cast<int>((reinterpret_cast<const unsigned char*>(o) - pool) / SLOT_SIZE);
-}
-
 bool CObject::PoolSlotFree(int index) {
     return index >= 0 && index < SLOT_COUNT && !slotUsed[index];
-}
-
-bool CObject::FromPool(const void* p) {
-    return InPool(p);
 }
 
 CObject::CObject(CGame* game, int kind, int x, int y, int width, int height, int layer)

@@ -83,12 +83,24 @@ public:
     // restored game walks its objects in the order the saved one did only so.
     static void* operator new(std::size_t size, POOLSLOT slot) noexcept;
     static void operator delete(void* p, POOLSLOT slot);
-    // The slot o lives in, or -1 when it came from the heap.
-    static int PoolSlot(const CObject* o);
+    // The slot o lives in, or -1 when it came from the heap. Inline: a
+    // snapshot asks it of every object, twice.
+    static int PoolSlot(const CObject* o) {
+        return InPool(o) ? static_cast<int>(Offset(o) / OBJECT_SLOT_SIZE) : -1;
+    }
     static bool PoolSlotFree(int index);
     // Whether p is a pool slot: the soak checks that no object ever fell
     // back to the heap.
-    static bool FromPool(const void* p);
+    static bool FromPool(const void* p) { return InPool(p); }
+
+private:
+    // The slots (object.cpp).
+    alignas(std::max_align_t) static unsigned char pool[OBJECT_SLOT_SIZE * OBJECT_SLOT_COUNT];
+    // As plain numbers: a pointer outside the pool is not compared with it.
+    static std::uintptr_t Offset(const void* p) {
+        return reinterpret_cast<std::uintptr_t>(p) - reinterpret_cast<std::uintptr_t>(pool);
+    }
+    static bool InPool(const void* p) { return p != nullptr && Offset(p) < sizeof pool; }
 };
 
 // The fall shared by the hero, its bullet, the walker, the shelled enemies and brick debris:

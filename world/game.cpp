@@ -118,15 +118,12 @@ void CGame::Moved(CObject* o) {
     o->gridCell = cell;
 }
 
-// Every object put in its cell afresh: after a new level, which moves the
-// hero and resets the scroll.
+// Every object whose cell changed moved to its new one: after a new level,
+// which moves the hero and resets the scroll, or a restored snapshot. Each is
+// listed in its old cell, so the rest stay where they are.
 void CGame::Regrid() {
-    for (std::vector<CObject*>& cell : cells)
-        cell.clear();
-    for (CObject* o : inOrder) {
-        o->gridCell = CellOf(o);
-        cells[static_cast<size_t>(o->gridCell)].push_back(o);
-    }
+    for (CObject* o : inOrder)
+        Moved(o);
 }
 
 bool CGame::GridInStep() const {

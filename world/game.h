@@ -74,8 +74,9 @@ public:
     void Moved(CObject* o);
     // True when every object sits in the grid cell of its box, once.
     bool GridInStep() const;
-    // Every object put in its grid cell afresh: after a new level, or after
-    // a snapshot set the scroll and the boxes all at once.
+    // Every object whose box or the scroll moved it to another cell put
+    // there: after a new level, or after a snapshot set the scroll and the
+    // boxes all at once.
     void Regrid();
     // Tests and benchmarks: FindNear tests every object instead, as the
     // grid's results must equal.

@@ -1,6 +1,8 @@
 #include "world/snapshot.h"
 
-#include <memory>
+#include <algorithm>
+#include <optional>
+#include <typeinfo>
 
 #include "objects/beetledemon.h"
 #include "objects/bimlo.h"
@@ -36,9 +38,8 @@ void CSnapReader::Bool(bool& v) {
 
 namespace {
 
-// A blank object of a class, in the pool slot given or (slot < 0) at `at`,
-// for checking a snapshot before anything changes; null for a class that is
-// not in the list or a slot that is taken.
+// A blank object of a class, in the pool slot given or (slot < 0) at `at`;
+// null for a class that is not in the list or a slot that is taken.
 CObject* MakeBlank(int32_t number, CGame* world, int slot, void* at = nullptr) {
     // Some constructors start a sound (a rising item); a restored one must not, so they are
     // made in a world without a catalogue and moved into theirs.
@@ -56,31 +57,68 @@ CObject* MakeBlank(int32_t number, CGame* world, int slot, void* at = nullptr) {
     return o;
 }
 
-// Objects made for a check, side by side in one block so that their
-// addresses rise in the snapshot's order, as the checksum walks them.
-class CScratch {
-public:
-    explicit CScratch(int32_t count)
-        : block(static_cast<size_t>(count) * OBJECT_SLOT_SIZE / sizeof(std::max_align_t) + 1) {}
-    ~CScratch() {
-        for (CObject* o : order)
-            o->~CObject();
-    }
-    CScratch(const CScratch&) = delete;
-    CScratch& operator=(const CScratch&) = delete;
-    void* Next() {
-        return reinterpret_cast<unsigned char*>(block.data()) + order.size() * OBJECT_SLOT_SIZE;
-    }
-    std::vector<CObject*> order;
+#define TAVRONA_CLASS_NUMBER_OF(name, num, type, args) num,
+constexpr int32_t CLASS_LAST = std::max({TAVRONA_CLASS_LIST(TAVRONA_CLASS_NUMBER_OF)});
+#undef TAVRONA_CLASS_NUMBER_OF
 
-private:
-    std::vector<std::max_align_t> block;
+// Notes what a class's walk visits: 'i' for an int32, 'b' for a bool.
+class CLayoutWalk final : public CFieldWalk {
+public:
+    void Int32(int32_t&) override { layout += 'i'; }
+    void Bool(bool&) override { layout += 'b'; }
+    std::string layout;
 };
 
+// What the check knows of each class: one blank object of it, outside the
+// pool and outside any world, to read an object into for the checksum, and
+// the fields its walk visits (the same ones every time), so that an
+// object's own bytes are checked without making or walking anything. Made
+// once and kept, like the pool, for the game's one thread.
+struct CLASSINFO {
+    CObject* sample = nullptr;
+    std::string layout;
+    size_t bytes = 0;  // the layout's in a snapshot
+};
+
+// The table, indexed by the class's number, fetched once for a whole pass.
+const CLASSINFO* Classes() {
+    struct TABLE {
+        alignas(std::max_align_t) unsigned char block[CLASS_LAST + 1][OBJECT_SLOT_SIZE];
+        CLASSINFO of[CLASS_LAST + 1];
+        TABLE() {
+            for (int32_t n = 1; n <= CLASS_LAST; ++n) {
+                CLASSINFO& c = of[n];
+                c.sample = MakeBlank(n, nullptr, -1, block[n]);
+                if (c.sample == nullptr) continue;
+                CLayoutWalk walk;
+                c.sample->WalkFields(walk);
+                c.layout = walk.layout;
+                for (char kind : c.layout)
+                    c.bytes += kind == 'b' ? 1 : 4;
+            }
+        }
+        ~TABLE() {
+            for (CLASSINFO& c : of)
+                if (c.sample != nullptr) c.sample->~CObject();
+        }
+    };
+    static TABLE table;
+    return table.of;
+}
+
+// A class's entry, or null for a number that is none.
+const CLASSINFO* Find(const CLASSINFO* classes, int32_t number) {
+    return number >= 1 && number <= CLASS_LAST && classes[number].sample != nullptr
+               ? &classes[number]
+               : nullptr;
+}
+
 // A template, so that the writer's and the reader's own calls are made
-// without the virtual ones.
-template <class WALK>
-void WalkBase(WALK& w, CObject& o) {
+// without the virtual ones. The checksum hashes the same nine fields with the
+// speeds before the layer: its bytes are in every recorded tape and these in
+// every savestate, so the two orders stay as they are.
+template <class WALK, class BASE>
+void WalkBase(WALK& w, BASE& o) {
     w.Int32(o.kind);
     w.Int32(o.state);
     w.Int32(o.x);
@@ -92,11 +130,24 @@ void WalkBase(WALK& w, CObject& o) {
     w.Int32(o.vy);
 }
 
-// Hears nothing: for asking an object its class's number.
-class CSkipWalk final : public CFieldWalk {
-public:
-    void Int32(int32_t&) override {}
-    void Bool(bool&) override {}
+// An object's pool slot, its class's number and its common fields: one
+// bounds check for the lot, then plain stores and loads.
+constexpr size_t OBJECT_HEAD = 11 * 4;
+
+struct RAWOUT {
+    uint8_t* p;
+    void Int32(int32_t& v) {
+        StoreInt32(p, v);
+        p += 4;
+    }
+};
+
+struct RAWIN {
+    const uint8_t* p;
+    void Int32(int32_t& v) {
+        v = LoadInt32(p);
+        p += 4;
+    }
 };
 
 // No game puts anything this far off, and within them no sum of a position,
@@ -109,7 +160,13 @@ bool Within(int32_t v, int32_t low, int32_t high) {
     return v >= low && v <= high;
 }
 
-bool BoxSound(const CObject& o) {
+// The common fields alone, read for a check in registers rather than into
+// an object.
+struct COMMON {
+    int32_t kind, state, x, y, width, height, layer, vx, vy;
+};
+
+bool BoxSound(const COMMON& o) {
     return Within(o.x, -FAR_OFF, FAR_OFF) && Within(o.y, -FAR_OFF, FAR_OFF) &&
            Within(o.width, 0, LARGEST) && Within(o.height, 0, LARGEST) &&
            Within(o.vx, -LARGEST, LARGEST) && Within(o.vy, -LARGEST, LARGEST);
@@ -138,12 +195,13 @@ void SaveWorld(const CGame& game, CSnapWriter& w) {
     w.Put(hero);
     w.Put(static_cast<int32_t>(order.size()));
     for (CObject* o : order) {
-        w.Put(CObject::PoolSlot(o));
+        uint8_t* head = w.Claim(OBJECT_HEAD);
+        StoreInt32(head, CObject::PoolSlot(o));
         // The class's number goes first, so that a reader knows what to make;
         // the walk that writes the fields tells it, so it is filled in after.
-        const size_t number = w.Size();
-        w.Put(0);
-        WalkBase(w, *o);
+        const size_t number = w.Size() - OBJECT_HEAD + 4;
+        RAWOUT out{head + 8};
+        WalkBase(out, *o);
         w.PutAt(number, o->WalkFields(w));
     }
 }
@@ -176,49 +234,71 @@ bool CheckWorld(CSnapReader& r, const uint64_t* wantState, const CGame* into, st
     if (!Within(world.scrollX, -FAR_OFF, FAR_OFF))
         return Fail(error, "the scroll position is out of range");
     if (heroIndex < -1 || heroIndex >= count) return Fail(error, "the hero is not an object");
-    // The game's own slots are free once it is replaced.
-    std::vector<bool> own;
-    if (into != nullptr) {
-        own.assign(OBJECT_SLOT_COUNT, false);
-        for (const CObject* o : into->InOrder())
-            if (CObject::PoolSlot(o) >= 0) own[CObject::PoolSlot(o)] = true;
+    std::optional<CStateHash> hash;
+    if (wantState != nullptr) {
+        world.hero = heroIndex;
+        world.count = count;
+        hash.emplace(world);
     }
-    // All at once only for the checksum; otherwise one at a time in the same place.
-    CScratch scratch(wantState != nullptr ? count : 1);
+    // The game's own objects, in rising slots as the snapshot's: their slots
+    // are free once it is replaced.
+    const std::vector<CObject*>* own = into != nullptr ? &into->InOrder() : nullptr;
+    size_t ownAt = 0;
+    const CLASSINFO* classes = Classes();
     int32_t lastSlot = -1;
     for (int32_t i = 0; i < count; ++i) {
-        const int32_t slot = r.Get();
-        const int32_t number = r.Get();
-        if (!r.Ok()) return Fail(error, "the objects are cut short");
+        const uint8_t* head = r.Take(OBJECT_HEAD);
+        if (head == nullptr) return Fail(error, "the objects are cut short");
+        const int32_t slot = LoadInt32(head);
+        const int32_t number = LoadInt32(head + 4);
         // Address order is the walking order, so the slots rise.
         if (slot <= lastSlot || slot >= OBJECT_SLOT_COUNT)
             return Fail(error, "object " + std::to_string(i) + " has a slot out of order");
         lastSlot = slot;
-        if (wantState == nullptr && !scratch.order.empty()) {
-            scratch.order.back()->~CObject();
-            scratch.order.clear();
-        }
-        CObject* o = MakeBlank(number, nullptr, -1, scratch.Next());
-        if (o == nullptr)
+        const CLASSINFO* info = Find(classes, number);
+        if (info == nullptr)
             return Fail(error, "object " + std::to_string(i) + " is of no known class");
-        scratch.order.push_back(o);
-        WalkBase(r, *o);
-        o->WalkFields(r);
-        if (!r.Ok()) return Fail(error, "the objects are cut short");
-        if (!BoxSound(*o))
+        // Most classes have no fields of their own: they take no bytes, and
+        // the next object's place is then known without waiting for this one's.
+        const uint8_t* fields = nullptr;
+        if (info->bytes > 0) {
+            fields = r.Take(info->bytes);
+            if (fields == nullptr) return Fail(error, "the objects are cut short");
+        }
+        for (size_t k = 0, at = 0; k < info->layout.size(); ++k) {
+            if (info->layout[k] == 'i') {
+                at += 4;
+            } else if (fields[at++] > 1) {
+                return Fail(error,
+                            "object " + std::to_string(i) + " has a bool that is neither 0 nor 1");
+            }
+        }
+        COMMON common;
+        RAWIN in{head + 8};
+        WalkBase(in, common);
+        if (!BoxSound(common))
             return Fail(error,
                         "object " + std::to_string(i) + " has its box or speed out of range");
         if ((i == heroIndex) != (number == CLASS_BIMLO))
             return Fail(error, "the hero is not the one hero");
-        if (into != nullptr && !own[slot] && !CObject::PoolSlotFree(slot))
-            return Fail(error, "pool slot " + std::to_string(slot) + " is taken");
+        if (own != nullptr) {
+            while (ownAt < own->size() && CObject::PoolSlot((*own)[ownAt]) < slot)
+                ++ownAt;
+            const bool mine = ownAt < own->size() && CObject::PoolSlot((*own)[ownAt]) == slot;
+            if (!mine && !CObject::PoolSlotFree(slot))
+                return Fail(error, "pool slot " + std::to_string(slot) + " is taken");
+        }
+        if (hash) {
+            CObject& o = *info->sample;
+            RAWIN base{head + 8};
+            WalkBase(base, o);
+            CSnapReader walk(fields, info->bytes);
+            o.WalkFields(walk);
+            hash->Object(o);
+        }
     }
-    if (wantState != nullptr) {
-        world.hero = heroIndex < 0 ? nullptr : scratch.order[heroIndex];
-        world.order = &scratch.order;
-        if (StateChecksum(world) != *wantState)
-            return Fail(error, "the world does not give the state's checksum");
-    }
+    if (hash && hash->Digest() != *wantState)
+        return Fail(error, "the world does not give the state's checksum");
     return true;
 }
 
@@ -236,34 +316,40 @@ void LoadWorld(CSnapReader& r, CGame& game) {
     const int32_t count = r.Get();
     game.hero = nullptr;
     // Objects already in their slot and of their class are filled in where
-    // they are: going back a few ticks changes few of them.
-    const std::vector<CObject*> old = game.InOrder();
+    // they are: going back a few ticks changes few of them. Those before
+    // `next` are the snapshot's; from `next` on the game's own, in rising
+    // slots, so a new object joins at `next`.
+    const std::vector<CObject*>& now = game.InOrder();
     size_t next = 0;
-    CSkipWalk skip;
     CObject* hero = nullptr;
+    const CLASSINFO* classes = Classes();
     for (int32_t i = 0; i < count; ++i) {
-        const int32_t slot = r.Get();
-        const int32_t number = r.Get();
+        const uint8_t* head = r.Take(OBJECT_HEAD);
+        const int32_t slot = LoadInt32(head);
+        const int32_t number = LoadInt32(head + 4);
+        while (next < now.size() && CObject::PoolSlot(now[next]) < slot)
+            game.RemoveObject(now[next]);
         CObject* o = nullptr;
-        while (next < old.size() && CObject::PoolSlot(old[next]) < slot)
-            game.RemoveObject(old[next++]);
-        if (next < old.size() && CObject::PoolSlot(old[next]) == slot) {
-            if (old[next]->WalkFields(skip) == number) {
-                o = old[next++];
+        const CLASSINFO& info = *Find(classes, number);
+        if (next < now.size() && CObject::PoolSlot(now[next]) == slot) {
+            if (typeid(*now[next]) == typeid(*info.sample)) {
+                o = now[next];
             } else {
-                game.RemoveObject(old[next++]);
+                game.RemoveObject(now[next]);
             }
         }
         if (o == nullptr) {
             o = MakeBlank(number, &game, slot);
             game.AddObject(o);
         }
-        WalkBase(r, *o);
-        o->WalkFields(r);
+        ++next;
+        RAWIN in{head + 8};
+        WalkBase(in, *o);
+        if (info.bytes > 0) o->WalkFields(r);
         if (i == heroIndex) hero = o;
     }
-    while (next < old.size())
-        game.RemoveObject(old[next++]);
+    while (now.size() > next)
+        game.RemoveObject(now.back());
     game.hero = static_cast<CBimlo*>(hero);
     // The boxes and the scroll changed behind the grid's back.
     game.Regrid();
