@@ -75,8 +75,7 @@ public:
     // True when every object sits in the grid cell of its box, once.
     bool GridInStep() const;
     // Every object whose box or the scroll moved it to another cell put
-    // there: after a new level, or after a snapshot set the scroll and the
-    // boxes all at once.
+    // there: after a new level, which moves the hero and resets the scroll.
     void Regrid();
     // Tests and benchmarks: FindNear tests every object instead, as the
     // grid's results must equal.

@@ -76,6 +76,7 @@ public:
 // once and kept, like the pool, for the game's one thread.
 struct CLASSINFO {
     CObject* sample = nullptr;
+    const std::type_info* type = nullptr;  // the sample's
     std::string layout;
     size_t bytes = 0;  // the layout's in a snapshot
 };
@@ -90,6 +91,7 @@ const CLASSINFO* Classes() {
                 CLASSINFO& c = of[n];
                 c.sample = MakeBlank(n, nullptr, -1, block[n]);
                 if (c.sample == nullptr) continue;
+                c.type = &typeid(*c.sample);
                 CLayoutWalk walk;
                 c.sample->WalkFields(walk);
                 c.layout = walk.layout;
@@ -142,12 +144,26 @@ struct RAWOUT {
     }
 };
 
+// Reads bytes already checked: no bounds, no failing. RAWIN for the common
+// fields, CCheckedReader for a class's own walk.
 struct RAWIN {
     const uint8_t* p;
     void Int32(int32_t& v) {
         v = LoadInt32(p);
         p += 4;
     }
+};
+
+// Reads bytes already checked: no bounds, no failing.
+class CCheckedReader final : public CFieldWalk {
+public:
+    explicit CCheckedReader(const uint8_t* p) : p(p) {}
+    void Int32(int32_t& v) override {
+        v = LoadInt32(p);
+        p += 4;
+    }
+    void Bool(bool& v) override { v = *p++ == 1; }
+    const uint8_t* p;
 };
 
 // No game puts anything this far off, and within them no sum of a position,
@@ -242,15 +258,25 @@ bool CheckWorld(CSnapReader& r, const uint64_t* wantState, const CGame* into, st
     }
     // The game's own objects, in rising slots as the snapshot's: their slots
     // are free once it is replaced.
-    const std::vector<CObject*>* own = into != nullptr ? &into->InOrder() : nullptr;
-    size_t ownAt = 0;
+    CObject* const* own = nullptr;
+    CObject* const* ownEnd = nullptr;
+    if (into != nullptr) {
+        own = into->InOrder().data();
+        ownEnd = own + into->InOrder().size();
+    }
     const CLASSINFO* classes = Classes();
+    // Plain pointers over the objects' bytes, in registers for the whole loop.
+    const uint8_t* const begin = r.Take(0);
+    const uint8_t* const end = begin + r.Left();
+    const uint8_t* p = begin;
     int32_t lastSlot = -1;
     for (int32_t i = 0; i < count; ++i) {
-        const uint8_t* head = r.Take(OBJECT_HEAD);
-        if (head == nullptr) return Fail(error, "the objects are cut short");
+        if (static_cast<size_t>(end - p) < OBJECT_HEAD)
+            return Fail(error, "the objects are cut short");
+        const uint8_t* const head = p;
         const int32_t slot = LoadInt32(head);
         const int32_t number = LoadInt32(head + 4);
+        p += OBJECT_HEAD;
         // Address order is the walking order, so the slots rise.
         if (slot <= lastSlot || slot >= OBJECT_SLOT_COUNT)
             return Fail(error, "object " + std::to_string(i) + " has a slot out of order");
@@ -260,17 +286,18 @@ bool CheckWorld(CSnapReader& r, const uint64_t* wantState, const CGame* into, st
             return Fail(error, "object " + std::to_string(i) + " is of no known class");
         // Most classes have no fields of their own: they take no bytes, and
         // the next object's place is then known without waiting for this one's.
-        const uint8_t* fields = nullptr;
+        const uint8_t* const fields = p;
         if (info->bytes > 0) {
-            fields = r.Take(info->bytes);
-            if (fields == nullptr) return Fail(error, "the objects are cut short");
-        }
-        for (size_t k = 0, at = 0; k < info->layout.size(); ++k) {
-            if (info->layout[k] == 'i') {
-                at += 4;
-            } else if (fields[at++] > 1) {
-                return Fail(error,
-                            "object " + std::to_string(i) + " has a bool that is neither 0 nor 1");
+            if (static_cast<size_t>(end - p) < info->bytes)
+                return Fail(error, "the objects are cut short");
+            p += info->bytes;
+            for (size_t k = 0, at = 0; k < info->layout.size(); ++k) {
+                if (info->layout[k] == 'i') {
+                    at += 4;
+                } else if (fields[at++] > 1) {
+                    return Fail(error, "object " + std::to_string(i) +
+                                           " has a bool that is neither 0 nor 1");
+                }
             }
         }
         COMMON common;
@@ -281,22 +308,23 @@ bool CheckWorld(CSnapReader& r, const uint64_t* wantState, const CGame* into, st
                         "object " + std::to_string(i) + " has its box or speed out of range");
         if ((i == heroIndex) != (number == CLASS_BIMLO))
             return Fail(error, "the hero is not the one hero");
-        if (own != nullptr) {
-            while (ownAt < own->size() && CObject::PoolSlot((*own)[ownAt]) < slot)
-                ++ownAt;
-            const bool mine = ownAt < own->size() && CObject::PoolSlot((*own)[ownAt]) == slot;
-            if (!mine && !CObject::PoolSlotFree(slot))
+        if (into != nullptr) {
+            int32_t ownSlot = -1;
+            while (own != ownEnd && (ownSlot = CObject::PoolSlot(*own)) < slot)
+                ++own;
+            if ((own == ownEnd || ownSlot != slot) && !CObject::PoolSlotFree(slot))
                 return Fail(error, "pool slot " + std::to_string(slot) + " is taken");
         }
         if (hash) {
             CObject& o = *info->sample;
-            RAWIN base{head + 8};
-            WalkBase(base, o);
-            CSnapReader walk(fields, info->bytes);
+            CCheckedReader walk(head + 8);
+            WalkBase(walk, o);
+            walk.p = fields;
             o.WalkFields(walk);
             hash->Object(o);
         }
     }
+    r.Take(static_cast<size_t>(p - begin));
     if (hash && hash->Digest() != *wantState)
         return Fail(error, "the world does not give the state's checksum");
     return true;
@@ -323,34 +351,42 @@ void LoadWorld(CSnapReader& r, CGame& game) {
     size_t next = 0;
     CObject* hero = nullptr;
     const CLASSINFO* classes = Classes();
+    // A plain pointer that stays in a register: a reader passed to a virtual
+    // walk would be kept in memory, and each object would wait on the last.
+    const uint8_t* const objects = r.Take(0);
+    const uint8_t* p = objects;
     for (int32_t i = 0; i < count; ++i) {
-        const uint8_t* head = r.Take(OBJECT_HEAD);
-        const int32_t slot = LoadInt32(head);
-        const int32_t number = LoadInt32(head + 4);
+        const int32_t slot = LoadInt32(p);
+        const CLASSINFO& info = *Find(classes, LoadInt32(p + 4));
         while (next < now.size() && CObject::PoolSlot(now[next]) < slot)
             game.RemoveObject(now[next]);
         CObject* o = nullptr;
-        const CLASSINFO& info = *Find(classes, number);
         if (next < now.size() && CObject::PoolSlot(now[next]) == slot) {
-            if (typeid(*now[next]) == typeid(*info.sample)) {
+            if (typeid(*now[next]) == *info.type) {
                 o = now[next];
             } else {
                 game.RemoveObject(now[next]);
             }
         }
         if (o == nullptr) {
-            o = MakeBlank(number, &game, slot);
+            o = MakeBlank(static_cast<int32_t>(&info - classes), &game, slot);
             game.AddObject(o);
         }
         ++next;
-        RAWIN in{head + 8};
-        WalkBase(in, *o);
-        if (info.bytes > 0) o->WalkFields(r);
+        RAWIN base{p + 8};
+        WalkBase(base, *o);
+        p += OBJECT_HEAD;
+        if (info.bytes > 0) {
+            CCheckedReader own(p);
+            o->WalkFields(own);
+            p += info.bytes;
+        }
+        // The box and the scroll changed behind the grid's back.
+        game.Moved(o);
         if (i == heroIndex) hero = o;
     }
+    r.Take(static_cast<size_t>(p - objects));
     while (now.size() > next)
         game.RemoveObject(now.back());
     game.hero = static_cast<CBimlo*>(hero);
-    // The boxes and the scroll changed behind the grid's back.
-    game.Regrid();
 }

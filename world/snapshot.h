@@ -92,6 +92,7 @@ public:
     bool Ok() const { return ok; }
     bool AtEnd() const { return at == size; }
     size_t Offset() const { return at; }
+    size_t Left() const { return ok ? size - at : 0; }
 
 private:
     const uint8_t* data;
