@@ -362,10 +362,11 @@ void LoadWorld(CSnapReader& r, CGame& game) {
             game.RemoveObject(now[next]);
         CObject* o = nullptr;
         if (next < now.size() && CObject::PoolSlot(now[next]) == slot) {
-            if (typeid(*now[next]) == *info.type) {
-                o = now[next];
+            CObject* there = now[next];
+            if (typeid(*there) == *info.type) {
+                o = there;
             } else {
-                game.RemoveObject(now[next]);
+                game.RemoveObject(there);
             }
         }
         if (o == nullptr) {
