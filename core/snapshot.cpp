@@ -52,11 +52,13 @@ bool Load(const std::vector<uint8_t>& bytes, const GAMEPARTS* apply, const uint6
     // Checked whole first, applied only then.
     CSnapReader check = r;
     REST rest;
-    if (!CheckWorld(check, wantState, apply != nullptr ? apply->game : nullptr, error) ||
+    bool sameSlots = false;
+    if (!CheckWorld(check, wantState, apply != nullptr ? apply->game : nullptr, &sameSlots,
+                    error) ||
         !ReadRest(check, &rest, error))
         return false;
     if (apply == nullptr) return true;
-    LoadWorld(r, *apply->game);
+    LoadWorld(r, *apply->game, sameSlots);
     apply->control->prevKeys = rest.keys;
     if (apply->soundMan != nullptr) apply->soundMan->Restore(rest.channels);
     if (apply->graphMan != nullptr) apply->graphMan->DrawInFull();

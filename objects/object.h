@@ -88,6 +88,11 @@ public:
     static int PoolSlot(const CObject* o) {
         return InPool(o) ? static_cast<int>(Offset(o) / OBJECT_SLOT_SIZE) : -1;
     }
+    // Whether o lives in slot index: cheaper than PoolSlot(o) == index.
+    static bool InSlot(const CObject* o, int index) {
+        return static_cast<const void*>(o) ==
+               pool + static_cast<std::size_t>(index) * OBJECT_SLOT_SIZE;
+    }
     static bool PoolSlotFree(int index);
     // Whether p is a pool slot: the soak checks that no object ever fell
     // back to the heap.

@@ -69,14 +69,12 @@ public:
     std::string layout;
 };
 
-// What the check knows of each class: one blank object of it, outside the
-// pool and outside any world, to read an object into for the checksum, and
-// the fields its walk visits (the same ones every time), so that an
-// object's own bytes are checked without making or walking anything. Made
-// once and kept, like the pool, for the game's one thread.
+// What the check and the restore know of each class, learnt once from a
+// blank object of it: its type, and the fields its walk visits (the same ones
+// every time), so that an object's own bytes are checked without making or
+// walking anything. Only read once made, from any thread.
 struct CLASSINFO {
-    CObject* sample = nullptr;
-    const std::type_info* type = nullptr;  // the sample's
+    const std::type_info* type = nullptr;  // null: no class has this number
     std::string layout;
     size_t bytes = 0;  // the layout's in a snapshot
 };
@@ -84,35 +82,31 @@ struct CLASSINFO {
 // The table, indexed by the class's number, fetched once for a whole pass.
 const CLASSINFO* Classes() {
     struct TABLE {
-        alignas(std::max_align_t) unsigned char block[CLASS_LAST + 1][OBJECT_SLOT_SIZE];
         CLASSINFO of[CLASS_LAST + 1];
         TABLE() {
+            alignas(std::max_align_t) unsigned char blank[OBJECT_SLOT_SIZE];
             for (int32_t n = 1; n <= CLASS_LAST; ++n) {
+                CObject* o = MakeBlank(n, nullptr, -1, blank);
+                if (o == nullptr) continue;
                 CLASSINFO& c = of[n];
-                c.sample = MakeBlank(n, nullptr, -1, block[n]);
-                if (c.sample == nullptr) continue;
-                c.type = &typeid(*c.sample);
+                c.type = &typeid(*o);
                 CLayoutWalk walk;
-                c.sample->WalkFields(walk);
+                o->WalkFields(walk);
+                o->~CObject();
                 c.layout = walk.layout;
                 for (char kind : c.layout)
                     c.bytes += kind == 'b' ? 1 : 4;
             }
         }
-        ~TABLE() {
-            for (CLASSINFO& c : of)
-                if (c.sample != nullptr) c.sample->~CObject();
-        }
     };
-    static TABLE table;
+    static const TABLE table;
     return table.of;
 }
 
 // A class's entry, or null for a number that is none.
 const CLASSINFO* Find(const CLASSINFO* classes, int32_t number) {
-    return number >= 1 && number <= CLASS_LAST && classes[number].sample != nullptr
-               ? &classes[number]
-               : nullptr;
+    return number >= 1 && number <= CLASS_LAST && classes[number].type != nullptr ? &classes[number]
+                                                                                  : nullptr;
 }
 
 // A template, so that the writer's and the reader's own calls are made
@@ -222,7 +216,8 @@ void SaveWorld(const CGame& game, CSnapWriter& w) {
     }
 }
 
-bool CheckWorld(CSnapReader& r, const uint64_t* wantState, const CGame* into, std::string* error) {
+bool CheckWorld(CSnapReader& r, const uint64_t* wantState, const CGame* into, bool* sameSlots,
+                std::string* error) {
     WORLDSTATE world{};
     const int32_t levelSlot = [&] {
         world.levelIndex = r.Get();
@@ -251,6 +246,7 @@ bool CheckWorld(CSnapReader& r, const uint64_t* wantState, const CGame* into, st
         return Fail(error, "the scroll position is out of range");
     if (heroIndex < -1 || heroIndex >= count) return Fail(error, "the hero is not an object");
     std::optional<CStateHash> hash;
+    alignas(std::max_align_t) unsigned char blank[OBJECT_SLOT_SIZE];
     if (wantState != nullptr) {
         world.hero = heroIndex;
         world.count = count;
@@ -265,6 +261,9 @@ bool CheckWorld(CSnapReader& r, const uint64_t* wantState, const CGame* into, st
         ownEnd = own + into->InOrder().size();
     }
     const CLASSINFO* classes = Classes();
+    // Whether the game's objects take exactly the snapshot's slots: then the
+    // restore need not look for them.
+    bool same = true;
     // Plain pointers over the objects' bytes, in registers for the whole loop.
     const uint8_t* const begin = r.Take(0);
     const uint8_t* const end = begin + r.Left();
@@ -310,27 +309,42 @@ bool CheckWorld(CSnapReader& r, const uint64_t* wantState, const CGame* into, st
             return Fail(error, "the hero is not the one hero");
         if (into != nullptr) {
             int32_t ownSlot = -1;
-            while (own != ownEnd && (ownSlot = CObject::PoolSlot(*own)) < slot)
+            if (own != ownEnd && CObject::InSlot(*own, slot)) {
+                ownSlot = slot;
+            } else {
+                while (own != ownEnd && (ownSlot = CObject::PoolSlot(*own)) < slot) {
+                    ++own;
+                    same = false;  // one of the game's that the snapshot has not
+                }
+            }
+            if (own != ownEnd && ownSlot == slot) {
                 ++own;
-            if ((own == ownEnd || ownSlot != slot) && !CObject::PoolSlotFree(slot))
+            } else if (!CObject::PoolSlotFree(slot)) {
                 return Fail(error, "pool slot " + std::to_string(slot) + " is taken");
+            } else {
+                same = false;
+            }
         }
         if (hash) {
-            CObject& o = *info->sample;
+            // Its own blank object, not the class's kept one: a savestate
+            // may be checked on another thread while the game restores.
+            CObject* o = MakeBlank(number, nullptr, -1, blank);
             CCheckedReader walk(head + 8);
-            WalkBase(walk, o);
+            WalkBase(walk, *o);
             walk.p = fields;
-            o.WalkFields(walk);
-            hash->Object(o);
+            o->WalkFields(walk);
+            hash->Object(*o);
+            o->~CObject();
         }
     }
     r.Take(static_cast<size_t>(p - begin));
     if (hash && hash->Digest() != *wantState)
         return Fail(error, "the world does not give the state's checksum");
+    if (sameSlots != nullptr) *sameSlots = into != nullptr && same && own == ownEnd;
     return true;
 }
 
-void LoadWorld(CSnapReader& r, CGame& game) {
+void LoadWorld(CSnapReader& r, CGame& game, bool sameSlots) {
     game.levelIndex = r.Get();
     const int32_t levelSlot = r.Get();
     game.level = levelSlot < 0 ? nullptr : &game.pack->maps[levelSlot];
@@ -358,10 +372,11 @@ void LoadWorld(CSnapReader& r, CGame& game) {
     for (int32_t i = 0; i < count; ++i) {
         const int32_t slot = LoadInt32(p);
         const CLASSINFO& info = *Find(classes, LoadInt32(p + 4));
-        while (next < now.size() && CObject::PoolSlot(now[next]) < slot)
-            game.RemoveObject(now[next]);
+        if (!sameSlots)
+            while (next < now.size() && CObject::PoolSlot(now[next]) < slot)
+                game.RemoveObject(now[next]);
         CObject* o = nullptr;
-        if (next < now.size() && CObject::PoolSlot(now[next]) == slot) {
+        if (sameSlots || (next < now.size() && CObject::PoolSlot(now[next]) == slot)) {
             CObject* there = now[next];
             if (typeid(*there) == *info.type) {
                 o = there;
@@ -370,6 +385,7 @@ void LoadWorld(CSnapReader& r, CGame& game) {
             }
         }
         if (o == nullptr) {
+            // Into the slot just freed or never taken, so at `next`.
             o = MakeBlank(static_cast<int32_t>(&info - classes), &game, slot);
             game.AddObject(o);
         }

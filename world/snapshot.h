@@ -105,9 +105,12 @@ void SaveWorld(const CGame& game, CSnapWriter& w);
 // Reads the world's part and checks it, changing nothing: false with *error
 // set when it is damaged, names a class or slot that cannot be, with
 // wantState does not give that checksum, or with into needs a pool slot that
-// another world holds.
-bool CheckWorld(CSnapReader& r, const uint64_t* wantState, const CGame* into, std::string* error);
+// another world holds. With into, *sameSlots says whether into's objects
+// take exactly the snapshot's slots.
+bool CheckWorld(CSnapReader& r, const uint64_t* wantState, const CGame* into, bool* sameSlots,
+                std::string* error);
 // Puts a checked world's part into the game: its objects back in their own
 // pool slots (those already there in their slot and of their class are
-// filled in where they are), and the globals set.
-void LoadWorld(CSnapReader& r, CGame& game);
+// filled in where they are), and the globals set. sameSlots: what the check
+// said of this game, unchanged since; then no slot is looked for.
+void LoadWorld(CSnapReader& r, CGame& game, bool sameSlots);
