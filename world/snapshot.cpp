@@ -363,7 +363,6 @@ void LoadWorld(CSnapReader& r, CGame& game, bool sameSlots) {
     // slots, so a new object joins at `next`.
     const std::vector<CObject*>& now = game.InOrder();
     size_t next = 0;
-    CObject* hero = nullptr;
     const CLASSINFO* classes = Classes();
     // A plain pointer that stays in a register: a reader passed to a virtual
     // walk would be kept in memory, and each object would wait on the last.
@@ -378,7 +377,10 @@ void LoadWorld(CSnapReader& r, CGame& game, bool sameSlots) {
         CObject* o = nullptr;
         if (sameSlots || (next < now.size() && CObject::PoolSlot(now[next]) == slot)) {
             CObject* there = now[next];
-            if (typeid(*there) == *info.type) {
+            // The same type_info object first: one load, where comparing
+            // two takes their names.
+            const std::type_info& type = typeid(*there);
+            if (&type == info.type || type == *info.type) {
                 o = there;
             } else {
                 game.RemoveObject(there);
@@ -400,10 +402,10 @@ void LoadWorld(CSnapReader& r, CGame& game, bool sameSlots) {
         }
         // The box and the scroll changed behind the grid's back.
         game.Moved(o);
-        if (i == heroIndex) hero = o;
     }
     r.Take(static_cast<size_t>(p - objects));
     while (now.size() > next)
         game.RemoveObject(now.back());
-    game.hero = static_cast<CBimlo*>(hero);
+    // The game's objects are now the snapshot's, in its order.
+    game.hero = heroIndex < 0 ? nullptr : static_cast<CBimlo*>(now[static_cast<size_t>(heroIndex)]);
 }
