@@ -148,7 +148,6 @@ struct RAWIN {
     }
 };
 
-// Reads bytes already checked: no bounds, no failing.
 class CCheckedReader final : public CFieldWalk {
 public:
     explicit CCheckedReader(const uint8_t* p) : p(p) {}
@@ -326,8 +325,8 @@ bool CheckWorld(CSnapReader& r, const uint64_t* wantState, const CGame* into, bo
             }
         }
         if (hash) {
-            // Its own blank object, not the class's kept one: a savestate
-            // may be checked on another thread while the game restores.
+            // A blank object made here: the check writes nothing shared, so a
+            // savestate may be checked on another thread while the game restores.
             CObject* o = MakeBlank(number, nullptr, -1, blank);
             CCheckedReader walk(head + 8);
             WalkBase(walk, *o);
