@@ -75,8 +75,9 @@ public:
 // walking anything. Only read once made, from any thread.
 struct CLASSINFO {
     const std::type_info* type = nullptr;  // null: no class has this number
+    size_t bytes = 0;                      // the layout's in a snapshot
+    bool bools = false;                    // whether the layout has any
     std::string layout;
-    size_t bytes = 0;  // the layout's in a snapshot
 };
 
 // The table, indexed by the class's number, fetched once for a whole pass.
@@ -96,6 +97,7 @@ const CLASSINFO* Classes() {
                 c.layout = walk.layout;
                 for (char kind : c.layout)
                     c.bytes += kind == 'b' ? 1 : 4;
+                c.bools = c.layout.find('b') != std::string::npos;
             }
         }
     };
@@ -181,9 +183,24 @@ bool BoxSound(const COMMON& o) {
            Within(o.vx, -LARGEST, LARGEST) && Within(o.vy, -LARGEST, LARGEST);
 }
 
-bool Fail(std::string* error, const std::string& why) {
+// Out of line and marked cold, so that the object loop's string work takes
+// neither registers nor room there.
+[[gnu::cold, gnu::noinline]] bool Fail(std::string* error, const std::string& why) {
     if (error != nullptr) *error = why;
     return false;
+}
+
+[[gnu::cold, gnu::noinline]] bool Fail(std::string* error, const char* why) {
+    return Fail(error, std::string(why));
+}
+
+// "object I WHAT".
+[[gnu::cold, gnu::noinline]] bool FailObject(std::string* error, int32_t i, const char* what) {
+    return Fail(error, "object " + std::to_string(i) + " " + what);
+}
+
+[[gnu::cold, gnu::noinline]] bool FailSlot(std::string* error, int32_t slot) {
+    return Fail(error, "pool slot " + std::to_string(slot) + " is taken");
 }
 
 }  // namespace
@@ -215,6 +232,25 @@ void SaveWorld(const CGame& game, CSnapWriter& w) {
     }
 }
 
+namespace {
+
+// One checked object into the checksum, through a blank object made here:
+// the check writes nothing shared, so a savestate may be checked on another
+// thread while the game restores. Out of line: only savestates ask for it.
+[[gnu::noinline]] void HashObject(CStateHash& hash, int32_t number, const uint8_t* common,
+                                  const uint8_t* fields) {
+    alignas(std::max_align_t) unsigned char blank[OBJECT_SLOT_SIZE];
+    CObject* o = MakeBlank(number, nullptr, -1, blank);
+    CCheckedReader walk(common);
+    WalkBase(walk, *o);
+    walk.p = fields;
+    o->WalkFields(walk);
+    hash.Object(*o);
+    o->~CObject();
+}
+
+}  // namespace
+
 bool CheckWorld(CSnapReader& r, const uint64_t* wantState, const CGame* into, bool* sameSlots,
                 std::string* error) {
     WORLDSTATE world{};
@@ -245,7 +281,6 @@ bool CheckWorld(CSnapReader& r, const uint64_t* wantState, const CGame* into, bo
         return Fail(error, "the scroll position is out of range");
     if (heroIndex < -1 || heroIndex >= count) return Fail(error, "the hero is not an object");
     std::optional<CStateHash> hash;
-    alignas(std::max_align_t) unsigned char blank[OBJECT_SLOT_SIZE];
     if (wantState != nullptr) {
         world.hero = heroIndex;
         world.count = count;
@@ -277,11 +312,10 @@ bool CheckWorld(CSnapReader& r, const uint64_t* wantState, const CGame* into, bo
         p += OBJECT_HEAD;
         // Address order is the walking order, so the slots rise.
         if (slot <= lastSlot || slot >= OBJECT_SLOT_COUNT)
-            return Fail(error, "object " + std::to_string(i) + " has a slot out of order");
+            return FailObject(error, i, "has a slot out of order");
         lastSlot = slot;
         const CLASSINFO* info = Find(classes, number);
-        if (info == nullptr)
-            return Fail(error, "object " + std::to_string(i) + " is of no known class");
+        if (info == nullptr) return FailObject(error, i, "is of no known class");
         // Most classes have no fields of their own: they take no bytes, and
         // the next object's place is then known without waiting for this one's.
         const uint8_t* const fields = p;
@@ -289,21 +323,18 @@ bool CheckWorld(CSnapReader& r, const uint64_t* wantState, const CGame* into, bo
             if (static_cast<size_t>(end - p) < info->bytes)
                 return Fail(error, "the objects are cut short");
             p += info->bytes;
-            for (size_t k = 0, at = 0; k < info->layout.size(); ++k) {
+            for (size_t k = 0, at = 0; info->bools && k < info->layout.size(); ++k) {
                 if (info->layout[k] == 'i') {
                     at += 4;
                 } else if (fields[at++] > 1) {
-                    return Fail(error, "object " + std::to_string(i) +
-                                           " has a bool that is neither 0 nor 1");
+                    return FailObject(error, i, "has a bool that is neither 0 nor 1");
                 }
             }
         }
         COMMON common;
         RAWIN in{head + 8};
         WalkBase(in, common);
-        if (!BoxSound(common))
-            return Fail(error,
-                        "object " + std::to_string(i) + " has its box or speed out of range");
+        if (!BoxSound(common)) return FailObject(error, i, "has its box or speed out of range");
         if ((i == heroIndex) != (number == CLASS_BIMLO))
             return Fail(error, "the hero is not the one hero");
         if (into != nullptr) {
@@ -319,22 +350,12 @@ bool CheckWorld(CSnapReader& r, const uint64_t* wantState, const CGame* into, bo
             if (own != ownEnd && ownSlot == slot) {
                 ++own;
             } else if (!CObject::PoolSlotFree(slot)) {
-                return Fail(error, "pool slot " + std::to_string(slot) + " is taken");
+                return FailSlot(error, slot);
             } else {
                 same = false;
             }
         }
-        if (hash) {
-            // A blank object made here: the check writes nothing shared, so a
-            // savestate may be checked on another thread while the game restores.
-            CObject* o = MakeBlank(number, nullptr, -1, blank);
-            CCheckedReader walk(head + 8);
-            WalkBase(walk, *o);
-            walk.p = fields;
-            o->WalkFields(walk);
-            hash->Object(*o);
-            o->~CObject();
-        }
+        if (hash) HashObject(*hash, number, head + 8, fields);
     }
     r.Take(static_cast<size_t>(p - begin));
     if (hash && hash->Digest() != *wantState)
@@ -342,6 +363,36 @@ bool CheckWorld(CSnapReader& r, const uint64_t* wantState, const CGame* into, bo
     if (sameSlots != nullptr) *sameSlots = into != nullptr && same && own == ownEnd;
     return true;
 }
+
+namespace {
+
+// The same type_info object first: one load, where comparing two takes
+// their names.
+bool SameType(const CObject& o, const std::type_info& type) {
+    const std::type_info& its = typeid(o);
+    return &its == &type || its == type;
+}
+
+// The object for slot `slot` at `next` in the game's order, the game's own
+// before that slot gone: the one there when it is of the class, else a new
+// one. Out of line: going back a few ticks, it is seldom needed.
+[[gnu::noinline]] CObject* Place(CGame& game, size_t next, int32_t slot, int32_t number,
+                                 const std::type_info& type) {
+    const std::vector<CObject*>& now = game.InOrder();
+    while (next < now.size() && CObject::PoolSlot(now[next]) < slot)
+        game.RemoveObject(now[next]);
+    if (next < now.size() && CObject::PoolSlot(now[next]) == slot) {
+        CObject* there = now[next];
+        if (SameType(*there, type)) return there;
+        game.RemoveObject(there);
+    }
+    // Into the slot just freed or never taken, so at `next`.
+    CObject* o = MakeBlank(number, &game, slot);
+    game.AddObject(o);
+    return o;
+}
+
+}  // namespace
 
 void LoadWorld(CSnapReader& r, CGame& game, bool sameSlots) {
     game.levelIndex = r.Get();
@@ -370,26 +421,10 @@ void LoadWorld(CSnapReader& r, CGame& game, bool sameSlots) {
     for (int32_t i = 0; i < count; ++i) {
         const int32_t slot = LoadInt32(p);
         const CLASSINFO& info = *Find(classes, LoadInt32(p + 4));
-        if (!sameSlots)
-            while (next < now.size() && CObject::PoolSlot(now[next]) < slot)
-                game.RemoveObject(now[next]);
-        CObject* o = nullptr;
-        if (sameSlots || (next < now.size() && CObject::PoolSlot(now[next]) == slot)) {
-            CObject* there = now[next];
-            // The same type_info object first: one load, where comparing
-            // two takes their names.
-            const std::type_info& type = typeid(*there);
-            if (&type == info.type || type == *info.type) {
-                o = there;
-            } else {
-                game.RemoveObject(there);
-            }
-        }
-        if (o == nullptr) {
-            // Into the slot just freed or never taken, so at `next`.
-            o = MakeBlank(static_cast<int32_t>(&info - classes), &game, slot);
-            game.AddObject(o);
-        }
+        CObject* o =
+            sameSlots && SameType(*now[next], *info.type)
+                ? now[next]
+                : Place(game, next, slot, static_cast<int32_t>(&info - classes), *info.type);
         ++next;
         RAWIN base{p + 8};
         WalkBase(base, *o);
