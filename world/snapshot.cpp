@@ -428,14 +428,16 @@ void LoadWorld(CSnapReader& r, CGame& game, bool sameSlots) {
         ++next;
         RAWIN base{p + 8};
         WalkBase(base, *o);
+        // The box and the scroll changed behind the grid's back. Before the
+        // class's own walk, which cannot move the box, so that the box is
+        // still in registers.
+        game.Moved(o);
         p += OBJECT_HEAD;
         if (info.bytes > 0) {
             CCheckedReader own(p);
             o->WalkFields(own);
             p += info.bytes;
         }
-        // The box and the scroll changed behind the grid's back.
-        game.Moved(o);
     }
     r.Take(static_cast<size_t>(p - objects));
     while (now.size() > next)
