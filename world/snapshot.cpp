@@ -300,12 +300,14 @@ bool CheckWorld(CSnapReader& r, const uint64_t* wantState, const CGame* into, bo
     bool same = true;
     // Plain pointers over the objects' bytes, in registers for the whole loop.
     const uint8_t* const begin = r.Take(0);
-    const uint8_t* const end = begin + r.Left();
     const uint8_t* p = begin;
+    // Every object takes its head; what is left over must hold the fields
+    // of those that have some. One test for all the heads.
+    if (r.Left() / OBJECT_HEAD < static_cast<size_t>(count))
+        return Fail(error, "the objects are cut short");
+    size_t spare = r.Left() - static_cast<size_t>(count) * OBJECT_HEAD;
     int32_t lastSlot = -1;
     for (int32_t i = 0; i < count; ++i) {
-        if (static_cast<size_t>(end - p) < OBJECT_HEAD)
-            return Fail(error, "the objects are cut short");
         const uint8_t* const head = p;
         const int32_t slot = LoadInt32(head);
         const int32_t number = LoadInt32(head + 4);
@@ -320,8 +322,8 @@ bool CheckWorld(CSnapReader& r, const uint64_t* wantState, const CGame* into, bo
         // the next object's place is then known without waiting for this one's.
         const uint8_t* const fields = p;
         if (info->bytes > 0) {
-            if (static_cast<size_t>(end - p) < info->bytes)
-                return Fail(error, "the objects are cut short");
+            if (spare < info->bytes) return Fail(error, "the objects are cut short");
+            spare -= info->bytes;
             p += info->bytes;
             for (size_t k = 0, at = 0; info->bools && k < info->layout.size(); ++k) {
                 if (info->layout[k] == 'i') {
