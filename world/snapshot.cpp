@@ -72,7 +72,7 @@ public:
 // What the check and the restore know of each class, learnt once from a
 // blank object of it: its type, and the fields its walk visits (the same ones
 // every time), so that an object's own bytes are checked without making or
-// walking anything. Only read once made, from any thread.
+// walking anything. Only read once made.
 struct CLASSINFO {
     const std::type_info* type = nullptr;  // null: no class has this number
     size_t bytes = 0;                      // the layout's in a snapshot
@@ -234,9 +234,9 @@ void SaveWorld(const CGame& game, CSnapWriter& w) {
 
 namespace {
 
-// One checked object into the checksum, through a blank object made here:
-// the check writes nothing shared, so a savestate may be checked on another
-// thread while the game restores. Out of line: only savestates ask for it.
+// One checked object into the checksum, through a blank object made here,
+// so that the check writes nothing it shares with another check. Out of
+// line: only savestates ask for a checksum.
 [[gnu::noinline]] void HashObject(CStateHash& hash, int32_t number, const uint8_t* common,
                                   const uint8_t* fields) {
     alignas(std::max_align_t) unsigned char blank[OBJECT_SLOT_SIZE];
