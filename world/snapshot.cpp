@@ -27,15 +27,6 @@
 #include "world/levelpack.h"
 #include "world/levels.h"
 
-void CSnapReader::Bool(bool& v) {
-    if (!ok || at == size || data[at] > 1) {
-        ok = false;
-        v = false;
-        return;
-    }
-    v = data[at++] == 1;
-}
-
 namespace {
 
 // A blank object of a class, in the pool slot given or (slot < 0) at `at`;

@@ -68,7 +68,14 @@ class CSnapReader final : public CFieldWalk {
 public:
     CSnapReader(const uint8_t* data, size_t size) : data(data), size(size) {}
     void Int32(int32_t& v) override { v = Get(); }
-    void Bool(bool& v) override;
+    void Bool(bool& v) override {
+        if (!ok || at == size || data[at] > 1) {
+            ok = false;
+            v = false;
+            return;
+        }
+        v = data[at++] == 1;
+    }
     int32_t Get() {
         if (!ok || size - at < 4) {
             ok = false;
