@@ -69,7 +69,9 @@ public:
     // The game deletes objects through a CObject pointer.
     virtual ~CObject();
     // The class's own fields through w, for the checksum and the snapshot;
-    // returns the class's number (CLASS_* in world/checksum.h). Kept after
+    // returns the class's number (CLASS_* in world/checksum.h). The same
+    // fields every time, whatever their values: the snapshot's check learns
+    // each class's list once, from a blank object. Kept after
     // the destructor so that the five operations keep their slots.
     virtual int32_t WalkFields(CFieldWalk& w);
 
