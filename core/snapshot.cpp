@@ -22,6 +22,7 @@ bool ReadRest(CSnapReader& r, REST* rest, std::string* error) {
         *error = "the sound part is damaged";
         return false;
     }
+    rest->channels.reserve(static_cast<size_t>(count));
     for (int32_t i = 0; i < count && r.Ok(); ++i) {
         CHANNELSTATE c{};
         c.sound = r.Get();
@@ -51,11 +52,13 @@ bool Load(const std::vector<uint8_t>& bytes, const GAMEPARTS* apply, const uint6
     // Checked whole first, applied only then.
     CSnapReader check = r;
     REST rest;
-    if (!CheckWorld(check, wantState, apply != nullptr ? apply->game : nullptr, error) ||
+    bool sameSlots = false;
+    if (!CheckWorld(check, wantState, apply != nullptr ? apply->game : nullptr, &sameSlots,
+                    error) ||
         !ReadRest(check, &rest, error))
         return false;
     if (apply == nullptr) return true;
-    LoadWorld(r, *apply->game);
+    LoadWorld(r, *apply->game, sameSlots);
     apply->control->prevKeys = rest.keys;
     if (apply->soundMan != nullptr) apply->soundMan->Restore(rest.channels);
     if (apply->graphMan != nullptr) apply->graphMan->DrawInFull();
@@ -65,26 +68,24 @@ bool Load(const std::vector<uint8_t>& bytes, const GAMEPARTS* apply, const uint6
 }  // namespace
 
 std::vector<uint8_t> TakeSnapshot(const GAMEPARTS& parts) {
-    std::vector<uint8_t> bytes;
-    // About what an object takes, so that the bytes are not moved while written.
-    bytes.reserve(256 + 96 * parts.game->objects.size());
+    // Written into room kept from the last snapshot, then copied out at its
+    // size: no growing, clearing or cutting on the way. The world is the
+    // game thread's alone, and so is this.
+    static std::vector<uint8_t> room;
     const std::vector<CHANNELSTATE> channels =
         parts.soundMan != nullptr ? parts.soundMan->Channels() : std::vector<CHANNELSTATE>();
-    {
-        // Cuts the bytes to what it wrote when it goes.
-        CSnapWriter w(bytes);
-        w.Put(SNAPSHOT_FORMAT);
-        SaveWorld(*parts.game, w);
-        w.Put(parts.control->prevKeys);
-        w.Put(static_cast<int32_t>(channels.size()));
-        for (CHANNELSTATE c : channels) {
-            w.Put(c.sound);
-            w.Put(c.position);
-            w.Bool(c.loop);
-            w.Bool(c.music);
-        }
+    CSnapWriter w(room);
+    w.Put(SNAPSHOT_FORMAT);
+    SaveWorld(*parts.game, w);
+    w.Put(parts.control->prevKeys);
+    w.Put(static_cast<int32_t>(channels.size()));
+    for (CHANNELSTATE c : channels) {
+        w.Put(c.sound);
+        w.Put(c.position);
+        w.Bool(c.loop);
+        w.Bool(c.music);
     }
-    return bytes;
+    return w.Bytes();
 }
 
 bool CheckSnapshot(const std::vector<uint8_t>& bytes, const uint64_t* wantState,

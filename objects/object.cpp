@@ -22,38 +22,21 @@ namespace {
 
 constexpr std::size_t SLOT_SIZE = OBJECT_SLOT_SIZE;
 constexpr int SLOT_COUNT = OBJECT_SLOT_COUNT;
-constexpr std::size_t POOL_SIZE = SLOT_SIZE * SLOT_COUNT;
 
-// The pools one after the other in one block, so that an address tells its pool.
-alignas(alignof(std::max_align_t)) unsigned char pools[OBJECT_POOL_COUNT * POOL_SIZE];
 bool slotUsed[OBJECT_POOL_COUNT][SLOT_COUNT];
 int lowestFree[OBJECT_POOL_COUNT] = {};  // no free slot below this one
-int inUse = 0;
 bool poolPoisoned = false;
 
-bool InPool(const void* p) {
-    const unsigned char* c = static_cast<const unsigned char*>(p);
-    return c >= pools && c < pools + sizeof pools;
-}
+}  // namespace
 
-// Of a pointer InPool accepts: its pool and its slot there.
-int PoolOf(const void* p) {
-    return static_cast<int>((static_cast<const unsigned char*>(p) - pools) / POOL_SIZE);
-}
-int SlotOf(const void* p) {
-    return static_cast<int>((static_cast<const unsigned char*>(p) - pools) % POOL_SIZE / SLOT_SIZE);
-}
-unsigned char* SlotAt(int pool, int slot) {
-    return pools + pool * POOL_SIZE + slot * SLOT_SIZE;
-}
+alignas(std::max_align_t) unsigned char CObject::pools[OBJECT_POOL_COUNT * OBJECT_POOL_SIZE];
+int CObject::inUse = 0;
 
-void PoisonOnce() {
+void CObject::PoisonOnce() {
     if (poolPoisoned) return;
     POOL_POISON(pools, sizeof pools);  // a freed slot is caught like freed heap memory
     poolPoisoned = true;
 }
-
-}  // namespace
 
 void* CObject::operator new(std::size_t size) {
     PoisonOnce();
@@ -80,7 +63,8 @@ void CObject::operator delete(void* p, std::size_t size) {
         ::operator delete(p);
         return;
     }
-    const int pool = PoolOf(p), i = SlotOf(p);
+    const int pool = static_cast<int>(Offset(p) / OBJECT_POOL_SIZE);
+    const int i = static_cast<int>(Offset(p) % OBJECT_POOL_SIZE / SLOT_SIZE);
     slotUsed[pool][i] = false;
     if (i < lowestFree[pool]) lowestFree[pool] = i;
     POOL_POISON(p, SLOT_SIZE);
@@ -104,25 +88,12 @@ void CObject::operator delete(void* p, POOLSLOT /*slot*/) {
     operator delete(p, SLOT_SIZE);
 }
 
-int CObject::PoolSlot(const CObject* o) {
-    if (o == nullptr || !InPool(o)) return -1;
-    return SlotOf(o);
-}
-
 bool CObject::PoolSlotFree(int index) {
     return index >= 0 && index < SLOT_COUNT && !slotUsed[inUse][index];
 }
 
 void CObject::UsePool(int pool) {
     if (pool >= 0 && pool < OBJECT_POOL_COUNT) inUse = pool;
-}
-
-int CObject::PoolInUse() {
-    return inUse;
-}
-
-bool CObject::FromPool(const void* p) {
-    return InPool(p);
 }
 
 CObject::CObject(CGame* game, int kind, int x, int y, int width, int height, int layer)

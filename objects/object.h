@@ -33,6 +33,7 @@ constexpr int OBJECT_SLOT_COUNT = 4096;
 // each world's objects take slots from its own, so neither moves the other's
 // addresses, and so its walk order.
 constexpr int OBJECT_POOL_COUNT = 2;
+constexpr std::size_t OBJECT_POOL_SIZE = OBJECT_SLOT_SIZE * OBJECT_SLOT_COUNT;
 
 enum { KIND_HERO = 1, KIND_BLOCK = 2, KIND_ENEMY = 3, KIND_BULLET = 4, KIND_ITEM = 5 };
 enum { STATE_ALIVE = 1, STATE_DYING = 2, STATE_DEAD = 3 };
@@ -73,7 +74,9 @@ public:
     // The game deletes objects through a CObject pointer.
     virtual ~CObject();
     // The class's own fields through w, for the checksum and the snapshot;
-    // returns the class's number (CLASS_* in world/checksum.h). Kept after
+    // returns the class's number (CLASS_* in world/checksum.h). The same
+    // fields every time, whatever their values: the snapshot's check learns
+    // each class's list once, from a blank object. Kept after
     // the destructor so that the five operations keep their slots.
     virtual int32_t WalkFields(CFieldWalk& w);
 
@@ -87,17 +90,41 @@ public:
     // restored game walks its objects in the order the saved one did only so.
     static void* operator new(std::size_t size, POOLSLOT slot) noexcept;
     static void operator delete(void* p, POOLSLOT slot);
-    // The slot o lives in (within its own pool), or -1 when it came from the heap.
-    static int PoolSlot(const CObject* o);
+    // The slot o lives in (within its own pool), or -1 when it came from the
+    // heap. Inline: a snapshot asks it of every object, twice.
+    static int PoolSlot(const CObject* o) {
+        return InPool(o) ? static_cast<int>(Offset(o) % OBJECT_POOL_SIZE / OBJECT_SLOT_SIZE) : -1;
+    }
+    // Whether o lives in slot index of the pool in use: cheaper than
+    // PoolSlot(o) == index.
+    static bool InSlot(const CObject* o, int index) {
+        return static_cast<const void*>(o) == SlotAt(inUse, index);
+    }
     // In the pool in use.
     static bool PoolSlotFree(int index);
     // The pool new objects come from (0 unless a second world is stepping);
     // a delete finds an object's own pool by its address.
     static void UsePool(int pool);
-    static int PoolInUse();
+    static int PoolInUse() { return inUse; }
     // Whether p is a slot of any pool: the soak checks that no object ever fell
     // back to the heap.
-    static bool FromPool(const void* p);
+    static bool FromPool(const void* p) { return InPool(p); }
+
+private:
+    // The pools one after the other in one block, so that an address tells
+    // its pool (object.cpp).
+    alignas(std::max_align_t) static unsigned char pools[OBJECT_POOL_COUNT * OBJECT_POOL_SIZE];
+    static int inUse;
+    static void PoisonOnce();
+    static unsigned char* SlotAt(int pool, int slot) {
+        return pools + static_cast<std::size_t>(pool) * OBJECT_POOL_SIZE +
+               static_cast<std::size_t>(slot) * OBJECT_SLOT_SIZE;
+    }
+    // As plain numbers: a pointer outside the pools is not compared with them.
+    static std::uintptr_t Offset(const void* p) {
+        return reinterpret_cast<std::uintptr_t>(p) - reinterpret_cast<std::uintptr_t>(pools);
+    }
+    static bool InPool(const void* p) { return p != nullptr && Offset(p) < sizeof pools; }
 };
 
 // The fall shared by the hero, its bullet, the walker, the shelled enemies and brick debris:

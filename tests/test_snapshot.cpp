@@ -15,6 +15,7 @@
 #include "core/keys.h"
 #include "core/rewind.h"
 #include "core/snapshot.h"
+#include "objects/bimlo.h"
 #include "sound/sound_headless.h"
 #include "tape/savestate.h"
 #include "tape/tape.h"
@@ -22,6 +23,7 @@
 #include "tape/trace.h"
 #include "tools/headless_shell.h"
 #include "world/checksum.h"
+#include "world/game.h"
 
 namespace {
 
@@ -105,6 +107,9 @@ TEST(Snapshot, EveryFiftiethTickOfEveryTapeGoesOnAsIfNeverStopped) {
             ASSERT_TRUE(shell.Restore(s.snapshot, s.tick, &s.state, &error)) << error;
             HeadlessSoundSetQueue(s.queue);
             EXPECT_EQ(StateChecksum(shell.game), s.state);
+            // Objects filled in where they were, made anew or gone, the grid
+            // must list each in the cell of its restored box.
+            EXPECT_TRUE(shell.game.GridInStep());
             // Taken again at once, it is the same bytes.
             EXPECT_EQ(shell.Snapshot(), s.snapshot);
 
@@ -167,6 +172,21 @@ void Put(std::vector<uint8_t>& b, size_t at, int32_t v) {
 constexpr size_t AT_LEVEL = 4, AT_LEVEL_RECORD = 8, AT_PICTURE = 32, AT_HERO = 37, AT_COUNT = 41,
                  AT_FIRST_SLOT = 45, AT_FIRST_CLASS = 49;
 
+// Where the hero's record starts: its pool slot and class number, as the
+// snapshot writes them.
+size_t HeroRecord(const std::vector<uint8_t>& b, const CGame& game) {
+    std::vector<uint8_t> head(8);
+    Put(head, 0, CObject::PoolSlot(game.hero));
+    Put(head, 4, CLASS_BIMLO);
+    const auto at = std::search(b.begin() + AT_FIRST_SLOT, b.end(), head.begin(), head.end());
+    EXPECT_NE(at, b.end());
+    return static_cast<size_t>(at - b.begin());
+}
+
+// In the hero's record: the slot, the class, nine common fields, then its
+// form and frame, then whether it faces left.
+constexpr size_t HERO_FACING_LEFT = 8 + 9 * 4 + 2 * 4;
+
 TEST_F(Damaged, RefusedBeforeAnythingChanges) {
     struct CASE {
         const char* name;
@@ -193,6 +213,9 @@ TEST_F(Damaged, RefusedBeforeAnythingChanges) {
         {"a field changed", [](std::vector<uint8_t>& b) { b[AT_FIRST_CLASS + 4 + 8] ^= 1; },
          "checksum"},
         {"a bool that is 2", [](std::vector<uint8_t>& b) { b[AT_PICTURE] = 2; }, "world's part"},
+        {"a bool of the hero's own that is 2",
+         [this](std::vector<uint8_t>& b) { b[HeroRecord(b, shell.game) + HERO_FACING_LEFT] = 2; },
+         "a bool that is neither"},
         // Sums of these would overflow in the collision grid.
         {"an object far off",
          [](std::vector<uint8_t>& b) { Put(b, AT_FIRST_CLASS + 4 + 8, 2147483605); },
@@ -336,6 +359,7 @@ TEST(Rewind, EveryTickKeptComesBackAsItWas) {
             at, parts, [&] { shell.control.OnTimer(); }, &error))
             << error;
         EXPECT_EQ(shell.Snapshot(), snapshots[at - 1]);
+        EXPECT_TRUE(shell.game.GridInStep());
         shell.control.OnTimer();  // the next frame, drawn from the restored game
         std::string e2;
         ASSERT_TRUE(ring.Seek(

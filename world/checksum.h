@@ -43,29 +43,8 @@ enum {
 };
 #undef TAVRONA_CLASS_NUMBER
 
-// The bytes the checksum is taken over.
-class CStateHash {
-public:
-    // Over objects in the world's walking order.
-    explicit CStateHash(const std::vector<CObject*>& order) : order(order) {}
-    void Int32(int32_t v);
-    void Int64(int64_t v);
-    void Bool(bool v) { Int32(v ? 1 : 0); }
-    // The class's own fields, then its number.
-    void Fields(const CObject& o);
-    // Another object as its index in the walking order, or -1 when it is
-    // none or not there.
-    void Ref(const CObject* o);
-    uint64_t Digest() const;
-    const std::vector<uint8_t>& Bytes() const { return bytes; }
-
-private:
-    const std::vector<CObject*>& order;
-    std::vector<uint8_t> bytes;
-};
-
-// What the checksum is taken over, as a game holds it or as a snapshot holds
-// it before it is restored.
+// What the checksum is taken over before the objects, as a game holds it or
+// as a snapshot holds it before it is restored.
 struct WORLDSTATE {
     int32_t levelIndex;
     int32_t scrollX;
@@ -73,11 +52,27 @@ struct WORLDSTATE {
     int32_t blinkPhase;
     int32_t blinkCounter;
     int32_t blinkStep;
-    const CObject* hero;
-    const std::vector<CObject*>* order;  // the walking order
+    int32_t hero;   // its index in the walking order, or -1
+    int64_t count;  // the objects that follow
+};
+
+// The bytes the checksum is taken over: the world's values, then each object
+// in the world's walking order, so that a snapshot's objects can be hashed
+// one by one as they are read.
+class CStateHash {
+public:
+    explicit CStateHash(const WORLDSTATE& world);
+    // The common fields, the class's own fields, then the class's number.
+    void Object(const CObject& o);
+    uint64_t Digest() const;
+    const std::vector<uint8_t>& Bytes() const { return bytes; }
+
+private:
+    std::vector<uint8_t> bytes;
+    void Int32(int32_t v);
+    void Int64(int64_t v);
 };
 
 uint64_t StateChecksum(const CGame& game);
-uint64_t StateChecksum(const WORLDSTATE& world);
 // 16 lower-case hex digits.
 std::string StateHex(uint64_t state);

@@ -67,13 +67,6 @@ void CGame::DeleteAll() {
     hero = nullptr;
 }
 
-int32_t CGame::CellOf(const CObject* o) const {
-    if (o->width > CELL || o->height > CELL) return LARGE;
-    const uint32_t cx = CellIndex(o->x + scrollX) & (RING - 1);
-    const uint32_t cy = CellIndex(o->y) & (RING - 1);
-    return static_cast<int32_t>(cy * RING + cx);
-}
-
 namespace {
 
 void Unlist(std::vector<CObject*>& cell, const CObject* o) {
@@ -109,24 +102,18 @@ void CGame::EraseAt(size_t i) {
     objects.erase(objects.find(o));
 }
 
-void CGame::Moved(CObject* o) {
-    if (o->gridCell < 0) return;  // not in the world (a test's loose box)
-    const int32_t cell = CellOf(o);
-    if (cell == o->gridCell) return;
+void CGame::Relist(CObject* o, int32_t cell) {
     Unlist(cells[static_cast<size_t>(o->gridCell)], o);
     cells[static_cast<size_t>(cell)].push_back(o);
     o->gridCell = cell;
 }
 
-// Every object put in its cell afresh: after a new level, which moves the
-// hero and resets the scroll.
+// Every object whose cell changed moved to its new one: after a new level,
+// which moves the hero and resets the scroll, or a restored snapshot. Each is
+// listed in its old cell, so the rest stay where they are.
 void CGame::Regrid() {
-    for (std::vector<CObject*>& cell : cells)
-        cell.clear();
-    for (CObject* o : inOrder) {
-        o->gridCell = CellOf(o);
-        cells[static_cast<size_t>(o->gridCell)].push_back(o);
-    }
+    for (CObject* o : inOrder)
+        Moved(o);
 }
 
 bool CGame::GridInStep() const {

@@ -7,7 +7,8 @@
 #include <set>
 #include <vector>
 
-class CObject;
+#include "objects/object.h"
+
 class CBimlo;
 class CSoundMan;
 struct LEVELMAP;
@@ -71,11 +72,16 @@ public:
                   std::vector<CObject*>* out) const;
     // Says that o's box changed other than through MoveObject or Scroll (a
     // change of size, a jump to a new place), so that FindNear meets it there.
-    void Moved(CObject* o);
+    // Inline: a restored snapshot asks it of every object, and most stay.
+    void Moved(CObject* o) {
+        if (o->gridCell < 0) return;  // not in the world (a test's loose box)
+        const int32_t cell = CellOf(o);
+        if (cell != o->gridCell) Relist(o, cell);
+    }
     // True when every object sits in the grid cell of its box, once.
     bool GridInStep() const;
-    // Every object put in its grid cell afresh: after a new level, or after
-    // a snapshot set the scroll and the boxes all at once.
+    // Every object whose box or the scroll moved it to another cell put
+    // there: after a new level, which moves the hero and resets the scroll.
     void Regrid();
     // Tests and benchmarks: FindNear tests every object instead, as the
     // grid's results must equal.
@@ -100,11 +106,18 @@ private:
     size_t walkAt = 0;
     bool walking = false;
 
-    int32_t CellOf(const CObject* o) const;
     // v / CELL rounded down, negative v too, as a ring coordinate.
     static uint32_t CellIndex(int32_t v) {
         return static_cast<uint32_t>(v < 0 ? ~(~v >> CELL_SHIFT) : v >> CELL_SHIFT);
     }
+    int32_t CellOf(const CObject* o) const {
+        if (o->width > CELL || o->height > CELL) return LARGE;
+        const uint32_t cx = CellIndex(o->x + scrollX) & (RING - 1);
+        const uint32_t cy = CellIndex(o->y) & (RING - 1);
+        return static_cast<int32_t>(cy * RING + cx);
+    }
+    // o out of its cell's list and into cell's.
+    void Relist(CObject* o, int32_t cell);
     void Insert(CObject* obj);
     void EraseAt(size_t i);
 };

@@ -1,6 +1,8 @@
 #include "world/snapshot.h"
 
-#include <memory>
+#include <algorithm>
+#include <optional>
+#include <typeinfo>
 
 #include "objects/beetledemon.h"
 #include "objects/bimlo.h"
@@ -25,20 +27,10 @@
 #include "world/levelpack.h"
 #include "world/levels.h"
 
-void CSnapReader::Bool(bool& v) {
-    if (!ok || at == size || data[at] > 1) {
-        ok = false;
-        v = false;
-        return;
-    }
-    v = data[at++] == 1;
-}
-
 namespace {
 
-// A blank object of a class, in the pool slot given or (slot < 0) at `at`,
-// for checking a snapshot before anything changes; null for a class that is
-// not in the list or a slot that is taken.
+// A blank object of a class, in the pool slot given or (slot < 0) at `at`;
+// null for a class that is not in the list or a slot that is taken.
 CObject* MakeBlank(int32_t number, CGame* world, int slot, void* at = nullptr) {
     // Some constructors start a sound (a rising item); a restored one must not, so they are
     // made in a world without a catalogue and moved into theirs.
@@ -56,31 +48,66 @@ CObject* MakeBlank(int32_t number, CGame* world, int slot, void* at = nullptr) {
     return o;
 }
 
-// Objects made for a check, side by side in one block so that their
-// addresses rise in the snapshot's order, as the checksum walks them.
-class CScratch {
-public:
-    explicit CScratch(int32_t count)
-        : block(static_cast<size_t>(count) * OBJECT_SLOT_SIZE / sizeof(std::max_align_t) + 1) {}
-    ~CScratch() {
-        for (CObject* o : order)
-            o->~CObject();
-    }
-    CScratch(const CScratch&) = delete;
-    CScratch& operator=(const CScratch&) = delete;
-    void* Next() {
-        return reinterpret_cast<unsigned char*>(block.data()) + order.size() * OBJECT_SLOT_SIZE;
-    }
-    std::vector<CObject*> order;
+#define TAVRONA_CLASS_NUMBER_OF(name, num, type, args) num,
+constexpr int32_t CLASS_LAST = std::max({TAVRONA_CLASS_LIST(TAVRONA_CLASS_NUMBER_OF)});
+#undef TAVRONA_CLASS_NUMBER_OF
 
-private:
-    std::vector<std::max_align_t> block;
+// Notes what a class's walk visits: 'i' for an int32, 'b' for a bool.
+class CLayoutWalk final : public CFieldWalk {
+public:
+    void Int32(int32_t&) override { layout += 'i'; }
+    void Bool(bool&) override { layout += 'b'; }
+    std::string layout;
 };
 
+// What the check and the restore know of each class, learnt once from a
+// blank object of it: its type, and the fields its walk visits (the same ones
+// every time), so that an object's own bytes are checked without making or
+// walking anything. Only read once made.
+struct CLASSINFO {
+    const std::type_info* type = nullptr;  // null: no class has this number
+    size_t bytes = 0;                      // the layout's in a snapshot
+    bool bools = false;                    // whether the layout has any
+    std::string layout;
+};
+
+// The table, indexed by the class's number, fetched once for a whole pass.
+const CLASSINFO* Classes() {
+    struct TABLE {
+        CLASSINFO of[CLASS_LAST + 1];
+        TABLE() {
+            alignas(std::max_align_t) unsigned char blank[OBJECT_SLOT_SIZE];
+            for (int32_t n = 1; n <= CLASS_LAST; ++n) {
+                CObject* o = MakeBlank(n, nullptr, -1, blank);
+                if (o == nullptr) continue;
+                CLASSINFO& c = of[n];
+                c.type = &typeid(*o);
+                CLayoutWalk walk;
+                o->WalkFields(walk);
+                o->~CObject();
+                c.layout = walk.layout;
+                for (char kind : c.layout)
+                    c.bytes += kind == 'b' ? 1 : 4;
+                c.bools = c.layout.find('b') != std::string::npos;
+            }
+        }
+    };
+    static const TABLE table;
+    return table.of;
+}
+
+// A class's entry, or null for a number that is none.
+const CLASSINFO* Find(const CLASSINFO* classes, int32_t number) {
+    return number >= 1 && number <= CLASS_LAST && classes[number].type != nullptr ? &classes[number]
+                                                                                  : nullptr;
+}
+
 // A template, so that the writer's and the reader's own calls are made
-// without the virtual ones.
-template <class WALK>
-void WalkBase(WALK& w, CObject& o) {
+// without the virtual ones. The checksum hashes the same nine fields with the
+// speeds before the layer: its bytes are in every recorded tape and these in
+// every savestate, so the two orders stay as they are.
+template <class WALK, class BASE>
+void WalkBase(WALK& w, BASE& o) {
     w.Int32(o.kind);
     w.Int32(o.state);
     w.Int32(o.x);
@@ -92,11 +119,37 @@ void WalkBase(WALK& w, CObject& o) {
     w.Int32(o.vy);
 }
 
-// Hears nothing: for asking an object its class's number.
-class CSkipWalk final : public CFieldWalk {
+// An object's pool slot, its class's number and its common fields: one
+// bounds check for the lot, then plain stores and loads.
+constexpr size_t OBJECT_HEAD = 11 * 4;
+
+struct RAWOUT {
+    uint8_t* p;
+    void Int32(int32_t& v) {
+        StoreInt32(p, v);
+        p += 4;
+    }
+};
+
+// Reads bytes already checked: no bounds, no failing. RAWIN for the common
+// fields, CCheckedReader for a class's own walk.
+struct RAWIN {
+    const uint8_t* p;
+    void Int32(int32_t& v) {
+        v = LoadInt32(p);
+        p += 4;
+    }
+};
+
+class CCheckedReader final : public CFieldWalk {
 public:
-    void Int32(int32_t&) override {}
-    void Bool(bool&) override {}
+    explicit CCheckedReader(const uint8_t* p) : p(p) {}
+    void Int32(int32_t& v) override {
+        v = LoadInt32(p);
+        p += 4;
+    }
+    void Bool(bool& v) override { v = *p++ == 1; }
+    const uint8_t* p;
 };
 
 // No game puts anything this far off, and within them no sum of a position,
@@ -109,15 +162,36 @@ bool Within(int32_t v, int32_t low, int32_t high) {
     return v >= low && v <= high;
 }
 
-bool BoxSound(const CObject& o) {
+// The common fields alone, read for a check in registers rather than into
+// an object.
+struct COMMON {
+    int32_t kind, state, x, y, width, height, layer, vx, vy;
+};
+
+bool BoxSound(const COMMON& o) {
     return Within(o.x, -FAR_OFF, FAR_OFF) && Within(o.y, -FAR_OFF, FAR_OFF) &&
            Within(o.width, 0, LARGEST) && Within(o.height, 0, LARGEST) &&
            Within(o.vx, -LARGEST, LARGEST) && Within(o.vy, -LARGEST, LARGEST);
 }
 
-bool Fail(std::string* error, const std::string& why) {
+// Out of line and marked cold, so that the object loop's string work takes
+// neither registers nor room there.
+[[gnu::cold, gnu::noinline]] bool Fail(std::string* error, const std::string& why) {
     if (error != nullptr) *error = why;
     return false;
+}
+
+[[gnu::cold, gnu::noinline]] bool Fail(std::string* error, const char* why) {
+    return Fail(error, std::string(why));
+}
+
+// "object I WHAT".
+[[gnu::cold, gnu::noinline]] bool FailObject(std::string* error, int32_t i, const char* what) {
+    return Fail(error, "object " + std::to_string(i) + " " + what);
+}
+
+[[gnu::cold, gnu::noinline]] bool FailSlot(std::string* error, int32_t slot) {
+    return Fail(error, "pool slot " + std::to_string(slot) + " is taken");
 }
 
 }  // namespace
@@ -138,17 +212,38 @@ void SaveWorld(const CGame& game, CSnapWriter& w) {
     w.Put(hero);
     w.Put(static_cast<int32_t>(order.size()));
     for (CObject* o : order) {
-        w.Put(CObject::PoolSlot(o));
+        uint8_t* head = w.Claim(OBJECT_HEAD);
+        StoreInt32(head, CObject::PoolSlot(o));
         // The class's number goes first, so that a reader knows what to make;
         // the walk that writes the fields tells it, so it is filled in after.
-        const size_t number = w.Size();
-        w.Put(0);
-        WalkBase(w, *o);
+        const size_t number = w.Size() - OBJECT_HEAD + 4;
+        RAWOUT out{head + 8};
+        WalkBase(out, *o);
         w.PutAt(number, o->WalkFields(w));
     }
 }
 
-bool CheckWorld(CSnapReader& r, const uint64_t* wantState, const CGame* into, std::string* error) {
+namespace {
+
+// One checked object into the checksum, through a blank object made here,
+// so that the check writes nothing it shares with another check. Out of
+// line: only savestates ask for a checksum.
+[[gnu::noinline]] void HashObject(CStateHash& hash, int32_t number, const uint8_t* common,
+                                  const uint8_t* fields) {
+    alignas(std::max_align_t) unsigned char blank[OBJECT_SLOT_SIZE];
+    CObject* o = MakeBlank(number, nullptr, -1, blank);
+    CCheckedReader walk(common);
+    WalkBase(walk, *o);
+    walk.p = fields;
+    o->WalkFields(walk);
+    hash.Object(*o);
+    o->~CObject();
+}
+
+}  // namespace
+
+bool CheckWorld(CSnapReader& r, const uint64_t* wantState, const CGame* into, bool* sameSlots,
+                std::string* error) {
     WORLDSTATE world{};
     const int32_t levelSlot = [&] {
         world.levelIndex = r.Get();
@@ -176,53 +271,123 @@ bool CheckWorld(CSnapReader& r, const uint64_t* wantState, const CGame* into, st
     if (!Within(world.scrollX, -FAR_OFF, FAR_OFF))
         return Fail(error, "the scroll position is out of range");
     if (heroIndex < -1 || heroIndex >= count) return Fail(error, "the hero is not an object");
-    // The game's own slots are free once it is replaced.
-    std::vector<bool> own;
-    if (into != nullptr) {
-        own.assign(OBJECT_SLOT_COUNT, false);
-        for (const CObject* o : into->InOrder())
-            if (CObject::PoolSlot(o) >= 0) own[CObject::PoolSlot(o)] = true;
+    std::optional<CStateHash> hash;
+    if (wantState != nullptr) {
+        world.hero = heroIndex;
+        world.count = count;
+        hash.emplace(world);
     }
-    // All at once only for the checksum; otherwise one at a time in the same place.
-    CScratch scratch(wantState != nullptr ? count : 1);
+    // The game's own objects, in rising slots as the snapshot's: their slots
+    // are free once it is replaced.
+    CObject* const* own = nullptr;
+    CObject* const* ownEnd = nullptr;
+    if (into != nullptr) {
+        own = into->InOrder().data();
+        ownEnd = own + into->InOrder().size();
+    }
+    const CLASSINFO* classes = Classes();
+    // Whether the game's objects take exactly the snapshot's slots: then the
+    // restore need not look for them.
+    bool same = true;
+    // Plain pointers over the objects' bytes, in registers for the whole loop.
+    const uint8_t* const begin = r.Take(0);
+    const uint8_t* p = begin;
+    // Every object takes its head; what is left over must hold the fields
+    // of those that have some. One test for all the heads.
+    if (r.Left() / OBJECT_HEAD < static_cast<size_t>(count))
+        return Fail(error, "the objects are cut short");
+    size_t spare = r.Left() - static_cast<size_t>(count) * OBJECT_HEAD;
     int32_t lastSlot = -1;
     for (int32_t i = 0; i < count; ++i) {
-        const int32_t slot = r.Get();
-        const int32_t number = r.Get();
-        if (!r.Ok()) return Fail(error, "the objects are cut short");
+        const uint8_t* const head = p;
+        const int32_t slot = LoadInt32(head);
+        const int32_t number = LoadInt32(head + 4);
+        p += OBJECT_HEAD;
         // Address order is the walking order, so the slots rise.
         if (slot <= lastSlot || slot >= OBJECT_SLOT_COUNT)
-            return Fail(error, "object " + std::to_string(i) + " has a slot out of order");
+            return FailObject(error, i, "has a slot out of order");
         lastSlot = slot;
-        if (wantState == nullptr && !scratch.order.empty()) {
-            scratch.order.back()->~CObject();
-            scratch.order.clear();
+        const CLASSINFO* info = Find(classes, number);
+        if (info == nullptr) return FailObject(error, i, "is of no known class");
+        // Most classes have no fields of their own: they take no bytes, and
+        // the next object's place is then known without waiting for this one's.
+        const uint8_t* const fields = p;
+        if (info->bytes > 0) {
+            if (spare < info->bytes) return Fail(error, "the objects are cut short");
+            spare -= info->bytes;
+            p += info->bytes;
+            for (size_t k = 0, at = 0; info->bools && k < info->layout.size(); ++k) {
+                if (info->layout[k] == 'i') {
+                    at += 4;
+                } else if (fields[at++] > 1) {
+                    return FailObject(error, i, "has a bool that is neither 0 nor 1");
+                }
+            }
         }
-        CObject* o = MakeBlank(number, nullptr, -1, scratch.Next());
-        if (o == nullptr)
-            return Fail(error, "object " + std::to_string(i) + " is of no known class");
-        scratch.order.push_back(o);
-        WalkBase(r, *o);
-        o->WalkFields(r);
-        if (!r.Ok()) return Fail(error, "the objects are cut short");
-        if (!BoxSound(*o))
-            return Fail(error,
-                        "object " + std::to_string(i) + " has its box or speed out of range");
+        COMMON common;
+        RAWIN in{head + 8};
+        WalkBase(in, common);
+        if (!BoxSound(common)) return FailObject(error, i, "has its box or speed out of range");
         if ((i == heroIndex) != (number == CLASS_BIMLO))
             return Fail(error, "the hero is not the one hero");
-        if (into != nullptr && !own[slot] && !CObject::PoolSlotFree(slot))
-            return Fail(error, "pool slot " + std::to_string(slot) + " is taken");
+        if (into != nullptr) {
+            int32_t ownSlot = -1;
+            if (own != ownEnd && CObject::InSlot(*own, slot)) {
+                ownSlot = slot;
+            } else {
+                while (own != ownEnd && (ownSlot = CObject::PoolSlot(*own)) < slot) {
+                    ++own;
+                    same = false;  // one of the game's that the snapshot has not
+                }
+            }
+            if (own != ownEnd && ownSlot == slot) {
+                ++own;
+            } else if (!CObject::PoolSlotFree(slot)) {
+                return FailSlot(error, slot);
+            } else {
+                same = false;
+            }
+        }
+        if (hash) HashObject(*hash, number, head + 8, fields);
     }
-    if (wantState != nullptr) {
-        world.hero = heroIndex < 0 ? nullptr : scratch.order[heroIndex];
-        world.order = &scratch.order;
-        if (StateChecksum(world) != *wantState)
-            return Fail(error, "the world does not give the state's checksum");
-    }
+    r.Take(static_cast<size_t>(p - begin));
+    if (hash && hash->Digest() != *wantState)
+        return Fail(error, "the world does not give the state's checksum");
+    if (sameSlots != nullptr) *sameSlots = into != nullptr && same && own == ownEnd;
     return true;
 }
 
-void LoadWorld(CSnapReader& r, CGame& game) {
+namespace {
+
+// The same type_info object first: one load, where comparing two takes
+// their names.
+bool SameType(const CObject& o, const std::type_info& type) {
+    const std::type_info& its = typeid(o);
+    return &its == &type || its == type;
+}
+
+// The object for slot `slot` at `next` in the game's order, the game's own
+// before that slot gone: the one there when it is of the class, else a new
+// one. Out of line: going back a few ticks, it is seldom needed.
+[[gnu::noinline]] CObject* Place(CGame& game, size_t next, int32_t slot, int32_t number,
+                                 const std::type_info& type) {
+    const std::vector<CObject*>& now = game.InOrder();
+    while (next < now.size() && CObject::PoolSlot(now[next]) < slot)
+        game.RemoveObject(now[next]);
+    if (next < now.size() && CObject::PoolSlot(now[next]) == slot) {
+        CObject* there = now[next];
+        if (SameType(*there, type)) return there;
+        game.RemoveObject(there);
+    }
+    // Into the slot just freed or never taken, so at `next`.
+    CObject* o = MakeBlank(number, &game, slot);
+    game.AddObject(o);
+    return o;
+}
+
+}  // namespace
+
+void LoadWorld(CSnapReader& r, CGame& game, bool sameSlots) {
     game.levelIndex = r.Get();
     const int32_t levelSlot = r.Get();
     game.level = levelSlot < 0 ? nullptr : &game.pack->maps[levelSlot];
@@ -236,35 +401,40 @@ void LoadWorld(CSnapReader& r, CGame& game) {
     const int32_t count = r.Get();
     game.hero = nullptr;
     // Objects already in their slot and of their class are filled in where
-    // they are: going back a few ticks changes few of them.
-    const std::vector<CObject*> old = game.InOrder();
+    // they are: going back a few ticks changes few of them. Those before
+    // `next` are the snapshot's; from `next` on the game's own, in rising
+    // slots, so a new object joins at `next`.
+    const std::vector<CObject*>& now = game.InOrder();
     size_t next = 0;
-    CSkipWalk skip;
-    CObject* hero = nullptr;
+    const CLASSINFO* classes = Classes();
+    // A plain pointer that stays in a register: a reader passed to a virtual
+    // walk would be kept in memory, and each object would wait on the last.
+    const uint8_t* const objects = r.Take(0);
+    const uint8_t* p = objects;
     for (int32_t i = 0; i < count; ++i) {
-        const int32_t slot = r.Get();
-        const int32_t number = r.Get();
-        CObject* o = nullptr;
-        while (next < old.size() && CObject::PoolSlot(old[next]) < slot)
-            game.RemoveObject(old[next++]);
-        if (next < old.size() && CObject::PoolSlot(old[next]) == slot) {
-            if (old[next]->WalkFields(skip) == number) {
-                o = old[next++];
-            } else {
-                game.RemoveObject(old[next++]);
-            }
+        const int32_t slot = LoadInt32(p);
+        const CLASSINFO& info = *Find(classes, LoadInt32(p + 4));
+        CObject* o =
+            sameSlots && SameType(*now[next], *info.type)
+                ? now[next]
+                : Place(game, next, slot, static_cast<int32_t>(&info - classes), *info.type);
+        ++next;
+        RAWIN base{p + 8};
+        WalkBase(base, *o);
+        // The box and the scroll changed behind the grid's back. Before the
+        // class's own walk, which cannot move the box, so that the box is
+        // still in registers.
+        game.Moved(o);
+        p += OBJECT_HEAD;
+        if (info.bytes > 0) {
+            CCheckedReader own(p);
+            o->WalkFields(own);
+            p += info.bytes;
         }
-        if (o == nullptr) {
-            o = MakeBlank(number, &game, slot);
-            game.AddObject(o);
-        }
-        WalkBase(r, *o);
-        o->WalkFields(r);
-        if (i == heroIndex) hero = o;
     }
-    while (next < old.size())
-        game.RemoveObject(old[next++]);
-    game.hero = static_cast<CBimlo*>(hero);
-    // The boxes and the scroll changed behind the grid's back.
-    game.Regrid();
+    r.Take(static_cast<size_t>(p - objects));
+    while (now.size() > next)
+        game.RemoveObject(now.back());
+    // The game's objects are now the snapshot's, in its order.
+    game.hero = heroIndex < 0 ? nullptr : static_cast<CBimlo*>(now[static_cast<size_t>(heroIndex)]);
 }
