@@ -1774,7 +1774,11 @@ async def check_editor(build, replay):
         help_frame = await canvas_sha256(page)
         await page.key("Enter", True)
         await page.key("Enter", False)
-        await asyncio.sleep(0.3)
+        # The keys reach the game at its next tick, which a busy page may take a while to run.
+        for _ in range(30):
+            await asyncio.sleep(0.1)
+            if await page.evaluate("tavrona.playing()"):
+                break
         tape = await page.evaluate("tavrona.sessionTape()")
         check(await page.evaluate("tavrona.playing()") and
               "#! levels hills sha256=" + digest in tape,
@@ -1817,6 +1821,10 @@ async def check_editor(build, replay):
         check(want != [] and shown.splitlines()[1:] == want and "cannot be played" in shown,
               "a picked pack with an error shows its lines: %r" % shown)
         check(page.errors == [], "the game page ran without errors: %s" % page.errors)
+
+    await with_page(build, {}, body)
+
+
 def first_game_tick(replay, tape):
     """The first tick of TAPE's native trace with a hero: its first game's first tick."""
     for line in native(replay, "--trace", tape).stdout.splitlines():
