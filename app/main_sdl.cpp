@@ -5,6 +5,7 @@
 // switch between the window and the whole screen; P pauses, M mutes, Escape
 // pauses and, paused, quits; the practice and playback keys go to the core.
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -203,6 +204,63 @@ bool HandleEvent(const SDL_Event& event) {
     }
 }
 
+// While idle the loop sleeps in SDL_WaitEvent. On X11, SDL wakes a wait by
+// sending the window a message over a second connection to the server
+// whenever an event is queued during it, even one the waiting thread queued
+// itself from the key that woke it. The server may take that message after
+// the window's destruction, sent over the first connection, and the
+// BadWindow it answers ends the process when SDL closes the second one. So
+// the window outlives the last such message: the message comes back to the
+// window as a client message, seen here through the window manager events.
+struct WAKEUPS {
+    Atom atom = None;  // SDL's wake-up message; None when not on X11
+    // Sent less come back. A wait that blocked and returned sent one, and it
+    // may come back before the wait returns; one that found its event at
+    // once sent none, but is counted, so the settling at exit may wait for
+    // nothing up to its bound. Never below the number really on the way.
+    int onTheWay = 0;
+};
+WAKEUPS wakeups;
+
+// Sees every event as it is queued, on the thread that queues it. The window
+// manager's events are never queued: each one queued during a wait would send
+// another wake-up, which would come back as another such event.
+int WatchWakeups(void*, SDL_Event* event) {
+    if (event->type != SDL_SYSWMEVENT) return 1;
+    const SDL_SysWMmsg* msg = event->syswm.msg;
+    if (msg->subsystem == SDL_SYSWM_X11 && msg->msg.x11.event.type == ClientMessage &&
+        msg->msg.x11.event.xclient.message_type == wakeups.atom)
+        --wakeups.onTheWay;
+    return 0;
+}
+
+void WatchWakeups(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+    wakeups.atom = XInternAtom(info.info.x11.display, "_SDL_WAKEUP", False);
+    SDL_SetEventFilter(WatchWakeups, nullptr);
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+
+// Waits for the next event; false when the game is to end.
+bool WaitForEvent() {
+    SDL_Event event;
+    if (SDL_WaitEvent(&event) == 0) return true;
+    if (wakeups.atom != None) ++wakeups.onTheWay;
+    return HandleEvent(event);
+}
+
+// Lets the last wake-up come back before the window goes, for at most a
+// second. Pumping outside a wait sends none.
+void SettleWakeups() {
+    const Uint64 giveUp = SDL_GetTicks64() + 1000;
+    while (wakeups.onTheWay > 0 && SDL_GetTicks64() < giveUp) {
+        SDL_PumpEvents();
+        if (wakeups.onTheWay > 0) SDL_Delay(1);
+    }
+}
+
 int Fail(const char* what) {
     core.Warn(std::string(what) + ": " + SDL_GetError());
     return 1;
@@ -285,10 +343,9 @@ int main(int argc, char** argv) {
     SDL_StopTextInput();
 
     // The tick runs here, on the game thread, so it can never overlap a key.
-    // No SDL_WaitEvent: on X11 it wakes itself by sending an event to the
-    // window over a second connection, and one still in flight when the
-    // window is destroyed at exit kills the process with an X error. Nothing changes the world
-    // between ticks, so events handled just before the next tick instead of at once lose nothing.
+    // While it runs, nothing changes the world between ticks, so events
+    // handled just before the next tick instead of at once lose nothing.
+    WatchWakeups(window);
     if (core.Timed()) {
         // As fast as it goes, through the same frames and presentation.
         const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -313,11 +370,13 @@ int main(int argc, char** argv) {
         if (!running) break;
         const Uint64 now = SDL_GetTicks64();
         if (core.Idle()) {
-            // Nothing runs until an event comes. Not SDL_WaitEventTimeout:
-            // its X11 wake-up, still in flight when Escape closes the window,
-            // killed the game with BadWindow at exit. A look every tick
-            // costs little and answers a key within one.
-            SDL_Delay(static_cast<Uint32>(TICK_MS));
+            // Nothing runs until an event comes. With a pad plugged in, SDL's
+            // own wait looks for pad events every millisecond; a look every
+            // tick costs less and answers a button within one.
+            if (SDL_NumJoysticks() > 0)
+                SDL_Delay(static_cast<Uint32>(TICK_MS));
+            else
+                running = WaitForEvent();
         } else if (now >= shell.due) {
             shell.due = NextTick(shell.due, now);
             // Fast forward held plays a tape at four times its speed.
@@ -334,6 +393,7 @@ int main(int argc, char** argv) {
     if (!full) SDL_GetWindowSize(window, &w, &h);
     const int status = core.Finish(true, w, h);
 
+    SettleWakeups();
     graph.Release();
     shell.input.ClosePads();
     if (padsUp) SDL_QuitSubSystem(PAD_SUBSYSTEMS);

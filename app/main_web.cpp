@@ -743,17 +743,6 @@ TAVRONA_EXPORT(tav_mix) float* TavMix(int count) {
     return out;
 }
 
-// The bare presentation of the bench's floor page: a changing frame, shown
-// exactly as the game shows its own.
-TAVRONA_EXPORT(tav_floor) void TavFloor(int n) {
-    const uint32_t colour = static_cast<uint32_t>(n) * 0x010307u & 0xFFFFFFu;
-    for (uint32_t* line : graph.lines) {
-        for (int x = 0; x < VIEW_WIDTH; ++x)
-            line[x] = colour;
-    }
-    graph.Refresh();
-}
-
 // The name the next pack's messages give, from the inbox: its file's name.
 TAVRONA_EXPORT(tav_pack_file) void TavPackFile() {
     packFile = inbox.empty() || inbox[0] == '\0' ? "pack" : inbox.data();

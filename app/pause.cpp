@@ -10,7 +10,7 @@
 namespace {
 constexpr int LINE_HEIGHT = 16;
 constexpr int BAND_MARGIN = 4;  // above the first line and below the last
-constexpr uint32_t BAND_COLOUR = 0x000000;
+constexpr uint32_t BAND_COLOUR = Pixel(0x000000);
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;

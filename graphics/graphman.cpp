@@ -79,7 +79,7 @@ void Fill(uint32_t** lines, const VIEWBOX& box) {
 }
 
 constexpr int NOTICE_LINE_HEIGHT = 16;
-constexpr uint32_t NOTICE_BAND_COLOUR = 0x000000;
+constexpr uint32_t NOTICE_BAND_COLOUR = Pixel(0x000000);
 
 bool Inside(const VIEWBOX& a, const VIEWBOX& b) {
     return a.x0 >= b.x0 && a.x1 <= b.x1 && a.y0 >= b.y0 && a.y1 <= b.y1;
@@ -91,7 +91,7 @@ const std::vector<uint16_t>& OpaqueRuns() {
     static const std::vector<uint16_t> runs = [] {
         std::vector<uint16_t> r(SPRITE_STORE_PIXELS + 1, 0);
         for (int i = SPRITE_STORE_PIXELS - 1; i >= 0; --i) {
-            if ((spriteStore[i] & 0x80000000u) == 0)
+            if (!IsTransparent(spriteStore[i]))
                 r[i] = static_cast<uint16_t>(std::min(r[i + 1] + 1, 0xFFFF));
         }
         return r;
@@ -163,7 +163,7 @@ bool Place(CObject* o, PLACEDFRAME* p) {
 void SelectRow(uint32_t* line, const uint32_t* src, int n) {
     for (int c = 0; c < n; ++c) {
         const uint32_t px = src[c];
-        line[c] = (px & 0x80000000u) ? line[c] : px;
+        line[c] = IsTransparent(px) ? line[c] : px;
     }
 }
 
@@ -197,7 +197,7 @@ void Blit(uint32_t** lines, const PLACEDFRAME& p) {
         } else {
             for (int c = c0; c < c1; ++c) {
                 const uint32_t px = src[c];
-                if ((px & 0x80000000u) == 0) line[-c] = px;
+                if (!IsTransparent(px)) line[-c] = px;
             }
         }
     }

@@ -7,12 +7,14 @@
 #include <utility>
 #include <vector>
 
+#include "graphics/pixel.h"
+
 class CGraph;
 class CGame;
 class CObject;
 
-constexpr uint32_t BACKGROUND_COLOUR = 0x5080FF;
-constexpr uint32_t HELP_TEXT_COLOUR = 0xFFFF00;
+constexpr uint32_t BACKGROUND_COLOUR = Pixel(0x5080FF);
+constexpr uint32_t HELP_TEXT_COLOUR = Pixel(0xFFFF00);
 
 // A part of the view, columns x0..x1 - 1 and rows y0..y1 - 1.
 struct VIEWBOX {

@@ -144,7 +144,7 @@ constexpr SPRITESTORE BuildStore() {
                 // Unknown keys were rejected above; the guard only keeps a
                 // faulty grid from adding a second, less helpful error.
                 const int ink = InkIndex(a, a.rows[r][c]);
-                image.pixels[at++] = ink < 0 ? TRANSPARENT_PIXEL : a.inks[ink].colour;
+                image.pixels[at++] = ink < 0 ? TRANSPARENT_PIXEL : Pixel(a.inks[ink].colour);
             }
         }
     }

@@ -1,12 +1,12 @@
-// Every picture of the game: the frame sets of sprite_list.h as 0x00RRGGBB /
-// TRANSPARENT_PIXEL words, back to back in one constant store, in that order.
+// Every picture of the game: the frame sets of sprite_list.h as the build's
+// pixel words (graphics/pixel.h), TRANSPARENT_PIXEL where nothing is drawn,
+// back to back in one constant store, in that order.
 #pragma once
 
 #include <cstdint>
 
+#include "graphics/pixel.h"
 #include "graphics/sprite_list.h"
-
-constexpr uint32_t TRANSPARENT_PIXEL = 0xFF000000u;
 
 enum SpriteSet {
 #define TAVRONA_SPRITE_ID(id, art, width, height, frames) id,

@@ -12,9 +12,10 @@
 namespace {
 
 // The hero's key colours, which the fire and star forms replace.
-constexpr uint32_t KEY_LIGHT = INK_HERO_AMBER;
-constexpr uint32_t KEY_MID = INK_HERO_RED;
-constexpr uint32_t KEY_DARK = INK_HERO_OLIVE;
+constexpr uint32_t KEY_LIGHT = Pixel(INK_HERO_AMBER);
+constexpr uint32_t KEY_MID = Pixel(INK_HERO_RED);
+constexpr uint32_t KEY_DARK = Pixel(INK_HERO_OLIVE);
+constexpr uint32_t WHITE = Pixel(INK_WHITE);
 
 constexpr int WALK_LIMIT = 5;
 constexpr int RUN_LIMIT = 10;
@@ -242,8 +243,8 @@ const uint32_t* CBimlo::GetFrame(bool* flipX, bool* flipY) {
             return Recolour(picture, count, HERO_STAR_FACE, HERO_STAR_SUIT, HERO_STAR_OUTLINE);
         }
         if (before == HERO_STAR_FACE) {
-            starColour = INK_WHITE;
-            return Recolour(picture, count, INK_WHITE, KEY_MID, KEY_LIGHT);
+            starColour = WHITE;
+            return Recolour(picture, count, WHITE, KEY_MID, KEY_LIGHT);
         }
         starColour = KEY_LIGHT;
     }

@@ -2,6 +2,7 @@
 // after a hit, flashes under star power and dies.
 #pragma once
 
+#include "graphics/pixel.h"
 #include "objects/object.h"
 
 enum { FORM_SMALL = 1, FORM_BIG = 2, FORM_FIRE = 3 };
@@ -13,10 +14,10 @@ constexpr int32_t HERO_WALK = 3;
 
 // What replaces the hero's three key colours (the art's INK_HERO_AMBER, INK_HERO_RED and
 // INK_HERO_OLIVE): the fire form's suit, and the first of the two star flashes.
-constexpr uint32_t HERO_FIRE_SUIT = 0xFFD8A0;
-constexpr uint32_t HERO_STAR_FACE = 0xFFC8B8;
-constexpr uint32_t HERO_STAR_SUIT = 0x000000;
-constexpr uint32_t HERO_STAR_OUTLINE = 0xC07000;
+constexpr uint32_t HERO_FIRE_SUIT = Pixel(0xFFD8A0);
+constexpr uint32_t HERO_STAR_FACE = Pixel(0xFFC8B8);
+constexpr uint32_t HERO_STAR_SUIT = Pixel(0x000000);
+constexpr uint32_t HERO_STAR_OUTLINE = Pixel(0xC07000);
 
 class CBimlo : public CObject {
 public:

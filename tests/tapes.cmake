@@ -1,6 +1,7 @@
 # Every tape in tests/tapes is a test of the whole game through the replay tool.
 file(GLOB TAVRONA_TAPES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/tapes/*.tape)
-# The tapes in tests/tapes/PACK/ play on the pack levels/PACK.tvl.
+# The tapes in tests/tapes/PACK/ play on the pack levels/PACK.tvl, or on
+# tests/levels/PACK.tvl for a pack made only for the tests.
 file(GLOB TAVRONA_PACK_TAPES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/tapes/*/*.tape)
 foreach(tape ${TAVRONA_TAPES} ${TAVRONA_PACK_TAPES})
     get_filename_component(name ${tape} NAME_WE)
@@ -9,6 +10,9 @@ foreach(tape ${TAVRONA_TAPES} ${TAVRONA_PACK_TAPES})
     set(levels "")
     if(NOT pack STREQUAL "tapes")
         set(levels -DLEVELS=${CMAKE_SOURCE_DIR}/levels/${pack}.tvl)
+        if(NOT EXISTS ${CMAKE_SOURCE_DIR}/levels/${pack}.tvl)
+            set(levels -DLEVELS=${CMAKE_SOURCE_DIR}/tests/levels/${pack}.tvl)
+        endif()
         set(name ${pack}_${name})
     endif()
     add_test(NAME tape_${name}

@@ -22,6 +22,12 @@ gtest_discover_tests(test_checksum)
 add_executable(test_crowd test_crowd.cpp)
 target_link_libraries(test_crowd PRIVATE tavrona_test_support tavrona_crowd GTest::gtest_main)
 gtest_discover_tests(test_crowd)
+# The crowd tape on the grid and on the full scan, through the real shell.
+add_executable(test_crowd_tape test_crowd_tape.cpp)
+target_link_libraries(test_crowd_tape PRIVATE
+    tavrona_headless_shell tavrona_tape tavrona_pack_files GTest::gtest_main)
+target_compile_definitions(test_crowd_tape PRIVATE TAVRONA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+gtest_discover_tests(test_crowd_tape)
 
 # Frames shown by the rows the renderer wrote equal the whole picture, on every tape.
 add_executable(test_rows test_rows.cpp)

@@ -19,15 +19,18 @@ trap 'wineserver -k >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
 status=0
 
 # run BUILD TAPE ARGS...: the build's output, with Windows line ends undone.
-# A tape in tests/tapes/PACK/ plays on levels/PACK.tvl.
+# A tape in tests/tapes/PACK/ plays on levels/PACK.tvl, or on
+# tests/levels/PACK.tvl for a pack made only for the tests.
 run() {
     local build=$1 tape=$2
     shift 2
-    local pack=() folder
+    local pack=() folder file
     folder=$(basename "$(dirname "$tape")")
     if [ "$folder" != tapes ]; then
-        pack=(--levels "levels/$folder.tvl")
-        [ $build = wine ] && pack=(--levels "Z:$(realpath "levels/$folder.tvl" | tr / '\\')")
+        file=levels/$folder.tvl
+        [ -e "$file" ] || file=tests/levels/$folder.tvl
+        pack=(--levels "$file")
+        [ $build = wine ] && pack=(--levels "Z:$(realpath "$file" | tr / '\\')")
     fi
     case $build in
         native) "$native" "${pack[@]}" "$@" "$tape" ;;

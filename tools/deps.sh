@@ -4,7 +4,7 @@
 
 # The game alone (tools/play.sh): no test libraries. The shells read their
 # options with CLI11; the world's state checksum is xxHash.
-PLAY_PACKAGES="cmake g++ make pkg-config libsdl2-dev libstb-dev libcli11-dev libxxhash-dev"
+PLAY_PACKAGES="cmake g++ make pkg-config libsdl2-dev libx11-dev libstb-dev libcli11-dev libxxhash-dev"
 NATIVE_PACKAGES="$PLAY_PACKAGES libgtest-dev"
 TEST_PACKAGES="xvfb xdotool x11-utils imagemagick python3-minimal python3-numpy libclang-rt-14-dev clang-format"
 WINDOWS_PACKAGES="mingw-w64 wine wine32:i386"
