@@ -5,7 +5,6 @@
 // switch between the window and the whole screen; P pauses, M mutes, Escape
 // pauses and, paused, quits; the practice and playback keys go to the core.
 #include <SDL.h>
-#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -21,6 +20,10 @@
 #include "sound/device.h"
 #include "sound/resources.h"
 #include "tape/pack_files.h"
+
+// Last: on X11 it brings Xlib, whose macros (Bool, None, Status) would
+// rewrite names in our headers.
+#include <SDL_syswm.h>
 
 namespace {
 

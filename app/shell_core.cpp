@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "app/ghost.h"
 #include "app/helptext.h"
 #include "app/pause.h"
 #include "core/control.h"

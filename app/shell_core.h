@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "app/ghost.h"
 #include "app/options.h"
 #include "app/pause.h"
 #include "app/session.h"
@@ -21,6 +20,8 @@
 #include "core/wire.h"
 #include "tape/pack_files.h"
 #include "world/levelpack.h"
+
+class CGhost;
 
 // What the core needs of the platform, apart from the singletons.
 struct SHELLHOST {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ghost.h"
 #include "app/shell_core.h"
 #include "core/keys.h"
 #include "graphics/graph.h"
