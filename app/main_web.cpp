@@ -824,12 +824,13 @@ TAVRONA_EXPORT(tav_cell_image) const uint8_t* TavCellImage(int code) {
                 const int x = o->x + c, y = o->y + r;
                 const uint32_t p = frame[(flipY ? o->height - 1 - r : r) * o->width +
                                          (flipX ? o->width - 1 - c : c)];
-                if (x < 0 || y < 0 || x >= CELL_IMAGE || y >= CELL_IMAGE || (p & 0x80000000u) != 0)
+                if (x < 0 || y < 0 || x >= CELL_IMAGE || y >= CELL_IMAGE || IsTransparent(p))
                     continue;
                 uint8_t* out = cellImage + (y * CELL_IMAGE + x) * 4;
-                out[0] = static_cast<uint8_t>(p >> 16);
-                out[1] = static_cast<uint8_t>(p >> 8);
-                out[2] = static_cast<uint8_t>(p);
+                const uint32_t rgb = Rgb(p);
+                out[0] = static_cast<uint8_t>(rgb >> 16);
+                out[1] = static_cast<uint8_t>(rgb >> 8);
+                out[2] = static_cast<uint8_t>(rgb);
                 out[3] = 0xFF;
             }
         }

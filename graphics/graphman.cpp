@@ -302,20 +302,21 @@ VIEWBOX CGraphMan::RestoreCorner() {
 
 namespace {
 
-// Half of each channel of two colours added: their even mix.
+// Half of each channel of two colours added: their even mix, opaque as `a`
+// is (the channels are the low three bytes in either pixel order).
 uint32_t Mix(uint32_t a, uint32_t b) {
-    return ((a >> 1) & 0x7F7F7Fu) + ((b >> 1) & 0x7F7F7Fu);
+    return (((a >> 1) & 0x7F7F7Fu) + ((b >> 1) & 0x7F7F7Fu)) | (a & 0xFF000000u);
 }
 
 // The ghost's body: its own colour paled towards a cold white, then half of
 // it over the picture; its rim, the see-through pixels that touch the body,
 // a faint light line that keeps the shape clear on any background.
-constexpr uint32_t GHOST_PALE = 0xE8F4FF;
-constexpr uint32_t GHOST_RIM = 0xFFFFFF;
+constexpr uint32_t GHOST_PALE = Pixel(0xE8F4FF);
+constexpr uint32_t GHOST_RIM = Pixel(0xFFFFFF);
 
 bool GhostBody(const GHOSTPICTURE& g, int c, int r) {
     return c >= 0 && c < g.width && r >= 0 && r < g.height &&
-           !(g.pixels[static_cast<size_t>(r * g.width + c)] & 0x80000000u);
+           !IsTransparent(g.pixels[static_cast<size_t>(r * g.width + c)]);
 }
 
 }  // namespace

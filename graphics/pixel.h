@@ -20,6 +20,11 @@ constexpr uint32_t Pixel(uint32_t rgb) {
 constexpr uint32_t TRANSPARENT_PIXEL = 0xFF000000u;
 #endif
 
+// A word's colour as 0xRRGGBB, whichever the order.
+constexpr uint32_t Rgb(uint32_t pixel) {
+    return Pixel(pixel) & 0xFFFFFFu;  // the swap of R and B is its own inverse
+}
+
 // Opaque and transparent words differ in their top bit, whichever the order.
 constexpr bool IsTransparent(uint32_t pixel) {
     return ((pixel ^ TRANSPARENT_PIXEL) & 0x80000000u) == 0;
@@ -27,3 +32,4 @@ constexpr bool IsTransparent(uint32_t pixel) {
 static_assert(IsTransparent(TRANSPARENT_PIXEL) && !IsTransparent(Pixel(0xFFFFFF)) &&
                   !IsTransparent(Pixel(0)),
               "the top bit tells transparent from opaque");
+static_assert(Rgb(Pixel(0x123456)) == 0x123456, "Rgb undoes Pixel");
