@@ -945,6 +945,8 @@ TAVRONA_EXPORT(tav_step) void TavStep() {
         return;
     }
     if (tape.runner && tape.runner->Done()) return;
+    // Paused while rewinding: play goes on from the tick shown.
+    if (rewinding) EndRewind();
     // The notice's picture back first: the next frame is drawn over the last.
     pauseOverlay.Hide(graph);
     if (tape.runner) {

@@ -1658,3 +1658,34 @@ TEST(Practice, AStateSavedBetweenTwoTicksAfterAKeyChangeLoads) {
         EXPECT_EQ(v.end, end);
     }
 }
+
+// Paused while the rewind key is still held, then stepped: the rewind ends
+// at the tick shown before the step plays on from it, so the recording holds
+// the keys the steps played with and verifies.
+TEST(Practice, AStepWhileRewoundPlaysOnFromTheTickShown) {
+    const std::string config = ConfigIn("cfg");
+    const std::string tape = TempPath("run.tape");
+    FAKESHELL shell;
+    ASSERT_EQ(shell.Start({"--record", tape.c_str()}, config), -1) << shell.err;
+    shell.core.Open("en");
+    shell.core.FirstFrame();
+    while (shell.core.Session().Ticks() < 60)
+        PlayTick(shell);
+    for (int i = 0; i < 10; ++i)
+        shell.core.Tick(false, true, 0);
+    shell.core.PauseKey(0);
+    for (int i = 0; i < 8; ++i)
+        shell.core.StepKey(KEY_LEFT);
+    EXPECT_EQ(shell.core.Session().Ticks(), 58);
+    EXPECT_TRUE(shell.core.Paused());
+    shell.core.PauseKey(KEY_LEFT);
+    for (int i = 0; i < 20; ++i)
+        PlayTick(shell);
+    const uint64_t end = StateChecksum(shell.core.Session().World());
+    EXPECT_EQ(shell.core.Session().Practice().Rerecords(), 1);
+    EXPECT_EQ(shell.core.Finish(false, 0, 0), 0) << shell.err;
+    const VERIFIED v = Verify(config, tape);
+    EXPECT_TRUE(v.same);
+    EXPECT_EQ(v.ticks, 78);
+    EXPECT_EQ(v.end, end);
+}
