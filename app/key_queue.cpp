@@ -5,7 +5,7 @@ void CKeyQueue::Change(int mask) {
 }
 
 void CKeyQueue::Flush(const std::function<void(int mask)>& send) {
-    // Taken first: a send may not find them again.
+    // Taken out first: a change given while they go waits for the next tick.
     std::vector<int> now;
     now.swap(waiting);
     for (const int mask : now) {
