@@ -4,9 +4,10 @@
 # A ghost to race, for the desktop shells' core and the page's module alike.
 add_library(tavrona_ghost STATIC app/ghost.cpp)
 target_link_libraries(tavrona_ghost PUBLIC tavrona_core tavrona_tape)
-# Savestates, rewinding and the run's tape cut back: platform-free and
-# without files, for every shell the browser's included.
-add_library(tavrona_practice STATIC app/practice.cpp)
+# Savestates, rewinding and the run's tape cut back, and the player's key
+# changes held back for the next tick: platform-free and without files, for
+# every shell the browser's included.
+add_library(tavrona_practice STATIC app/practice.cpp app/key_queue.cpp)
 target_link_libraries(tavrona_practice PUBLIC tavrona_tape)
 
 # The browser build has no command line and keeps its settings in the page;

@@ -15,6 +15,7 @@
 #include "app/bindings.h"
 #include "app/ghost.h"
 #include "app/helptext.h"
+#include "app/key_queue.h"
 #include "app/padmask.h"
 #include "app/pause.h"
 #include "app/practice.h"
@@ -162,7 +163,6 @@ const struct {
 };
 
 bool paused = false;
-int sentMask = 0;  // the mask the controller last had
 long ticks = 0;
 
 // A pack the page opened (a file, a link, the editor's test play); null while
@@ -246,34 +246,21 @@ int Mask() {
     return mask;
 }
 
-// The key masks the player made since the last tick, in order: the
-// controller hears them all just before the next tick, as a tape gives them,
-// so between two ticks the game is as the last tick left it and a savestate
-// taken then holds no key its tape does not.
-std::vector<int> keyQueue;
+// The key masks the player made since the last tick, sent in order just
+// before the next one, as the desktop's session sends them (app/key_queue.h).
+CKeyQueue keys;
 
 // A mask to the session's tape, the practice and the controller.
 void Send(int mask) {
-    if (mask == sentMask) return;
-    sentMask = mask;
     session.Keys(game, mask);
     if (practice.Begun()) practice.Keys(mask);
     control.OnKeys(mask);
 }
 
-void FlushKeys() {
-    for (const int mask : keyQueue)
-        Send(mask);
-    keyQueue.clear();
-}
-
-// Every change of the keys held is queued for the next tick, none lost
-// however short; while the game is paused none is, and the keys as they are
-// on resuming go.
+// Every change of the keys held is kept for the next tick; while the game is
+// paused none is, and the keys as they are on resuming go.
 void SendKeys() {
-    if (paused) return;
-    const int mask = Mask();
-    if (mask != (keyQueue.empty() ? sentMask : keyQueue.back())) keyQueue.push_back(mask);
+    if (!paused) keys.Change(Mask());
 }
 
 // Slow motion, as the desktop's; between the clock ticks that run the game
@@ -602,7 +589,7 @@ TAVRONA_EXPORT(tav_tick_ms) int TavTickMs() {
 // One 50 ms tick: the world's step and the frame, shown at once.
 TAVRONA_EXPORT(tav_tick) void TavTick() {
     if (paused) return;
-    FlushKeys();
+    keys.Flush(Send);
     PlayTick();
 }
 
@@ -612,8 +599,7 @@ namespace {
 // game holds those the controller has, and the player's held keys sent again.
 void Practised() {
     ticks = static_cast<long>(practice.Tick());
-    keyQueue.clear();
-    sentMask = control.prevKeys;
+    keys.Reset(control.prevKeys);
     NewTimer();
     SendKeys();
 }
@@ -949,13 +935,15 @@ TAVRONA_EXPORT(tav_step) void TavStep() {
         return;
     }
     if (tape.runner && tape.runner->Done()) return;
+    // Paused while rewinding: play goes on from the tick shown.
+    if (rewinding) EndRewind();
     // The notice's picture back first: the next frame is drawn over the last.
     pauseOverlay.Hide(graph);
     if (tape.runner) {
         TavTapeRun(ticks + 1);
     } else {
-        FlushKeys();
-        Send(Mask());
+        keys.Change(Mask());
+        keys.Flush(Send);
         PlayTick();
     }
 }

@@ -145,7 +145,7 @@ void CSession::TakeOver() {
     player->Run(at);
     graphMan.unseen = false;
     player.reset();
-    sentKeys = control.prevKeys;
+    keys.Reset(control.prevKeys);
     mode = SESSION_RECORD;
     // Practice from here on, in the tape's world.
     BeginPractice(practiceParts);
@@ -154,7 +154,10 @@ void CSession::TakeOver() {
 void CSession::PlayerKeys(int mask) {
     if (CanTakeOver() && mask != 0) TakeOver();
     if (ShowsTape()) return;
-    sentKeys = mask;
+    keys.Change(mask);
+}
+
+void CSession::SendKeys(int mask) {
     if (mode == SESSION_RECORD) {
         recorder.Keys(World(), mask);
     } else {
@@ -191,7 +194,7 @@ SAVESTATE CSession::SaveState() {
 // sent those the game holds, a recording written anew.
 void CSession::Practised() {
     ticks = practice.Tick();
-    sentKeys = control.prevKeys;
+    keys.Reset(control.prevKeys);
     if (mode == SESSION_RECORD) {
         recorder.Rewrite();
         if (recorder.Failed() && !failureShown) ShowFailure();
@@ -218,6 +221,8 @@ bool CSession::RewindStep(std::string* error) {
         return false;
     }
     ticks = practice.Tick();
+    // The keys that waited were for the tick left.
+    keys.Reset(control.prevKeys);
     return true;
 }
 
@@ -236,6 +241,7 @@ void CSession::Tick(int count) {
         return;
     }
     for (int i = 0; i < count; ++i) {
+        keys.Flush([this](int mask) { SendKeys(mask); });
         control.OnTimer();
         ++ticks;
         if (mode == SESSION_RECORD) {

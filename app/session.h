@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "app/key_queue.h"
 #include "app/practice.h"
 #include "tape/tape.h"
 #include "tape/tape_recorder.h"
@@ -40,10 +41,12 @@ public:
     int WorldsMade() const { return worldsMade; }
     bool ShowsTape() const { return mode == SESSION_PLAY || mode == SESSION_TIMEDEMO; }
 
-    // The player's keys (keyboard and pads as one mask). A tape being shown
-    // takes none; a recording writes each before the controller gets it.
+    // The player's keys (keyboard and pads as one mask), for the next tick
+    // (app/key_queue.h): the controller, the practice and a recording get
+    // each change just before it. A tape being shown takes none.
     void PlayerKeys(int mask);
-    int SentKeys() const { return sentKeys; }
+    // The keys given last, sent or waiting for the next tick.
+    int SentKeys() const { return keys.Latest(); }
 
     // `count` ticks of the game, each with its frame (more than one when a
     // tape is fast-forwarded). A shown tape stops at its end.
@@ -101,7 +104,7 @@ private:
     CSoundMan& soundMan;
     CGame& liveGame;
     int mode = SESSION_LIVE;
-    int sentKeys = 0;
+    CKeyQueue keys;
     int64_t ticks = 0;
     CTapeRecorder recorder;
     CTapeWriter liveLines;  // the run in live play, for its savestates
@@ -124,4 +127,5 @@ private:
     void AddMessage(const std::string& line);
     CTapeWriter& RunLines();
     void Practised();
+    void SendKeys(int mask);
 };

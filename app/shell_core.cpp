@@ -250,6 +250,8 @@ void CShellCore::StepKey(int held) {
         return;
     }
     if (session->Done()) return;
+    // Paused while rewinding: play goes on from the tick shown.
+    if (rewinding) EndRewind(held);
     // The notice's picture back first: the next frame is drawn over the last.
     pause.Hide(parts.graph);
     if (held != session->SentKeys()) session->PlayerKeys(held);

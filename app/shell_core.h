@@ -81,8 +81,9 @@ public:
     // shown tape at the tick --from asked for.
     void FirstFrame();
 
-    // The game's keys as the shell sees them held; none reach the game
-    // while it is paused.
+    // The game's keys as the shell sees them held; each change reaches the
+    // game just before its next tick (app/key_queue.h), none while it is
+    // paused.
     void Keys(int held);
     // The pause key: pauses, or goes on with the keys `held` now, once, so
     // none that went down or up while paused is lost and none invented.

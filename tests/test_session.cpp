@@ -11,6 +11,7 @@
 #include "app/options.h"
 #include "app/session.h"
 #include "core/keys.h"
+#include "objects/bimlo.h"
 #include "tape/tape.h"
 #include "tape/tape_runner.h"
 #include "tests/support/temp_dir.h"
@@ -69,9 +70,10 @@ TEST(Session, TapeShownTwicePlaysTheSameBothTimes) {
     }
 }
 
-// Keys pressed after the last tick change the world at once; the recorder
-// must see them before the controller does, or the end line is the world
-// after them and the tape no longer verifies.
+// Keys pressed after the last tick wait for a tick that never comes: the
+// world stays as that tick left it, which the end line holds, so the tape
+// verifies. Sent at once, they would change the world (Enter starts a game,
+// a jump starts) past what the tape plays.
 TEST(Session, RecordingEndingOnKeysVerifies) {
     const struct {
         const char* what;
@@ -99,13 +101,41 @@ TEST(Session, RecordingEndingOnKeysVerifies) {
             }
             const uint64_t before = StateChecksum(shell.game);
             session.PlayerKeys(c.lastKeys);
-            ASSERT_NE(StateChecksum(shell.game), before) << "the keys must change the world";
+            EXPECT_EQ(session.SentKeys(), c.lastKeys);
+            EXPECT_EQ(StateChecksum(shell.game), before) << "the keys wait for the next tick";
             std::string messages;
             EXPECT_TRUE(session.Finish(&messages)) << messages;
         }
         std::string why;
         EXPECT_TRUE(Verifies(path, &why)) << why << "\n" << ReadAll(path);
     }
+}
+
+// Between two ticks the world stays as the last tick left it; every change
+// of the keys made meanwhile reaches it, in order, before the next tick. A
+// press let go before that tick still counts: Enter tapped on the help
+// screen starts a game, a jump tapped starts a jump.
+TEST(Session, KeysBetweenTicksWaitAndAllGoBeforeTheNext) {
+    CHeadlessShell shell(false);
+    CSession session(shell.control, shell.graphMan, shell.soundMan, shell.game);
+    std::string error;
+    ASSERT_TRUE(session.Start(OPTIONS(), &error)) << error;
+    session.Tick(3);
+    const uint64_t idle = StateChecksum(shell.game);
+    session.PlayerKeys(KEY_START);
+    session.PlayerKeys(0);
+    EXPECT_EQ(StateChecksum(shell.game), idle);
+    EXPECT_EQ(shell.game.hero, nullptr);
+    session.Tick(1);
+    ASSERT_NE(shell.game.hero, nullptr) << "the tapped start key was lost";
+    session.Tick(20);
+    const int y = shell.game.hero->y;
+    session.PlayerKeys(KEY_JUMP);
+    session.PlayerKeys(KEY_RIGHT);
+    EXPECT_EQ(shell.control.prevKeys, 0);
+    session.Tick(4);
+    EXPECT_EQ(shell.control.prevKeys, KEY_RIGHT);
+    EXPECT_LT(shell.game.hero->y, y) << "the tapped jump was lost";
 }
 
 // A file size limit stands in for a full disk. The failure is told once,

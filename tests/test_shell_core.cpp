@@ -1589,3 +1589,104 @@ TEST(Practice, AShownTapeSavesAndIsTakenOverIntoPractice) {
     ASSERT_TRUE(ReadTapeFile(taken, &read, nullptr, &error)) << error;
     EXPECT_EQ(read.rerecords, 2);
 }
+
+// Keys changed since the last tick, then a save and a load before the next
+// tick: paused (the keys let go, pause, save, load) or not. The state is the
+// game as the last tick left it, so it loads; the keys held go on from there,
+// and the game plays on as if neither key had been pressed. A recording
+// verifies from tick 0.
+TEST(Practice, AStateSavedBetweenTwoTicksAfterAKeyChangeLoads) {
+    const struct {
+        const char* name;
+        bool recording, paused;
+    } cases[] = {{"live, paused", false, true},
+                 {"live, between ticks", false, false},
+                 {"recording, paused", true, true},
+                 {"recording, between ticks", true, false}};
+    // After tick 80 (Right held), every key let go; then Left, then Jump.
+    const auto after = [](int64_t tick) {
+        return tick <= 100 ? 0 : tick <= 130 ? KEY_LEFT : KEY_JUMP;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string config = ConfigIn("cfg");
+        const std::string tape = TempPath("run.tape");
+        // The same keys without the save and the load.
+        std::vector<uint64_t> straight;
+        {
+            FAKESHELL plain;
+            ASSERT_EQ(plain.Start({}, ConfigIn("plain")), -1) << plain.err;
+            plain.core.Open("en");
+            plain.core.FirstFrame();
+            while (plain.core.Session().Ticks() < 80)
+                PlayTick(plain);
+            for (int64_t t = 81; t <= 150; ++t) {
+                plain.core.Keys(after(t));
+                plain.core.Tick(false, false, after(t));
+                straight.push_back(StateChecksum(plain.core.Session().World()));
+            }
+        }
+        FAKESHELL shell;
+        std::vector<const char*> args;
+        if (c.recording) args = {"--record", tape.c_str()};
+        ASSERT_EQ(shell.Start(args, config), -1) << shell.err;
+        shell.core.Open("en");
+        shell.core.FirstFrame();
+        while (shell.core.Session().Ticks() < 80)
+            PlayTick(shell);
+        ASSERT_NE(WalkKeys(80) & KEY_RIGHT, 0);
+        shell.core.Keys(0);
+        if (c.paused) shell.core.PauseKey(0);
+        shell.core.SaveStateKey();
+        shell.core.LoadStateKey(0);
+        EXPECT_NE(shell.out.find("Slot 1 loaded at tick 80"), std::string::npos)
+            << shell.out << shell.err;
+        EXPECT_EQ(shell.err.find("not loaded"), std::string::npos) << shell.err;
+        EXPECT_EQ(shell.core.Session().Practice().Rerecords(), 1);
+        if (c.paused) shell.core.PauseKey(0);
+        for (int64_t t = 81; t <= 150; ++t) {
+            shell.core.Keys(after(t));
+            shell.core.Tick(false, false, after(t));
+            ASSERT_EQ(StateChecksum(shell.core.Session().World()), straight[t - 81])
+                << "tick " << t;
+        }
+        const uint64_t end = StateChecksum(shell.core.Session().World());
+        EXPECT_EQ(shell.core.Finish(false, 0, 0), 0) << shell.err;
+        if (!c.recording) continue;
+        const VERIFIED v = Verify(config, tape);
+        EXPECT_TRUE(v.same);
+        EXPECT_EQ(v.ticks, 150);
+        EXPECT_EQ(v.end, end);
+    }
+}
+
+// Paused while the rewind key is still held, then stepped: the rewind ends
+// at the tick shown before the step plays on from it, so the recording holds
+// the keys the steps played with and verifies.
+TEST(Practice, AStepWhileRewoundPlaysOnFromTheTickShown) {
+    const std::string config = ConfigIn("cfg");
+    const std::string tape = TempPath("run.tape");
+    FAKESHELL shell;
+    ASSERT_EQ(shell.Start({"--record", tape.c_str()}, config), -1) << shell.err;
+    shell.core.Open("en");
+    shell.core.FirstFrame();
+    while (shell.core.Session().Ticks() < 60)
+        PlayTick(shell);
+    for (int i = 0; i < 10; ++i)
+        shell.core.Tick(false, true, 0);
+    shell.core.PauseKey(0);
+    for (int i = 0; i < 8; ++i)
+        shell.core.StepKey(KEY_LEFT);
+    EXPECT_EQ(shell.core.Session().Ticks(), 58);
+    EXPECT_TRUE(shell.core.Paused());
+    shell.core.PauseKey(KEY_LEFT);
+    for (int i = 0; i < 20; ++i)
+        PlayTick(shell);
+    const uint64_t end = StateChecksum(shell.core.Session().World());
+    EXPECT_EQ(shell.core.Session().Practice().Rerecords(), 1);
+    EXPECT_EQ(shell.core.Finish(false, 0, 0), 0) << shell.err;
+    const VERIFIED v = Verify(config, tape);
+    EXPECT_TRUE(v.same);
+    EXPECT_EQ(v.ticks, 78);
+    EXPECT_EQ(v.end, end);
+}

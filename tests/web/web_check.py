@@ -534,6 +534,26 @@ async def check_states(page, url, replay):
     on = await page.evaluate("tavrona.ticks()")
     check(back < top and on > back, "the bar's Rewind held goes back (%d -> %d), let go the "
           "game goes on (%d)" % (top, back, on))
+    # Paused with Backspace still held, then stepped with Left held: the
+    # rewind ends at the tick shown and the steps play on from it.
+    await asyncio.sleep(0.3)
+    cuts = await page.evaluate("tavrona.rerecords()")
+    await page.key("Backspace", True)
+    await asyncio.sleep(0.5)
+    await page.press("KeyP")
+    back = await page.evaluate("tavrona.ticks()")
+    await page.key("ArrowLeft", True)
+    for _ in range(4):
+        await page.press("Period")
+    stepped = await page.evaluate("[tavrona.ticks(), tavrona.paused(), tavrona.rerecords()]")
+    await page.key("Backspace", False)
+    await page.key("ArrowLeft", False)
+    await page.press("KeyP")
+    await asyncio.sleep(0.5)
+    session = await page.evaluate("tavrona.sessionTape()")
+    check(stepped == [back + 4, True, cuts + 1] and verifies(replay, session).startswith("ok: "),
+          "stepped while paused in a rewind, the game goes on from the tick shown (%d -> %s) "
+          "and the session verifies natively: %s" % (back, stepped, verifies(replay, session)))
     await page.evaluate("localStorage.clear()")
     check(not page.errors, "no console error with savestates and rewinding: %s" % page.errors)
 
