@@ -24,7 +24,9 @@
                                         over the native frame, the live game's state and
                                         tape as without it; bad ghost links
   web_check.py zip ZIP                  the release zip holds the pages and plays
-  web_check.py trace BUILD-WEB TAPE     prints the page's whole trace of TAPE
+  web_check.py trace BUILD-WEB TAPE [LEVELS.tvl]
+                                        prints the page's whole trace of TAPE (played
+                                        on the pack LEVELS.tvl)
   web_check.py shot BUILD-WEB OUT.png  the README's picture of the run page, verified and
                                         paused in level 1 of playthrough_power
   web_check.py editor-shot BUILD-WEB OUT.png
@@ -54,6 +56,7 @@ from browser import Browser, Server, find_chromium
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 TAPES = os.path.join(ROOT, "tests", "tapes")
 LEVELS = os.path.join(ROOT, "levels")
+TEST_LEVELS = os.path.join(ROOT, "tests", "levels")
 FRAME_EVERY = 100  # native frames are written every this many ticks
 
 failures = []
@@ -95,6 +98,31 @@ def rgba_sha256(png):
     return hashlib.sha256(raw).hexdigest()
 
 
+def pack_tapes():
+    """Every tape of a level pack, tests/tapes/PACK/NAME.tape, with its pack: PACK.tvl in
+    levels/, else in tests/levels/. Each as (tape path, its path under /tapes/, pack path,
+    the pack's path on the page's server)."""
+    found = []
+    for pack in sorted(os.listdir(TAPES)):
+        folder = os.path.join(TAPES, pack)
+        if not os.path.isdir(folder):
+            continue
+        for levels, mount in ((LEVELS, "/levels/"), (TEST_LEVELS, "/test-levels/")):
+            if os.path.isfile(os.path.join(levels, pack + ".tvl")):
+                break
+        else:
+            raise SystemExit("tests/tapes/%s/ has no pack %s.tvl in levels/ or tests/levels/" %
+                             (pack, pack))
+        for name in sorted(f for f in os.listdir(folder) if f.endswith(".tape")):
+            found.append((os.path.join(folder, name), pack + "/" + name,
+                          os.path.join(levels, pack + ".tvl"), mount + pack + ".tvl"))
+    return found
+
+
+# Where pack_tapes() finds the packs on the page's server.
+PACK_MOUNTS = {"/levels/": LEVELS, "/test-levels/": TEST_LEVELS}
+
+
 async def check_tapes(build, replay, record):
     tapes = sorted(f for f in os.listdir(TAPES) if f.endswith(".tape"))
     work = tempfile.mkdtemp(prefix="tavrona-web-")
@@ -103,7 +131,7 @@ async def check_tapes(build, replay, record):
         "unknown_key.tape": "# fine\n10 -\n5 RX\n",
         "no_keys.tape": "20 R\n7\n",
         "count_word.tape": "1 E\nten R\n",
-        # The page has the built-in levels only.
+        # Given no levels, the page plays the built-in ones.
         "other_pack.tape": "#! tavrona-tape 2\n#! levels hills sha256=" + "0" * 64 + "\n1 E\n",
     }
     rec_dir = os.path.join(work, "rec")
@@ -128,35 +156,46 @@ async def check_tapes(build, replay, record):
         with open(os.path.join(odd_dir, name), "wb") as f:
             f.write(data)
 
+    async def plays_as_natively(page, url, path, tape, levels=None, levels_url=None):
+        given = ["--levels", levels] if levels else []
+        run = native(replay, "--trace", *given, path)
+        end = run.stdout.splitlines()[-1]
+        digest = hashlib.sha256(run.stdout.encode()).hexdigest()
+        frames_dir = os.path.join(work, tape.replace("/", "_"))
+        os.mkdir(frames_dir)
+        native(replay, "--png", frames_dir, "--every", str(FRAME_EVERY), *given, path)
+        ticks = int(end.split()[1].split("=")[1])
+        # The first, a middle and the last of the native frames.
+        multiples = list(range(FRAME_EVERY, ticks + 1, FRAME_EVERY))
+        wanted = sorted({multiples[0], multiples[len(multiples) // 2], multiples[-1]})
+        wav = os.path.join(work, tape.replace("/", "_") + ".wav")
+        native(replay, "--wav", wav, *given, path)
+        with open(wav, "rb") as f:
+            heard = hashlib.sha256(f.read()[44:]).hexdigest()  # the samples after the header
+        stamped = native(replay, "--stamp", *given, path).stdout.splitlines()[-1]
+        await page.open("%stape.html?tape=/tapes/%s&frames=%s&sound=1%s" %
+                        (url, tape, ",".join(map(str, wanted)),
+                         "&levels=" + levels_url if levels else ""))
+        result = await page.evaluate("document.getElementById('result').textContent")
+        lines = result.split("\n")
+        check(lines == [end, "sha256=" + digest, "state=" + stamped.split("state=")[1],
+                        "sound_sha256=" + heard, ""],
+              "%s: the page ends with the native end line, trace, state and sound (%s)" %
+              (tape, end))
+        frames = await page.evaluate("window.tavronaFrames || {}")
+        for tick in wanted:
+            png = os.path.join(frames_dir, "frame_%06d.png" % tick)
+            check(frames.get(str(tick)) == rgba_sha256(png),
+                  "%s: the canvas at tick %d is the native frame" % (tape, tick))
+        check(not page.errors, "%s: no console error %s" % (tape, page.errors))
+
     async def body(page, url):
         for tape in tapes:
             path = os.path.join(TAPES, tape)
+            await plays_as_natively(page, url, path, tape)
             run = native(replay, "--trace", path)
             end = run.stdout.splitlines()[-1]
             digest = hashlib.sha256(run.stdout.encode()).hexdigest()
-            frames_dir = os.path.join(work, tape)
-            os.mkdir(frames_dir)
-            native(replay, "--png", frames_dir, "--every", str(FRAME_EVERY), path)
-            ticks = int(end.split()[1].split("=")[1])
-            # The first, a middle and the last of the native frames.
-            multiples = list(range(FRAME_EVERY, ticks + 1, FRAME_EVERY))
-            wanted = sorted({multiples[0], multiples[len(multiples) // 2], multiples[-1]})
-            wav = os.path.join(work, tape + ".wav")
-            native(replay, "--wav", wav, path)
-            with open(wav, "rb") as f:
-                heard = hashlib.sha256(f.read()[44:]).hexdigest()  # the samples after the header
-            await page.open("%stape.html?tape=/tapes/%s&frames=%s&sound=1" %
-                            (url, tape, ",".join(map(str, wanted))))
-            result = await page.evaluate("document.getElementById('result').textContent")
-            lines = result.split("\n")
-            check(lines[:2] == [end, "sha256=" + digest] and lines[3:] == ["sound_sha256=" + heard, ""],
-                  "%s: the page ends with the native end line, trace and sound (%s)" % (tape, end))
-            frames = await page.evaluate("window.tavronaFrames || {}")
-            for tick in wanted:
-                png = os.path.join(frames_dir, "frame_%06d.png" % tick)
-                check(frames.get(str(tick)) == rgba_sha256(png),
-                      "%s: the canvas at tick %d is the native frame" % (tape, tick))
-            check(not page.errors, "%s: no console error %s" % (tape, page.errors))
             # Recorded natively with checkpoints every 100 ticks: the page's player
             # meets every one and the end state.
             recorded = os.path.join(rec_dir, tape)
@@ -199,6 +238,25 @@ async def check_tapes(build, replay, record):
         check(result.split("\n")[3].startswith("mismatch tick="),
               "a recording with the wrong end state is reported: %r" % result.split("\n")[3:])
 
+        # A pack's tapes on their pack given as bytes; on other levels each is refused
+        # with both packs named, as natively.
+        packs = pack_tapes()
+        for path, tape, levels, levels_url in packs:
+            await plays_as_natively(page, url, path, tape, levels, levels_url)
+        others = [("/levels/tavrona.tvl", os.path.join(LEVELS, "tavrona.tvl"))]
+        others += [(p[3], p[2]) for p in packs if p[2] != packs[0][2]][:1]
+        for levels_url, levels in others:
+            path, tape = packs[0][0], packs[0][1]
+            folder, name = os.path.split(path)
+            want = subprocess.run([os.path.abspath(replay), "--levels", levels, name],
+                                  capture_output=True, text=True, cwd=folder).stderr.strip()
+            await page.open("%stape.html?tape=/tapes/%s&levels=%s" % (url, tape, levels_url))
+            result = await page.evaluate("document.getElementById('result').textContent")
+            check(result == "error: /tapes/%s%s\n" % (tape[:-len(name)], want) and
+                  result.count("sha256=") == 2,
+                  "%s on %s is refused as natively, both packs named: %r" %
+                  (tape, levels_url, result.strip()))
+
         for name in sorted(odd):
             path = os.path.join(odd_dir, name)
             run = subprocess.run([replay, "--trace", path], capture_output=True)
@@ -232,7 +290,7 @@ async def check_tapes(build, replay, record):
               "a tape from another site is refused unasked: %r" % result.strip())
 
     await with_page(build, {"/tapes/": TAPES, "/bad/": bad_dir, "/rec/": rec_dir,
-                            "/odd/": odd_dir}, body)
+                            "/odd/": odd_dir, **PACK_MOUNTS}, body)
 
 
 async def check_play(build, replay):
@@ -1422,11 +1480,15 @@ async def editor_shot(build, out):
     return await with_page(build, {}, body)
 
 
-async def print_trace(build, tape):
+async def print_trace(build, tape, levels=None):
     folder, name = os.path.split(os.path.abspath(tape))
+    mounts = {"/tapes/": folder}
+    if levels:
+        mounts["/levels/"] = os.path.dirname(os.path.abspath(levels))
 
     async def body(page, url):
-        await page.open("%stape.html?tape=/tapes/%s" % (url, name))
+        given = "&levels=/levels/" + os.path.basename(levels) if levels else ""
+        await page.open("%stape.html?tape=/tapes/%s%s" % (url, name, given))
         result = await page.evaluate("document.getElementById('result').textContent")
         if result.startswith("error:"):
             sys.stderr.write(result)
@@ -1434,7 +1496,7 @@ async def print_trace(build, tape):
         sys.stdout.write(await page.evaluate("window.tavronaTrace"))
         return 0
 
-    return await with_page(build, {"/tapes/": folder}, body)
+    return await with_page(build, mounts, body)
 
 
 async def bench(build, tape, rounds):
@@ -1969,8 +2031,8 @@ def main(argv):
         return asyncio.run(editor_shot(build, argv[3]))
     elif what == "ghost" and len(argv) == 4:
         asyncio.run(check_ghost(build, argv[3]))
-    elif what == "trace" and len(argv) == 4:
-        return asyncio.run(print_trace(build, argv[3]))
+    elif what == "trace" and len(argv) in (4, 5):
+        return asyncio.run(print_trace(build, argv[3], argv[4] if len(argv) == 5 else None))
     elif what == "bench" and len(argv) in (4, 5):
         asyncio.run(bench(build, argv[3], int(argv[4]) if len(argv) == 5 else 5))
         return 0
