@@ -308,8 +308,13 @@ struct TAPESOUND {
     std::vector<uint8_t> heard;
 } tapeSound;
 
+// The device clock: the samples played by the end of the tick now.
+int64_t SoundNow() {
+    return static_cast<int64_t>(ticks) * SOUND_RATE / 20;
+}
+
 void HearTicks() {
-    const int64_t now = static_cast<int64_t>(ticks) * SOUND_RATE / 20;
+    const int64_t now = SoundNow();
     while ((tapeSound.played + 1) * SOUND_BLOCK_SIZE <= now) {
         uint8_t* block = tapeSound.blocks[tapeSound.played % 2];
         tapeSound.heard.insert(tapeSound.heard.end(), block, block + SOUND_BLOCK_SIZE);
@@ -989,7 +994,8 @@ TAVRONA_EXPORT(tav_tape_levels) int TavTapeLevels() {
 }
 
 // The game now, with the way the loaded tape came here, as the text of a
-// savestate: what tavrona-replay --save-state writes at this tick.
+// savestate: what tavrona-replay --save-state writes at this tick when the
+// tape was loaded with sound (the channels are a playing device's).
 TAVRONA_EXPORT(tav_tape_state) const char* TavTapeState() {
     text.clear();
     if (!tape.runner) return text.c_str();
@@ -1032,6 +1038,10 @@ TAVRONA_EXPORT(tav_tape_resume) const char* TavTapeResume() {
         tape.ticks = state.tick;
         tape.checks = way.checks;
         sentMask = control.prevKeys;
+        // As tavrona-replay resumes its device: every block the clock has
+        // passed played, the two in flight silent.
+        std::memset(tapeSound.blocks, 0x80, sizeof tapeSound.blocks);
+        tapeSound.played = SoundNow() / SOUND_BLOCK_SIZE;
         return text.c_str();
     }
     tape.runner.reset();

@@ -1158,11 +1158,16 @@
     async function statesCheck(start, every) {
         if (!Number.isInteger(every) || every < 1) throw new Error("states= takes a tick count from 1 up");
         const canvasSha = () => sha256(context.getImageData(0, 0, VIEW_WIDTH, VIEW_HEIGHT).data);
+        // The savestate's bytes and, to compare, the frame, the state checksum and its text.
+        const takeState = async () => {
+            const state = new Uint8Array(memory.buffer, wasm.tav_tape_state(), wasm.tav_text_size()).slice();
+            return [state, [await canvasSha(), textOf(wasm.tav_text(3)), new TextDecoder().decode(state)]];
+        };
         const straight = {frames: {}};
         await load();
-        start(true, false);
+        start(true, true);
         for (let tick = every; wasm.tav_tape_run(tick) === tick && !wasm.tav_tape_done(); tick += every) {
-            straight.frames[tick] = [await canvasSha(), textOf(wasm.tav_text(3))];
+            straight.frames[tick] = (await takeState())[1];
         }
         wasm.tav_tape_run(-1);
         straight.trace = new TextDecoder().decode(text(0));
@@ -1173,17 +1178,16 @@
         // Each instance's runner checks the tape's checkpoints after its state.
         const chain = {frames: {}, trace: "", restored: 0, error: "", mismatch: ""};
         await load();
-        start(true, false);
+        start(true, true);
         for (let tick = every; ; tick += every) {
             const reached = wasm.tav_tape_run(tick);
             chain.trace += new TextDecoder().decode(text(0));
             if (chain.mismatch === "") chain.mismatch = textOf(wasm.tav_text(4));
             if (wasm.tav_tape_done()) break;
-            if (tick > every) chain.frames[tick] = [await canvasSha(), textOf(wasm.tav_text(3))];
-            const saved = wasm.tav_tape_state();
-            const state = new Uint8Array(memory.buffer, saved, wasm.tav_text_size()).slice();
+            const [state, seen] = await takeState();
+            if (tick > every) chain.frames[tick] = seen;
             await load();
-            start(true, false);
+            start(true, true);
             putBytes(state);
             const why = textOf(wasm.tav_tape_resume());
             if (why !== "") {

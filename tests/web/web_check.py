@@ -1499,6 +1499,117 @@ async def print_trace(build, tape, levels=None):
     return await with_page(build, mounts, body)
 
 
+async def check_tape_states(build, replay, every):
+    """Savestates of a tape in the page: a chain of fresh module instances, each going on
+    from the state the one before took, plays as straight play; states cross between the
+    page and tavrona-replay both ways; a state that is not the tape's is refused."""
+    work = tempfile.mkdtemp(prefix="tavrona-states-")
+    tape = "playthrough_power.tape"
+    path = os.path.join(TAPES, tape)
+    run = native(replay, "--trace", path)
+    trace = run.stdout
+    end = trace.splitlines()[-1]
+    at = 1000  # in level 1, the hero moving
+    native_state = os.path.join(work, "native.state")
+    native(replay, "--save-state", str(at), native_state, path)
+
+    async def body(page, url):
+        for chained, levels in ((tape, None), *((p[1], p[3]) for p in pack_tapes()[:1])):
+            given = "&levels=" + levels if levels else ""
+            await page.open("%stape.html?tape=/tapes/%s&states=%d%s" % (url, chained, every, given))
+            result = await page.evaluate("document.getElementById('result').textContent")
+            got = await page.evaluate("window.tavronaStates || null")
+            if not check(got is not None, "%s: the chain of states ran: %r" % (chained, result)):
+                continue
+            straight, chain = got["straight"], got["chain"]
+            # A state's tape holds a checkpoint at the tick it was taken, and one taken
+            # after it holds those too, as natively: all but them (their line count and
+            # the digest) is straight play's.
+            for seen in (*straight["frames"].values(), *chain["frames"].values()):
+                seen[2] = [line for line in seen[2].splitlines()
+                           if not line.startswith(("#! at tick=", "#! tape lines=", "#! digest "))]
+            ticks = len(straight["trace"].splitlines()) - 1
+            differ = ["%s:%s" % (t, [n for n, (a, b) in enumerate(zip(seen, chain["frames"][t]))
+                                     if a != b])
+                      for t, seen in straight["frames"].items()
+                      if chain["frames"].get(t, seen) != seen]
+            missing = [t for t in straight["frames"] if int(t) > every and t not in chain["frames"]]
+            check(chain["error"] == "" and chain["restored"] == (ticks - 1) // every,
+                  "%s: %d fresh instances each went on from the state after %d ticks more: %r" %
+                  (chained, chain["restored"], every, chain["error"]))
+            first = next((i for i, (a, b) in enumerate(zip(straight["trace"].splitlines(),
+                                                           chain["trace"].splitlines()))
+                          if a != b), None)
+            check(chain["trace"] == straight["trace"],
+                  "%s: the chain's trace is straight play's, every tick and the end (first "
+                  "difference at line %s)" % (chained, first))
+            check(not differ and not missing and chain["frame"] == straight["frame"] and
+                  chain["state"] == straight["state"],
+                  "%s: the frame, the state checksum and the savestate's bytes at every %dth "
+                  "tick after a restore, and the end, are straight play's: differ at %s, "
+                  "missing %s" %
+                  (chained, every, differ[:5], missing[:5]))
+            check(chain["mismatch"] == "" and straight["mismatch"] == "",
+                  "%s: every instance met the tape's checkpoints after its state: %r" %
+                  (chained, chain["mismatch"]))
+            check(not page.errors, "%s: no console error %s" % (chained, page.errors))
+
+        # The native state goes on in the page to the native end, tick for tick, and
+        # sounds as tavrona-replay --load-state does.
+        wav = os.path.join(work, "rest.wav")
+        native(replay, "--load-state", native_state, "--wav", wav, path)
+        with open(wav, "rb") as f:
+            heard = hashlib.sha256(f.read()[44:]).hexdigest()
+        await page.open("%stape.html?tape=/tapes/%s&state=/states/native.state&sound=1" %
+                        (url, tape))
+        result = await page.evaluate("document.getElementById('result').textContent")
+        page_trace = await page.evaluate("window.tavronaTrace || ''")
+        lines = result.split("\n")
+        check(lines[0] == end and page_trace.splitlines() == trace.splitlines()[at:] and
+              lines[3:] == ["sound_sha256=" + heard, ""],
+              "a state tavrona-replay wrote at tick %d plays on in the page to the native end, "
+              "trace and sound: %r" % (at, lines[0]))
+
+        # The page's state at that tick: tavrona-replay's own bytes, and it verifies.
+        await page.open("%stape.html?tape=/tapes/%s&save=%d&sound=1" % (url, tape, at))
+        text = await page.evaluate("window.tavronaState || ''")
+        written = os.path.join(work, "page.state")
+        with open(written, "w") as f:
+            f.write(text)
+        with open(native_state) as f:
+            check(text == f.read(), "the page's state after tick %d is the one tavrona-replay "
+                  "writes, byte for byte (%d bytes)" % (at, len(text)))
+        for args, want in ((["--verify", "--load-state", written, path], "ok: "),
+                           (["--verify", "--load-state", written], "ok: "),
+                           (["--load-state", written, path], end)):
+            done = native(replay, *args)
+            check(done.returncode == 0 and done.stdout.splitlines()[-1:] == [want] or
+                  want == "ok: " and done.returncode == 0 and done.stdout.startswith(want),
+                  "the page's state loads natively: tavrona-replay %s: %s" %
+                  (" ".join(a if a != written else "page.state" for a in args),
+                   (done.stdout + done.stderr).strip().splitlines()[:1]))
+
+        # States that are not the tape's are refused, the tape then unplayed.
+        with open(os.path.join(work, "damaged.state"), "w") as f:
+            f.write(text.replace("\n", "\n\n", 3))
+        small = os.path.join(TAPES, "playthrough_small.tape")
+        cases = [
+            ("playthrough_small.tape", "native.state",
+             native(replay, "--load-state", native_state, small).stderr.strip()),
+            (tape, "damaged.state",
+             native(replay, "--load-state", os.path.join(work, "damaged.state"), path).stderr
+             .strip()),
+        ]
+        for name, state, native_says in cases:
+            await page.open("%stape.html?tape=/tapes/%s&state=/states/%s" % (url, name, state))
+            result = await page.evaluate("document.getElementById('result').textContent")
+            check(result.startswith("error: ") and native_says != "",
+                  "%s from %s is refused (%r), as natively (%r)" %
+                  (state, name, result.strip(), native_says))
+
+    await with_page(build, {"/tapes/": TAPES, "/states/": work, **PACK_MOUNTS}, body)
+
+
 async def bench(build, tape, rounds):
     folder, name = os.path.split(os.path.abspath(tape))
 
@@ -2033,6 +2144,8 @@ def main(argv):
         asyncio.run(check_ghost(build, argv[3]))
     elif what == "trace" and len(argv) in (4, 5):
         return asyncio.run(print_trace(build, argv[3], argv[4] if len(argv) == 5 else None))
+    elif what == "states" and len(argv) in (4, 5):
+        asyncio.run(check_tape_states(build, argv[3], int(argv[4]) if len(argv) == 5 else 50))
     elif what == "bench" and len(argv) in (4, 5):
         asyncio.run(bench(build, argv[3], int(argv[4]) if len(argv) == 5 else 5))
         return 0
