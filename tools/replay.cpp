@@ -638,7 +638,9 @@ int main(int argc, char** argv) {
     const bool restamp = opt.stamp && tape.levels.empty();
     if (!restamp && !TapeFitsPack(tape, levels, &why)) {
         // "TAPE: reason" alone, like the reader's own messages.
-        std::fprintf(stderr, "%s: %s\n", TapeName(opt.tape).c_str(), why.c_str());
+        // The state's own tape is named by its file.
+        std::fprintf(stderr, "%s: %s\n",
+                     (opt.tape.empty() ? opt.loadFile : TapeName(opt.tape)).c_str(), why.c_str());
         return 2;
     }
     if (start.state != nullptr && !opt.tape.empty()) {
