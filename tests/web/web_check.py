@@ -4,7 +4,12 @@
   web_check.py tapes BUILD-WEB REPLAY RECORD
                                         every tape plays in the page as natively:
                                         end line, trace hash, frames, sound, state
-                                        checksums (RECORD: tavrona-web-record); bad tapes
+                                        checksums (RECORD: tavrona-web-record); bad tapes;
+                                        every pack's tapes on their pack given as bytes
+  web_check.py states BUILD-WEB REPLAY [EVERY]
+                                        savestates of a tape every EVERY (50) ticks, each
+                                        restored into a fresh module instance, play on as
+                                        straight play; states to and from tavrona-replay
   web_check.py play BUILD-WEB REPLAY    the game in real time: Enter, Right held, and
                                         the rest of the page; its tape replays natively
   web_check.py devices BUILD-WEB [SHOTS]
