@@ -248,19 +248,27 @@ async def check_tapes(build, replay, record):
         packs = pack_tapes()
         for path, tape, levels, levels_url in packs:
             await plays_as_natively(page, url, path, tape, levels, levels_url)
-        others = [("/levels/tavrona.tvl", os.path.join(LEVELS, "tavrona.tvl"))]
-        others += [(p[3], p[2]) for p in packs if p[2] != packs[0][2]][:1]
-        for levels_url, levels in others:
-            path, tape = packs[0][0], packs[0][1]
-            folder, name = os.path.split(path)
-            want = subprocess.run([os.path.abspath(replay), "--levels", levels, name],
-                                  capture_output=True, text=True, cwd=folder).stderr.strip()
-            await page.open("%stape.html?tape=/tapes/%s&levels=%s" % (url, tape, levels_url))
-            result = await page.evaluate("document.getElementById('result').textContent")
-            check(result == "error: /tapes/%s%s\n" % (tape[:-len(name)], want) and
-                  result.count("sha256=") == 2,
-                  "%s on %s is refused as natively, both packs named: %r" %
-                  (tape, levels_url, result.strip()))
+        path, tape, own = packs[0][0], packs[0][1], packs[0][2]
+        folder, name = os.path.split(path)
+        for mount, levels in PACK_MOUNTS.items():
+            for other in sorted(f for f in os.listdir(levels) if f.endswith(".tvl")):
+                if os.path.join(levels, other) == own:
+                    continue
+                said = native(replay, "--check-levels", os.path.join(levels, other)).stdout
+                given = ("the built-in levels" if other == "tavrona.tvl" else
+                         "level pack " + said.split(",")[0][4:] + " (sha256=" +
+                         said.split("sha256=")[1].strip() + ")")
+                want = subprocess.run([os.path.abspath(replay), "--levels",
+                                       os.path.join(levels, other), name],
+                                      capture_output=True, text=True, cwd=folder).stderr.strip()
+                await page.open("%stape.html?tape=/tapes/%s&levels=%s%s" %
+                                (url, tape, mount, other))
+                result = await page.evaluate("document.getElementById('result').textContent")
+                check(result == "error: /tapes/%s%s\n" % (tape[:-len(name)], want) and
+                      ("level pack %s (sha256=" % tape.split("/")[0]) in result and
+                      result.strip().endswith("not on " + given),
+                      "%s on %s%s is refused as natively, both named: %r" %
+                      (tape, mount, other, result.strip()))
 
         for name in sorted(odd):
             path = os.path.join(odd_dir, name)
