@@ -270,6 +270,16 @@ async def check_tapes(build, replay, record):
                       "%s on %s%s is refused as natively, both named: %r" %
                       (tape, mount, other, result.strip()))
 
+        # Levels that do not read stop the tape with the reader's own lines.
+        with open(os.path.join(bad_dir, "cut.tvl"), "wb") as f:
+            f.write(open(own, "rb").read()[:300])
+        want = subprocess.run([os.path.abspath(replay), "--levels", "cut.tvl", path],
+                              capture_output=True, text=True, cwd=bad_dir).stderr.strip()
+        await page.open("%stape.html?tape=/tapes/%s&levels=/bad/cut.tvl" % (url, tape))
+        result = await page.evaluate("document.getElementById('result').textContent")
+        check(want.startswith("cut.tvl:") and result == "error: %s\n" % want,
+              "a cut pack is refused with the native reader's lines: %r" % result.strip())
+
         for name in sorted(odd):
             path = os.path.join(odd_dir, name)
             run = subprocess.run([replay, "--trace", path], capture_output=True)
