@@ -1911,6 +1911,8 @@ async def check_editor(build, replay):
         check(sorted([r in t for r in rows] for t in texts) == [[False, True], [True, False]],
               "two tabs on one draft keep two drafts, each with its own edit (%d drafts)" %
               len(texts))
+        # Behind the other tab the game page would pause, as a hidden tab does.
+        await page.send("Page.bringToFront")
         await ctrl_key(page, "z")
 
         await click(page, "new")
@@ -2013,6 +2015,10 @@ async def check_editor(build, replay):
         check(want != [] and shown.splitlines()[1:] == want and "cannot be played" in shown,
               "a picked pack with an error shows its lines: %r" % shown)
         check(page.errors == [], "the game page ran without errors: %s" % page.errors)
+
+    await with_page(build, {}, body)
+
+
 def first_game_tick(replay, tape):
     """The first tick of TAPE's native trace with a hero: its first game's first tick."""
     for line in native(replay, "--trace", tape).stdout.splitlines():
