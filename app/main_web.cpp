@@ -23,6 +23,7 @@
 #include "app/splits.h"
 #include "core/control.h"
 #include "core/keys.h"
+#include "core/snapshot.h"
 #include "core/wire.h"
 #include "graphics/graph.h"
 #include "graphics/graphman.h"
@@ -279,6 +280,10 @@ struct TAPEPLAY {
     TAPE read;             // for its length and its facts
     std::unique_ptr<CTapeFacts> facts;
     int64_t ticks = 0;  // the tape's own, whatever the module ran before
+    // The way here for a savestate's tape, as tavrona-replay keeps it: the
+    // checkpoints of the state it went on from, then one every
+    // TAPE_CHECK_EVERY ticks of this play.
+    std::vector<TAPECHECK> checks;
 } tape;
 
 // With sound, the tape page hears what tavrona-replay --wav writes: the
@@ -290,8 +295,13 @@ struct TAPESOUND {
     std::vector<uint8_t> heard;
 } tapeSound;
 
+// The device clock: the samples played by the end of the tick now.
+int64_t SoundNow() {
+    return static_cast<int64_t>(ticks) * SOUND_RATE / 20;
+}
+
 void HearTicks() {
-    const int64_t now = static_cast<int64_t>(ticks) * SOUND_RATE / 20;
+    const int64_t now = SoundNow();
     while ((tapeSound.played + 1) * SOUND_BLOCK_SIZE <= now) {
         uint8_t* block = tapeSound.blocks[tapeSound.played % 2];
         tapeSound.heard.insert(tapeSound.heard.end(), block, block + SOUND_BLOCK_SIZE);
@@ -901,6 +911,8 @@ TAVRONA_EXPORT(tav_tape_load) int TavTapeLoad(int withTrace, int withSound) {
         std::make_unique<CTapeRunner>(tape.read, game, CTapeRunner::ToControl(control), [] {
             PlayTick(tape.draw);
             tape.facts->AfterTick(++tape.ticks);
+            if (tape.ticks % TAPE_CHECK_EVERY == 0)
+                tape.checks.push_back({0, tape.ticks, StateChecksum(game)});
             if (tape.trace) {
                 trace += TraceLine(game, ticks);
                 trace += '\n';
@@ -946,6 +958,72 @@ TAVRONA_EXPORT(tav_step) void TavStep() {
         keys.Flush(Send);
         PlayTick();
     }
+}
+
+// The pack in the inbox as the levels the next tape plays on, read as
+// tav_pack_check reads it, the help screen left as the replay tool draws it.
+// Returns 1, or 0 with the built-in levels kept and the reader's notes in tav_text(9).
+TAVRONA_EXPORT(tav_tape_levels) int TavTapeLevels() {
+    auto pack = std::make_unique<LEVELPACK>();
+    if (!ReadInboxPack(pack.get())) return 0;
+    openedPack = IsBuiltInPack(*pack) ? nullptr : std::move(pack);
+    game.pack = openedPack ? openedPack.get() : &BuiltInPack();
+    return 1;
+}
+
+// The game now, with the way the loaded tape came here, as the text of a
+// savestate: what tavrona-replay --save-state writes at this tick when the
+// tape was loaded with sound (the channels are a playing device's).
+TAVRONA_EXPORT(tav_tape_state) const char* TavTapeState() {
+    text.clear();
+    if (!tape.runner) return text.c_str();
+    SAVESTATE s;
+    s.game = TAVRONA_VERSION;
+    s.tick = tape.ticks;
+    s.state = StateChecksum(game);
+    s.snapshot = TakeSnapshot(GAMEPARTS{&game, &control, &parts.soundMan, &graphMan});
+    s.tape = TapePrefix(tape.read, s.tick, tape.checks, s.state);
+    text = SaveStateText(s);
+    return text.c_str();
+}
+
+// The savestate's text in the inbox, for the loaded tape to go on from, as
+// tavrona-replay --load-state STATE TAPE does: its game restored and the
+// tape's rest to play. Nothing when it was, else why not; the tape then
+// plays no more.
+TAVRONA_EXPORT(tav_tape_resume) const char* TavTapeResume() {
+    text.clear();
+    SAVESTATE state;
+    TAPE way;
+    std::string why;
+    if (!tape.runner || tape.ticks != 0) {
+        text = "a state goes on from a tape just loaded";
+    } else if (!ReadSaveState(std::string(inbox.data(), inbox.empty() ? 0 : inboxSize), &state,
+                              &text, "state")) {
+    } else if (std::istringstream in(state.tape); !ReadTape(in, &way, &text, "state")) {
+    } else if (!TapeFitsPack(way, *game.pack, &why)) {
+        text = "state: " + why;
+    } else if (!LeadsToState(tape.read, way, state.tick)) {
+        text = tape.name + " does not lead to the state: its keys up to tick " +
+               std::to_string(state.tick) + " are not the state's";
+    } else if (!RestoreSnapshot(state.snapshot,
+                                GAMEPARTS{&game, &control, &parts.soundMan, &graphMan},
+                                &state.state, &text)) {
+    } else if (tape.runner->StartAt(state.tick) != control.prevKeys) {
+        text = tape.name + " holds other keys at tick " + std::to_string(state.tick);
+    } else {
+        ticks = static_cast<long>(state.tick);
+        tape.ticks = state.tick;
+        tape.checks = way.checks;
+        sentMask = control.prevKeys;
+        // As tavrona-replay resumes its device: every block the clock has
+        // passed played, the two in flight silent.
+        std::memset(tapeSound.blocks, 0x80, sizeof tapeSound.blocks);
+        tapeSound.played = SoundNow() / SOUND_BLOCK_SIZE;
+        return text.c_str();
+    }
+    tape.runner.reset();
+    return text.c_str();
 }
 
 // The tape's ticks in all, for the run page's progress and seek bar.

@@ -7,7 +7,9 @@
 #include <xxhash.h>
 
 #include "core/snapshot.h"
+#include "tape/tape_runner.h"
 #include "world/checksum.h"
+#include "world/game.h"
 
 namespace {
 
@@ -40,7 +42,27 @@ bool WholeAfter(const std::string& line, const std::string& prefix, int64_t max,
            ParseWhole(line.substr(prefix.size()), max, v);
 }
 
+// The key messages a tape sends up to its tick `ticks`, each with the ticks
+// run before it.
+std::vector<std::pair<int64_t, int>> Messages(const TAPE& tape, int64_t ticks) {
+    std::vector<std::pair<int64_t, int>> sent;
+    CGame none;
+    int64_t ran = 0;
+    CTapeRunner runner(
+        tape, none, [&](int mask) { sent.emplace_back(ran, mask); },
+        [&] {
+            ++ran;
+            return true;
+        });
+    runner.Run(ticks);
+    return sent;
+}
+
 }  // namespace
+
+bool LeadsToState(const TAPE& tape, const TAPE& way, int64_t tick) {
+    return tape.ticks >= tick && Messages(tape, tick) == Messages(way, tick);
+}
 
 std::string TapePrefix(const TAPE& tape, int64_t tick, const std::vector<TAPECHECK>& checks,
                        uint64_t state) {

@@ -28,6 +28,10 @@ struct SAVESTATE {
 std::string TapePrefix(const TAPE& tape, int64_t tick, const std::vector<TAPECHECK>& checks,
                        uint64_t state);
 
+// Whether `tape` sends the keys `way` sends, at the same ticks, up to tick
+// `tick` and plays that far: a play of it may go on from a state whose tape is `way`.
+bool LeadsToState(const TAPE& tape, const TAPE& way, int64_t tick);
+
 std::string SaveStateText(const SAVESTATE& s);
 // False with *error ("NAME:LINE: reason" or "NAME: reason") when the text is
 // not a whole savestate of this format: a damaged or edited file (its digest

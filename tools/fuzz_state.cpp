@@ -25,6 +25,12 @@ constexpr int FUZZ_TICKS = 40;
     std::abort();
 }
 
+// Checked alone, a snapshot may stand in any level a pack may have; only
+// restored is it held to the levels of the game it goes into, the built-in ones here.
+bool OfAnotherPack(const std::string& error) {
+    return error.find("the level is not one of the game's") != std::string::npos;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -36,7 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (error.empty()) Fail("a refusal without a reason");
             return 0;
         }
-        if (!shell.Restore(bytes, 0, nullptr, &error)) Fail("checked, then refused: " + error);
+        if (!shell.Restore(bytes, 0, nullptr, &error)) {
+            if (OfAnotherPack(error)) return 0;
+            Fail("checked, then refused: " + error);
+        }
         if (shell.Snapshot() != bytes) Fail("restored and taken again, the bytes differ");
         return 0;
     }
@@ -46,7 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             Fail("a refusal not naming the file: " + error);
         return 0;
     }
-    if (!shell.Restore(s.snapshot, s.tick, &s.state, &error)) Fail("read, then refused: " + error);
+    if (!shell.Restore(s.snapshot, s.tick, &s.state, &error)) {
+        if (OfAnotherPack(error)) return 0;
+        Fail("read, then refused: " + error);
+    }
     if (StateChecksum(shell.game) != s.state) Fail("restored to another checksum");
     for (int i = 0; i < FUZZ_TICKS; ++i)
         shell.Tick(true);

@@ -374,22 +374,6 @@ private:
     }
 };
 
-// The key messages a tape sends up to its tick `ticks`, each with the ticks
-// run before it.
-std::vector<std::pair<int64_t, int>> Messages(const TAPE& tape, int64_t ticks) {
-    std::vector<std::pair<int64_t, int>> sent;
-    CGame none;
-    int64_t ran = 0;
-    CTapeRunner runner(
-        tape, none, [&](int mask) { sent.emplace_back(ran, mask); },
-        [&] {
-            ++ran;
-            return true;
-        });
-    runner.Run(ticks);
-    return sent;
-}
-
 // A state loaded to start from, or none.
 struct START {
     const SAVESTATE* state = nullptr;
@@ -654,14 +638,16 @@ int main(int argc, char** argv) {
     const bool restamp = opt.stamp && tape.levels.empty();
     if (!restamp && !TapeFitsPack(tape, levels, &why)) {
         // "TAPE: reason" alone, like the reader's own messages.
-        std::fprintf(stderr, "%s: %s\n", TapeName(opt.tape).c_str(), why.c_str());
+        // The state's own tape is named by its file.
+        std::fprintf(stderr, "%s: %s\n",
+                     (opt.tape.empty() ? opt.loadFile : TapeName(opt.tape)).c_str(), why.c_str());
         return 2;
     }
     if (start.state != nullptr && !opt.tape.empty()) {
         TAPE way;
         std::istringstream in(state.tape);
         ReadTape(in, &way, &error);
-        if (tape.ticks < state.tick || Messages(tape, state.tick) != Messages(way, state.tick)) {
+        if (!LeadsToState(tape, way, state.tick)) {
             std::fprintf(stderr,
                          "tavrona-replay: %s does not lead to the state in %s: its keys up to "
                          "tick %" PRId64 " are not the state's\n",

@@ -74,6 +74,7 @@ if ensure_packages $WEB_PACKAGES; then
         "($([ "$size" -le $goal ] && echo "within" || echo "above") the goal of 150 KB)"
     web_check() { /usr/bin/python3 tests/web/web_check.py "$@"; }
     web_check tapes build-web build/tavrona-replay build/tests/tavrona-web-record || status=1
+    web_check states build-web build/tavrona-replay || status=1
     web_check play build-web build/tavrona-replay || status=1
     web_check devices build-web || status=1
     web_check run build-web build/tavrona-replay || status=1

@@ -122,8 +122,10 @@
     }
 
     // The play page makes the sounds itself after its first picture.
+    let compiled = null;  // the module, compiled once for every instance the tape page makes
     async function load(onProgress, laterSounds) {
-        const module = await WebAssembly.compile(await fetchModule(onProgress));
+        if (compiled === null) compiled = await WebAssembly.compile(await fetchModule(onProgress));
+        const module = compiled;
         const instance = await WebAssembly.instantiate(module, {
             wasi_snapshot_preview1: wasiImports(module),
             tavrona: {present},
@@ -1029,22 +1031,34 @@
 
     const params = new URLSearchParams(location.search);
 
-    // Only tapes from where the page itself comes from.
-    async function fetchTape() {
-        const name = params.get("tape");
-        if (!name) throw new Error("no tape given (tape=URL)");
+    // Only files (a tape, its levels, a savestate) from where the page itself comes from.
+    async function fetchFile(what, name) {
         const url = new URL(name, location.href);
-        if (url.origin !== location.origin) throw new Error("tape " + name + " is not on this site");
+        if (url.origin !== location.origin) throw new Error(what + " " + name + " is not on this site");
         let response;
         try {
             response = await fetch(url);
         } catch (e) {
-            throw new Error("cannot load tape " + name);
+            throw new Error("cannot load " + what + " " + name);
         }
-        if (!response.ok) throw new Error("cannot load tape " + name + ": HTTP " + response.status);
+        if (!response.ok) throw new Error("cannot load " + what + " " + name + ": HTTP " + response.status);
         // The bytes as the file holds them: read as text, a BOM would go,
         // bad UTF-8 would grow and a NUL would end it.
         return {name, bytes: new Uint8Array(await response.arrayBuffer())};
+    }
+
+    async function fetchTape() {
+        const name = params.get("tape");
+        if (!name) throw new Error("no tape given (tape=URL)");
+        return fetchFile("tape", name);
+    }
+
+    // levels=URL: the pack the tape is played on, read as the game page reads one.
+    function readLevels(pack) {
+        putString(pack.name.split("/").pop());
+        wasm.tav_pack_file();
+        putBytes(pack.bytes);
+        if (!wasm.tav_tape_levels()) throw new Error(new TextDecoder().decode(text(9)).trim());
     }
 
     function readTape(tape, withTrace, withSound) {
@@ -1083,7 +1097,26 @@
             window.tavronaSounds = made;
             const wanted = frameTicks();
             const withSound = params.get("sound") === "1";
-            readTape(await fetchTape(), true, withSound);
+            const files = {tape: await fetchTape()};
+            if (params.get("levels")) files.levels = await fetchFile("levels", params.get("levels"));
+            const start = (withTrace, sound) => {
+                if (files.levels) readLevels(files.levels);
+                readTape(files.tape, withTrace, sound);
+            };
+            if (params.get("states")) await statesCheck(start, Number(params.get("states")));
+            start(true, withSound);
+            // state=URL: the tape goes on from the savestate, as --load-state STATE TAPE.
+            if (params.get("state")) {
+                const state = await fetchFile("state", params.get("state"));
+                putBytes(state.bytes);
+                const why = textOf(wasm.tav_tape_resume());
+                if (why !== "") throw new Error(why);
+            }
+            // save=N: the savestate after tick N, as --save-state N writes it.
+            const saveAt = Number(params.get("save") || 0);
+            if (saveAt > 0 && wasm.tav_tape_run(saveAt) === saveAt) {
+                window.tavronaState = textOf(wasm.tav_tape_state());
+            }
             // pause=N: paused and going on after tick N, as a player would.
             const pauseAt = Number(params.get("pause") || 0);
             if (pauseAt > 0 && wasm.tav_tape_run(pauseAt) === pauseAt) {
@@ -1115,6 +1148,58 @@
             result.textContent = "error: " + e.message + "\n";
         }
         document.body.dataset.ready = "1";
+    }
+
+    // states=N: the tape played straight through, and again as a chain of
+    // fresh module instances, each going on from the savestate the one
+    // before took after N ticks more. Every tick's trace line, the frame at
+    // each restore's next N ticks and the end are compared in
+    // window.tavronaStates.
+    async function statesCheck(start, every) {
+        if (!Number.isInteger(every) || every < 1) throw new Error("states= takes a tick count from 1 up");
+        const canvasSha = () => sha256(context.getImageData(0, 0, VIEW_WIDTH, VIEW_HEIGHT).data);
+        // The savestate's bytes and, to compare, the frame, the state checksum and its text.
+        const takeState = async () => {
+            const state = new Uint8Array(memory.buffer, wasm.tav_tape_state(), wasm.tav_text_size()).slice();
+            return [state, [await canvasSha(), textOf(wasm.tav_text(3)), new TextDecoder().decode(state)]];
+        };
+        const straight = {frames: {}};
+        await load();
+        start(true, true);
+        for (let tick = every; wasm.tav_tape_run(tick) === tick && !wasm.tav_tape_done(); tick += every) {
+            straight.frames[tick] = (await takeState())[1];
+        }
+        wasm.tav_tape_run(-1);
+        straight.trace = new TextDecoder().decode(text(0));
+        straight.frame = await canvasSha();
+        straight.state = textOf(wasm.tav_text(3));
+        straight.mismatch = textOf(wasm.tav_text(4));
+
+        // Each instance's runner checks the tape's checkpoints after its state.
+        const chain = {frames: {}, trace: "", restored: 0, error: "", mismatch: ""};
+        await load();
+        start(true, true);
+        for (let tick = every; ; tick += every) {
+            const reached = wasm.tav_tape_run(tick);
+            chain.trace += new TextDecoder().decode(text(0));
+            if (chain.mismatch === "") chain.mismatch = textOf(wasm.tav_text(4));
+            if (wasm.tav_tape_done()) break;
+            const [state, seen] = await takeState();
+            if (tick > every) chain.frames[tick] = seen;
+            await load();
+            start(true, true);
+            putBytes(state);
+            const why = textOf(wasm.tav_tape_resume());
+            if (why !== "") {
+                chain.error = "at tick " + reached + ": " + why;
+                break;
+            }
+            ++chain.restored;
+        }
+        chain.frame = await canvasSha();
+        chain.state = textOf(wasm.tav_text(3));
+        window.tavronaStates = {straight, chain};
+        await load();
     }
 
     // Per-frame times in microseconds: median, worst and how many a second.

@@ -260,9 +260,10 @@ bool CheckWorld(CSnapReader& r, const uint64_t* wantState, const CGame* into, bo
     const int32_t heroIndex = r.Get();
     const int32_t count = r.Get();
     if (!r.Ok()) return Fail(error, "the world's part is damaged or cut short");
-    // The levels of the game it goes into; the built-in ones for a check alone.
+    // The levels of the game it goes into; for a check alone, as many as a
+    // pack may have: a state of a pack longer than the built-in one is whole.
     const int32_t levelCount =
-        static_cast<int32_t>((into != nullptr ? *into->pack : BuiltInPack()).maps.size());
+        into != nullptr ? static_cast<int32_t>(into->pack->maps.size()) : PACK_MAX_LEVELS;
     if (world.levelIndex < 0 || world.levelIndex > levelCount || levelSlot < -1 ||
         levelSlot >= levelCount)
         return Fail(error, "the level is not one of the game's");

@@ -19,9 +19,11 @@ fail() {
     failed=1
 }
 
-# A few tapes, at ticks in the middle of play and on its first and last.
+# A few tapes, at ticks in the middle of play and on its first and last; a
+# pack's tape (PACK/NAME) on its pack, in a level the built-in pack does not have.
 cases=(
     "playthrough_power 1000"
+    "lanterns/playthrough_lanterns 750"
     "playthrough_power 2224"
     "playthrough_small 350"
     "enemy_shell_kick 1"
@@ -31,12 +33,14 @@ for c in "${cases[@]}"; do
     set -- $c
     tape=$src/tests/tapes/$1.tape
     tick=$2
+    levels=()
+    [ "$1" = "${1%/*}" ] || levels=(--levels "$src/levels/${1%/*}.tvl")
     rm -rf full rest
     mkdir full rest
-    "${run[@]}" --trace --png full --every 10 --wav full.wav --save-state "$tick" s.state "$tape" \
-        >full.trace || fail "$c: the play that saves"
-    "${run[@]}" --trace --png rest --every 10 --wav rest.wav --load-state s.state "$tape" >rest.trace ||
-        fail "$c: the play that loads"
+    "${run[@]}" "${levels[@]}" --trace --png full --every 10 --wav full.wav --save-state "$tick" \
+        s.state "$tape" >full.trace || fail "$c: the play that saves"
+    "${run[@]}" "${levels[@]}" --trace --png rest --every 10 --wav rest.wav --load-state s.state \
+        "$tape" >rest.trace || fail "$c: the play that loads"
     tr -d '\r' <full.trace | sed -n "$((tick + 1)),\$p" >want.trace
     tr -d '\r' <rest.trace >got.trace
     cmp -s want.trace got.trace || fail "$c: the trace after tick $tick differs"
@@ -58,18 +62,19 @@ for c in "${cases[@]}"; do
     tail -c +$((44 + skip + 2048 + 1)) full.wav >want.mix
     tail -c +$((44 + 2048 + 1)) rest.wav >got.mix
     cmp -s want.mix got.mix || fail "$c: the sound after tick $tick differs"
-    out=$("${run[@]}" --verify --load-state s.state "$tape" | tr -d '\r')
+    out=$("${run[@]}" "${levels[@]}" --verify --load-state s.state "$tape" | tr -d '\r')
     case "$out" in
         "ok: "*"from tick $tick of s.state: "*" not checked"*) ;;
         *) fail "$c: --verify --load-state says: $out" ;;
     esac
     # The state's own tape verifies from tick 0 on its own.
     sed -n '/^#! tape lines=/,$p' s.state | sed '1d;$d' >way.tape
-    out=$("${run[@]}" --verify way.tape | tr -d '\r')
+    out=$("${run[@]}" "${levels[@]}" --verify way.tape | tr -d '\r')
     case "$out" in
         "ok: $tick ticks, "*) ;;
         *) fail "$c: the state's tape does not verify: $out" ;;
     esac
+    [ ${#levels[@]} -eq 0 ] || cp s.state pack.state
 done
 
 # Bad files: arguments -> status and the start of stderr's first line.
@@ -96,6 +101,7 @@ expect 2 "cannot read state missing.state" --load-state missing.state "$tape"
 expect 2 "not a regular file" --load-state dir "$tape"
 expect 2 "not a savestate file" --load-state "$tape" "$tape"
 expect 2 "does not lead to the state" --load-state good.state "$src/tests/tapes/enemy_plant.tape"
+expect 2 "pack.state: the tape was played on level pack lanterns" --verify --load-state pack.state
 expect 2 "not played" --load-state good.state --save-state 5 x.state "$tape"
 expect 2 "not played" --save-state 99999 x.state "$tape"
 expect 2 "whole number of ticks" --save-state x x.state "$tape"

@@ -4,7 +4,12 @@
   web_check.py tapes BUILD-WEB REPLAY RECORD
                                         every tape plays in the page as natively:
                                         end line, trace hash, frames, sound, state
-                                        checksums (RECORD: tavrona-web-record); bad tapes
+                                        checksums (RECORD: tavrona-web-record); bad tapes;
+                                        every pack's tapes on their pack given as bytes
+  web_check.py states BUILD-WEB REPLAY [EVERY]
+                                        savestates of a tape every EVERY (50) ticks, each
+                                        restored into a fresh module instance, play on as
+                                        straight play; states to and from tavrona-replay
   web_check.py play BUILD-WEB REPLAY    the game in real time: Enter, Right held, and
                                         the rest of the page; its tape replays natively
   web_check.py devices BUILD-WEB [SHOTS]
@@ -24,7 +29,9 @@
                                         over the native frame, the live game's state and
                                         tape as without it; bad ghost links
   web_check.py zip ZIP                  the release zip holds the pages and plays
-  web_check.py trace BUILD-WEB TAPE     prints the page's whole trace of TAPE
+  web_check.py trace BUILD-WEB TAPE [LEVELS.tvl]
+                                        prints the page's whole trace of TAPE (played
+                                        on the pack LEVELS.tvl)
   web_check.py shot BUILD-WEB OUT.png  the README's picture of the run page, verified and
                                         paused in level 1 of playthrough_power
   web_check.py editor-shot BUILD-WEB OUT.png
@@ -54,6 +61,7 @@ from browser import Browser, Server, find_chromium
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 TAPES = os.path.join(ROOT, "tests", "tapes")
 LEVELS = os.path.join(ROOT, "levels")
+TEST_LEVELS = os.path.join(ROOT, "tests", "levels")
 FRAME_EVERY = 100  # native frames are written every this many ticks
 
 failures = []
@@ -95,6 +103,31 @@ def rgba_sha256(png):
     return hashlib.sha256(raw).hexdigest()
 
 
+def pack_tapes():
+    """Every tape of a level pack, tests/tapes/PACK/NAME.tape, with its pack: PACK.tvl in
+    levels/, else in tests/levels/. Each as (tape path, its path under /tapes/, pack path,
+    the pack's path on the page's server)."""
+    found = []
+    for pack in sorted(os.listdir(TAPES)):
+        folder = os.path.join(TAPES, pack)
+        if not os.path.isdir(folder):
+            continue
+        for levels, mount in ((LEVELS, "/levels/"), (TEST_LEVELS, "/test-levels/")):
+            if os.path.isfile(os.path.join(levels, pack + ".tvl")):
+                break
+        else:
+            raise SystemExit("tests/tapes/%s/ has no pack %s.tvl in levels/ or tests/levels/" %
+                             (pack, pack))
+        for name in sorted(f for f in os.listdir(folder) if f.endswith(".tape")):
+            found.append((os.path.join(folder, name), pack + "/" + name,
+                          os.path.join(levels, pack + ".tvl"), mount + pack + ".tvl"))
+    return found
+
+
+# Where pack_tapes() finds the packs on the page's server.
+PACK_MOUNTS = {"/levels/": LEVELS, "/test-levels/": TEST_LEVELS}
+
+
 async def check_tapes(build, replay, record):
     tapes = sorted(f for f in os.listdir(TAPES) if f.endswith(".tape"))
     work = tempfile.mkdtemp(prefix="tavrona-web-")
@@ -103,7 +136,7 @@ async def check_tapes(build, replay, record):
         "unknown_key.tape": "# fine\n10 -\n5 RX\n",
         "no_keys.tape": "20 R\n7\n",
         "count_word.tape": "1 E\nten R\n",
-        # The page has the built-in levels only.
+        # Given no levels, the page plays the built-in ones.
         "other_pack.tape": "#! tavrona-tape 2\n#! levels hills sha256=" + "0" * 64 + "\n1 E\n",
     }
     rec_dir = os.path.join(work, "rec")
@@ -128,35 +161,46 @@ async def check_tapes(build, replay, record):
         with open(os.path.join(odd_dir, name), "wb") as f:
             f.write(data)
 
+    async def plays_as_natively(page, url, path, tape, levels=None, levels_url=None):
+        given = ["--levels", levels] if levels else []
+        run = native(replay, "--trace", *given, path)
+        end = run.stdout.splitlines()[-1]
+        digest = hashlib.sha256(run.stdout.encode()).hexdigest()
+        frames_dir = os.path.join(work, tape.replace("/", "_"))
+        os.mkdir(frames_dir)
+        native(replay, "--png", frames_dir, "--every", str(FRAME_EVERY), *given, path)
+        ticks = int(end.split()[1].split("=")[1])
+        # The first, a middle and the last of the native frames.
+        multiples = list(range(FRAME_EVERY, ticks + 1, FRAME_EVERY))
+        wanted = sorted({multiples[0], multiples[len(multiples) // 2], multiples[-1]})
+        wav = os.path.join(work, tape.replace("/", "_") + ".wav")
+        native(replay, "--wav", wav, *given, path)
+        with open(wav, "rb") as f:
+            heard = hashlib.sha256(f.read()[44:]).hexdigest()  # the samples after the header
+        stamped = native(replay, "--stamp", *given, path).stdout.splitlines()[-1]
+        await page.open("%stape.html?tape=/tapes/%s&frames=%s&sound=1%s" %
+                        (url, tape, ",".join(map(str, wanted)),
+                         "&levels=" + levels_url if levels else ""))
+        result = await page.evaluate("document.getElementById('result').textContent")
+        lines = result.split("\n")
+        check(lines == [end, "sha256=" + digest, "state=" + stamped.split("state=")[1],
+                        "sound_sha256=" + heard, ""],
+              "%s: the page ends with the native end line, trace, state and sound (%s)" %
+              (tape, end))
+        frames = await page.evaluate("window.tavronaFrames || {}")
+        for tick in wanted:
+            png = os.path.join(frames_dir, "frame_%06d.png" % tick)
+            check(frames.get(str(tick)) == rgba_sha256(png),
+                  "%s: the canvas at tick %d is the native frame" % (tape, tick))
+        check(not page.errors, "%s: no console error %s" % (tape, page.errors))
+
     async def body(page, url):
         for tape in tapes:
             path = os.path.join(TAPES, tape)
+            await plays_as_natively(page, url, path, tape)
             run = native(replay, "--trace", path)
             end = run.stdout.splitlines()[-1]
             digest = hashlib.sha256(run.stdout.encode()).hexdigest()
-            frames_dir = os.path.join(work, tape)
-            os.mkdir(frames_dir)
-            native(replay, "--png", frames_dir, "--every", str(FRAME_EVERY), path)
-            ticks = int(end.split()[1].split("=")[1])
-            # The first, a middle and the last of the native frames.
-            multiples = list(range(FRAME_EVERY, ticks + 1, FRAME_EVERY))
-            wanted = sorted({multiples[0], multiples[len(multiples) // 2], multiples[-1]})
-            wav = os.path.join(work, tape + ".wav")
-            native(replay, "--wav", wav, path)
-            with open(wav, "rb") as f:
-                heard = hashlib.sha256(f.read()[44:]).hexdigest()  # the samples after the header
-            await page.open("%stape.html?tape=/tapes/%s&frames=%s&sound=1" %
-                            (url, tape, ",".join(map(str, wanted))))
-            result = await page.evaluate("document.getElementById('result').textContent")
-            lines = result.split("\n")
-            check(lines[:2] == [end, "sha256=" + digest] and lines[3:] == ["sound_sha256=" + heard, ""],
-                  "%s: the page ends with the native end line, trace and sound (%s)" % (tape, end))
-            frames = await page.evaluate("window.tavronaFrames || {}")
-            for tick in wanted:
-                png = os.path.join(frames_dir, "frame_%06d.png" % tick)
-                check(frames.get(str(tick)) == rgba_sha256(png),
-                      "%s: the canvas at tick %d is the native frame" % (tape, tick))
-            check(not page.errors, "%s: no console error %s" % (tape, page.errors))
             # Recorded natively with checkpoints every 100 ticks: the page's player
             # meets every one and the end state.
             recorded = os.path.join(rec_dir, tape)
@@ -199,6 +243,43 @@ async def check_tapes(build, replay, record):
         check(result.split("\n")[3].startswith("mismatch tick="),
               "a recording with the wrong end state is reported: %r" % result.split("\n")[3:])
 
+        # A pack's tapes on their pack given as bytes; on other levels each is refused
+        # with both packs named, as natively.
+        packs = pack_tapes()
+        for path, tape, levels, levels_url in packs:
+            await plays_as_natively(page, url, path, tape, levels, levels_url)
+        path, tape, own = packs[0][0], packs[0][1], packs[0][2]
+        folder, name = os.path.split(path)
+        for mount, levels in PACK_MOUNTS.items():
+            for other in sorted(f for f in os.listdir(levels) if f.endswith(".tvl")):
+                if os.path.join(levels, other) == own:
+                    continue
+                said = native(replay, "--check-levels", os.path.join(levels, other)).stdout
+                given = ("the built-in levels" if other == "tavrona.tvl" else
+                         "level pack " + said.split(",")[0][4:] + " (sha256=" +
+                         said.split("sha256=")[1].strip() + ")")
+                want = subprocess.run([os.path.abspath(replay), "--levels",
+                                       os.path.join(levels, other), name],
+                                      capture_output=True, text=True, cwd=folder).stderr.strip()
+                await page.open("%stape.html?tape=/tapes/%s&levels=%s%s" %
+                                (url, tape, mount, other))
+                result = await page.evaluate("document.getElementById('result').textContent")
+                check(result == "error: /tapes/%s%s\n" % (tape[:-len(name)], want) and
+                      ("level pack %s (sha256=" % tape.split("/")[0]) in result and
+                      result.strip().endswith("not on " + given),
+                      "%s on %s%s is refused as natively, both named: %r" %
+                      (tape, mount, other, result.strip()))
+
+        # Levels that do not read stop the tape with the reader's own lines.
+        with open(os.path.join(bad_dir, "cut.tvl"), "wb") as f:
+            f.write(open(own, "rb").read()[:300])
+        want = subprocess.run([os.path.abspath(replay), "--levels", "cut.tvl", path],
+                              capture_output=True, text=True, cwd=bad_dir).stderr.strip()
+        await page.open("%stape.html?tape=/tapes/%s&levels=/bad/cut.tvl" % (url, tape))
+        result = await page.evaluate("document.getElementById('result').textContent")
+        check(want.startswith("cut.tvl:") and result == "error: %s\n" % want,
+              "a cut pack is refused with the native reader's lines: %r" % result.strip())
+
         for name in sorted(odd):
             path = os.path.join(odd_dir, name)
             run = subprocess.run([replay, "--trace", path], capture_output=True)
@@ -232,7 +313,7 @@ async def check_tapes(build, replay, record):
               "a tape from another site is refused unasked: %r" % result.strip())
 
     await with_page(build, {"/tapes/": TAPES, "/bad/": bad_dir, "/rec/": rec_dir,
-                            "/odd/": odd_dir}, body)
+                            "/odd/": odd_dir, **PACK_MOUNTS}, body)
 
 
 async def check_play(build, replay):
@@ -1442,11 +1523,15 @@ async def editor_shot(build, out):
     return await with_page(build, {}, body)
 
 
-async def print_trace(build, tape):
+async def print_trace(build, tape, levels=None):
     folder, name = os.path.split(os.path.abspath(tape))
+    mounts = {"/tapes/": folder}
+    if levels:
+        mounts["/levels/"] = os.path.dirname(os.path.abspath(levels))
 
     async def body(page, url):
-        await page.open("%stape.html?tape=/tapes/%s" % (url, name))
+        given = "&levels=/levels/" + os.path.basename(levels) if levels else ""
+        await page.open("%stape.html?tape=/tapes/%s%s" % (url, name, given))
         result = await page.evaluate("document.getElementById('result').textContent")
         if result.startswith("error:"):
             sys.stderr.write(result)
@@ -1454,7 +1539,118 @@ async def print_trace(build, tape):
         sys.stdout.write(await page.evaluate("window.tavronaTrace"))
         return 0
 
-    return await with_page(build, {"/tapes/": folder}, body)
+    return await with_page(build, mounts, body)
+
+
+async def check_tape_states(build, replay, every):
+    """Savestates of a tape in the page: a chain of fresh module instances, each going on
+    from the state the one before took, plays as straight play; states cross between the
+    page and tavrona-replay both ways; a state that is not the tape's is refused."""
+    work = tempfile.mkdtemp(prefix="tavrona-states-")
+    tape = "playthrough_power.tape"
+    path = os.path.join(TAPES, tape)
+    run = native(replay, "--trace", path)
+    trace = run.stdout
+    end = trace.splitlines()[-1]
+    at = 1000  # in level 1, the hero moving
+    native_state = os.path.join(work, "native.state")
+    native(replay, "--save-state", str(at), native_state, path)
+
+    async def body(page, url):
+        for chained, levels in ((tape, None), *((p[1], p[3]) for p in pack_tapes()[:1])):
+            given = "&levels=" + levels if levels else ""
+            await page.open("%stape.html?tape=/tapes/%s&states=%d%s" % (url, chained, every, given))
+            result = await page.evaluate("document.getElementById('result').textContent")
+            got = await page.evaluate("window.tavronaStates || null")
+            if not check(got is not None, "%s: the chain of states ran: %r" % (chained, result)):
+                continue
+            straight, chain = got["straight"], got["chain"]
+            # A state's tape holds a checkpoint at the tick it was taken, and one taken
+            # after it holds those too, as natively: all but them (their line count and
+            # the digest) is straight play's.
+            for seen in (*straight["frames"].values(), *chain["frames"].values()):
+                seen[2] = [line for line in seen[2].splitlines()
+                           if not line.startswith(("#! at tick=", "#! tape lines=", "#! digest "))]
+            ticks = len(straight["trace"].splitlines()) - 1
+            differ = ["%s:%s" % (t, [n for n, (a, b) in enumerate(zip(seen, chain["frames"][t]))
+                                     if a != b])
+                      for t, seen in straight["frames"].items()
+                      if chain["frames"].get(t, seen) != seen]
+            missing = [t for t in straight["frames"] if int(t) > every and t not in chain["frames"]]
+            check(chain["error"] == "" and chain["restored"] == (ticks - 1) // every,
+                  "%s: %d fresh instances each went on from the state after %d ticks more: %r" %
+                  (chained, chain["restored"], every, chain["error"]))
+            first = next((i for i, (a, b) in enumerate(zip(straight["trace"].splitlines(),
+                                                           chain["trace"].splitlines()))
+                          if a != b), None)
+            check(chain["trace"] == straight["trace"],
+                  "%s: the chain's trace is straight play's, every tick and the end (first "
+                  "difference at line %s)" % (chained, first))
+            check(not differ and not missing and chain["frame"] == straight["frame"] and
+                  chain["state"] == straight["state"],
+                  "%s: the frame, the state checksum and the savestate's bytes at every %dth "
+                  "tick after a restore, and the end, are straight play's: differ at %s, "
+                  "missing %s" %
+                  (chained, every, differ[:5], missing[:5]))
+            check(chain["mismatch"] == "" and straight["mismatch"] == "",
+                  "%s: every instance met the tape's checkpoints after its state: %r" %
+                  (chained, chain["mismatch"]))
+            check(not page.errors, "%s: no console error %s" % (chained, page.errors))
+
+        # The native state goes on in the page to the native end, tick for tick, and
+        # sounds as tavrona-replay --load-state does.
+        wav = os.path.join(work, "rest.wav")
+        native(replay, "--load-state", native_state, "--wav", wav, path)
+        with open(wav, "rb") as f:
+            heard = hashlib.sha256(f.read()[44:]).hexdigest()
+        await page.open("%stape.html?tape=/tapes/%s&state=/states/native.state&sound=1" %
+                        (url, tape))
+        result = await page.evaluate("document.getElementById('result').textContent")
+        page_trace = await page.evaluate("window.tavronaTrace || ''")
+        lines = result.split("\n")
+        check(lines[0] == end and page_trace.splitlines() == trace.splitlines()[at:] and
+              lines[3:] == ["sound_sha256=" + heard, ""],
+              "a state tavrona-replay wrote at tick %d plays on in the page to the native end, "
+              "trace and sound: %r" % (at, lines[0]))
+
+        # The page's state at that tick: tavrona-replay's own bytes, and it verifies.
+        await page.open("%stape.html?tape=/tapes/%s&save=%d&sound=1" % (url, tape, at))
+        text = await page.evaluate("window.tavronaState || ''")
+        written = os.path.join(work, "page.state")
+        with open(written, "w") as f:
+            f.write(text)
+        with open(native_state) as f:
+            check(text == f.read(), "the page's state after tick %d is the one tavrona-replay "
+                  "writes, byte for byte (%d bytes)" % (at, len(text)))
+        for args, want in ((["--verify", "--load-state", written, path], "ok: "),
+                           (["--verify", "--load-state", written], "ok: "),
+                           (["--load-state", written, path], end)):
+            done = native(replay, *args)
+            check(done.returncode == 0 and done.stdout.splitlines()[-1:] == [want] or
+                  want == "ok: " and done.returncode == 0 and done.stdout.startswith(want),
+                  "the page's state loads natively: tavrona-replay %s: %s" %
+                  (" ".join(a if a != written else "page.state" for a in args),
+                   (done.stdout + done.stderr).strip().splitlines()[:1]))
+
+        # States that are not the tape's are refused, the tape then unplayed.
+        with open(os.path.join(work, "damaged.state"), "w") as f:
+            f.write(text.replace("\n", "\n\n", 3))
+        small = os.path.join(TAPES, "playthrough_small.tape")
+        cases = [
+            ("playthrough_small.tape", "native.state",
+             native(replay, "--load-state", native_state, small).stderr.strip()),
+            (tape, "damaged.state",
+             native(replay, "--load-state", os.path.join(work, "damaged.state"), path).stderr
+             .strip()),
+        ]
+        for name, state, native_says in cases:
+            await page.open("%stape.html?tape=/tapes/%s&state=/states/%s" % (url, name, state))
+            result = await page.evaluate("document.getElementById('result').textContent")
+            check(result.startswith("error: ") and native_says != "",
+                  "%s from %s is refused (%r), as natively (%r)" %
+                  (state, name, result.strip(), native_says))
+
+    await with_page(build, {"/tapes/": TAPES, "/states/": work, **PACK_MOUNTS}, body)
 
 
 async def bench(build, tape, rounds):
@@ -1735,6 +1931,8 @@ async def check_editor(build, replay):
         check(sorted([r in t for r in rows] for t in texts) == [[False, True], [True, False]],
               "two tabs on one draft keep two drafts, each with its own edit (%d drafts)" %
               len(texts))
+        # Behind the other tab the game page would pause, as a hidden tab does.
+        await page.send("Page.bringToFront")
         await ctrl_key(page, "z")
 
         await click(page, "new")
@@ -1997,8 +2195,10 @@ def main(argv):
         return asyncio.run(editor_shot(build, argv[3]))
     elif what == "ghost" and len(argv) == 4:
         asyncio.run(check_ghost(build, argv[3]))
-    elif what == "trace" and len(argv) == 4:
-        return asyncio.run(print_trace(build, argv[3]))
+    elif what == "trace" and len(argv) in (4, 5):
+        return asyncio.run(print_trace(build, argv[3], argv[4] if len(argv) == 5 else None))
+    elif what == "states" and len(argv) in (4, 5):
+        asyncio.run(check_tape_states(build, argv[3], int(argv[4]) if len(argv) == 5 else 50))
     elif what == "bench" and len(argv) in (4, 5):
         asyncio.run(bench(build, argv[3], int(argv[4]) if len(argv) == 5 else 5))
         return 0
