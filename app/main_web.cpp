@@ -1015,7 +1015,7 @@ TAVRONA_EXPORT(tav_tape_resume) const char* TavTapeResume() {
         ticks = static_cast<long>(state.tick);
         tape.ticks = state.tick;
         tape.checks = way.checks;
-        sentMask = control.prevKeys;
+        keys.Reset(control.prevKeys);
         // As tavrona-replay resumes its device: every block the clock has
         // passed played, the two in flight silent.
         std::memset(tapeSound.blocks, 0x80, sizeof tapeSound.blocks);

@@ -206,9 +206,11 @@ void CBimlo::OnHit(CObject*, int) {
 
 void CBimlo::WalkPicture(CFieldWalk& w) {
     w.Bool(blinkToggle);
-    int32_t colour = static_cast<int32_t>(starColour);
+    // Kept as 0xRRGGBB, so a state is the same bytes whichever pixel order
+    // the build draws in.
+    int32_t colour = static_cast<int32_t>(Rgb(starColour));
     w.Int32(colour);
-    starColour = static_cast<uint32_t>(colour);
+    starColour = Pixel(static_cast<uint32_t>(colour) & 0xFFFFFFu);
 }
 
 CBimlo::PICTURE CBimlo::FreshPicture() {
