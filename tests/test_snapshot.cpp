@@ -213,6 +213,8 @@ TEST_F(Damaged, RefusedBeforeAnythingChanges) {
         {"a field changed", [](std::vector<uint8_t>& b) { b[AT_FIRST_CLASS + 4 + 8] ^= 1; },
          "checksum"},
         {"a bool that is 2", [](std::vector<uint8_t>& b) { b[AT_PICTURE] = 2; }, "world's part"},
+        {"a star colour that is no colour",
+         [](std::vector<uint8_t>& b) { Put(b, AT_PICTURE + 1, 0x7F000000); }, "star colour"},
         {"a bool of the hero's own that is 2",
          [this](std::vector<uint8_t>& b) { b[HeroRecord(b, shell.game) + HERO_FACING_LEFT] = 2; },
          "a bool that is neither"},

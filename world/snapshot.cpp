@@ -256,10 +256,13 @@ bool CheckWorld(CSnapReader& r, const uint64_t* wantState, const CGame* into, bo
     world.blinkStep = r.Get();
     bool picture = false;
     r.Bool(picture);
-    r.Get();
+    const int32_t starColour = r.Get();
     const int32_t heroIndex = r.Get();
     const int32_t count = r.Get();
     if (!r.Ok()) return Fail(error, "the world's part is damaged or cut short");
+    // Kept as 0xRRGGBB; anything above would not come back as it was saved.
+    if (starColour < 0 || starColour > 0xFFFFFF)
+        return Fail(error, "the hero's star colour is no colour");
     // The levels of the game it goes into; for a check alone, as many as a
     // pack may have: a state of a pack longer than the built-in one is whole.
     const int32_t levelCount =
