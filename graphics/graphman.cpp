@@ -81,10 +81,6 @@ void Fill(uint32_t** lines, const VIEWBOX& box) {
 constexpr int NOTICE_LINE_HEIGHT = 16;
 constexpr uint32_t NOTICE_BAND_COLOUR = Pixel(0x000000);
 
-bool Inside(const VIEWBOX& a, const VIEWBOX& b) {
-    return a.x0 >= b.x0 && a.x1 <= b.x1 && a.y0 >= b.y0 && a.y1 <= b.y1;
-}
-
 // For each pixel of the constant sprite store, how many opaque pixels run on
 // from it: a frame there is wholly opaque when its run covers it.
 const std::vector<uint16_t>& OpaqueRuns() {
@@ -99,27 +95,18 @@ const std::vector<uint16_t>& OpaqueRuns() {
     return runs;
 }
 
-// True when every one of the frame's pixels is opaque. Frames from outside
-// the store (the hero's, composed anew each time) are never taken as such.
-bool WhollyOpaque(const uint32_t* frame, int pixels) {
+// Frames from outside the store (the hero's, composed anew each time) may
+// hold other pixels next time under the same pointer.
+bool InStore(const uint32_t* frame) {
     const std::less<const uint32_t*> before;
-    if (before(frame, spriteStore) || !before(frame, spriteStore + SPRITE_STORE_PIXELS)) {
-        return false;
-    }
-    return OpaqueRuns()[static_cast<size_t>(frame - spriteStore)] >= pixels;
+    return !before(frame, spriteStore) && before(frame, spriteStore + SPRITE_STORE_PIXELS);
 }
 
-// One object's frame and where it lands: frame column c on screen column
-// x0 + c * dx, frame row r on row y0 + r * dy, for the columns c0..c1 - 1 and
-// rows r0..r1 - 1 that lie inside the view.
-struct PLACEDFRAME {
-    DRAWNBOX drawn;
-    const uint32_t* frame;
-    int width;
-    int x0, dx, y0, dy;
-    int c0, c1, r0, r1;
-    bool opaque;  // writes every pixel of drawn.box
-};
+// True when every one of the frame's pixels is opaque; frames from outside
+// the store are never taken as such.
+bool WhollyOpaque(const uint32_t* frame, int pixels) {
+    return InStore(frame) && OpaqueRuns()[static_cast<size_t>(frame - spriteStore)] >= pixels;
+}
 
 // Asks o for its frame and works out where it lands; false when no pixel of
 // it is in the view.
@@ -155,6 +142,7 @@ bool Place(CObject* o, PLACEDFRAME* p) {
     p->drawn.object = o;
     p->drawn.layer = o->layer;
     p->opaque = WhollyOpaque(p->frame, w * h);
+    p->stored = InStore(p->frame);
     return true;
 }
 
@@ -209,21 +197,157 @@ bool DrawnBefore(const DRAWNBOX& a, const DRAWNBOX& b) {
     return std::less<const CObject*>()(a.object, b.object);
 }
 
-// Fills what the last frame drew over, except where this frame's opaque
-// frames will cover it anyway. Those are looked for at the same object:
-// most objects stand where they stood, in the same drawing order.
-void FillLastFrame(uint32_t** lines, CRowMarks& marks, const std::vector<DRAWNBOX>& last,
-                   const std::vector<PLACEDFRAME>& next) {
-    size_t n = 0;
-    for (const DRAWNBOX& old : last) {
-        while (n < next.size() && DrawnBefore(next[n].drawn, old))
-            ++n;
-        const bool covered = n < next.size() && next[n].opaque &&
-                             next[n].drawn.object == old.object &&
-                             next[n].drawn.layer == old.layer && Inside(old.box, next[n].drawn.box);
-        if (!covered) {
-            Fill(lines, old.box);
-            marks.Mark(old.box);
+// The same frame over the same pixels, once the last one is moved left by
+// the scroll s: its picture is already in the shifted buffer.
+bool SameFrame(const PLACEDFRAME& last, const PLACEDFRAME& next, int s) {
+    const VIEWBOX& a = last.drawn.box;
+    const VIEWBOX& b = next.drawn.box;
+    return next.stored && last.frame == next.frame && last.width == next.width &&
+           last.dx == next.dx && last.dy == next.dy && last.y0 == next.y0 &&
+           last.x0 - s == next.x0 && a.x0 - s == b.x0 && a.x1 - s == b.x1 && a.y0 == b.y0 &&
+           a.y1 == b.y1;
+}
+
+// The frame drawn over only the part of it inside clip.
+void BlitClipped(uint32_t** lines, PLACEDFRAME p, const VIEWBOX& clip) {
+    if (p.dx > 0) {
+        p.c0 = std::max(p.c0, clip.x0 - p.x0);
+        p.c1 = std::min(p.c1, clip.x1 - p.x0);
+    } else {
+        p.c0 = std::max(p.c0, p.x0 - clip.x1 + 1);
+        p.c1 = std::min(p.c1, p.x0 - clip.x0 + 1);
+    }
+    if (p.dy > 0) {
+        p.r0 = std::max(p.r0, clip.y0 - p.y0);
+        p.r1 = std::min(p.r1, clip.y1 - p.y0);
+    } else {
+        p.r0 = std::max(p.r0, p.y0 - clip.y1 + 1);
+        p.r1 = std::min(p.r1, p.y0 - clip.y0 + 1);
+    }
+    if (p.c0 < p.c1 && p.r0 < p.r1) Blit(lines, p);
+}
+
+// The view as cells of 16 x 16 pixels, a band of cells a row of 16 pixel
+// rows: which cells a frame must fill and draw again, one bit a cell.
+constexpr int CELL_SIZE = 16;
+constexpr int BANDS = VIEW_HEIGHT / CELL_SIZE;
+constexpr int CELL_COLUMNS = VIEW_WIDTH / CELL_SIZE;
+static_assert(BANDS * CELL_SIZE == VIEW_HEIGHT && CELL_COLUMNS * CELL_SIZE == VIEW_WIDTH &&
+                  CELL_COLUMNS < 32,
+              "the view is whole cells, a band's in one word");
+
+// The bits of cell columns c0..c1.
+uint32_t CellBits(int c0, int c1) {
+    return ((2u << c1) - 1) & ~((1u << c0) - 1);
+}
+
+class CDirtyCells {
+public:
+    uint32_t band[BANDS];
+
+    void Clear() { std::fill(std::begin(band), std::end(band), 0u); }
+    // Every cell the box touches, less what lies outside the view.
+    void Mark(VIEWBOX b) {
+        b.x0 = std::max(b.x0, 0);
+        b.y0 = std::max(b.y0, 0);
+        b.x1 = std::min(b.x1, VIEW_WIDTH);
+        b.y1 = std::min(b.y1, VIEW_HEIGHT);
+        if (b.x0 >= b.x1 || b.y0 >= b.y1) return;
+        const uint32_t bits = CellBits(b.x0 / CELL_SIZE, (b.x1 - 1) / CELL_SIZE);
+        for (int r = b.y0 / CELL_SIZE; r <= (b.y1 - 1) / CELL_SIZE; ++r)
+            band[r] |= bits;
+    }
+};
+
+// The runs of set bits in a band's word as pixel columns, x0..x1 - 1.
+template <typename F>
+void ForEachRun(uint32_t bits, F&& f) {
+    while (bits != 0) {
+        const int c0 = __builtin_ctz(bits);
+        const int c1 = __builtin_ctz(~(bits >> c0)) + c0;
+        f(c0 * CELL_SIZE, c1 * CELL_SIZE);
+        bits &= ~CellBits(c0, c1 - 1);
+    }
+}
+
+// Draws the frame from the last one: the picture is shifted left by the
+// scroll s, then every cell where a frame differs from the last one's, or
+// that the shift brings in at the right, is filled and drawn again, each
+// frame clipped to those cells. A pixel outside them shows only kept frames,
+// the same as they were and in the same order, and so the same colour.
+void DrawChanges(uint32_t** lines, CRowMarks& marks, const std::vector<PLACEDFRAME>& last,
+                 const std::vector<PLACEDFRAME>& next, int s) {
+    static CDirtyCells dirty;
+    dirty.Clear();
+    // Per band, the columns that kept frames cover now; the shift takes
+    // from s further right, where the last frame drew them.
+    int keptX0[BANDS], keptX1[BANDS];
+    std::fill(std::begin(keptX0), std::end(keptX0), VIEW_WIDTH);
+    std::fill(std::begin(keptX1), std::end(keptX1), 0);
+    auto changedLast = [&](const PLACEDFRAME& o) {
+        // Before and after the shift: whichever pixels of it stay.
+        dirty.Mark({o.drawn.box.x0 - s, o.drawn.box.y0, o.drawn.box.x1, o.drawn.box.y1});
+    };
+    size_t i = 0, j = 0;
+    while (i < last.size() || j < next.size()) {
+        if (j == next.size() || (i < last.size() && DrawnBefore(last[i].drawn, next[j].drawn))) {
+            changedLast(last[i++]);
+        } else if (i == last.size() || DrawnBefore(next[j].drawn, last[i].drawn)) {
+            dirty.Mark(next[j++].drawn.box);
+        } else {
+            const PLACEDFRAME& p = next[j++];
+            const PLACEDFRAME& o = last[i++];
+            if (SameFrame(o, p, s)) {
+                const VIEWBOX& b = p.drawn.box;
+                for (int r = b.y0 / CELL_SIZE; r <= (b.y1 - 1) / CELL_SIZE; ++r) {
+                    keptX0[r] = std::min(keptX0[r], b.x0);
+                    keptX1[r] = std::max(keptX1[r], b.x1);
+                }
+            } else {
+                changedLast(o);
+                dirty.Mark(p.drawn.box);
+            }
+        }
+    }
+    if (s > 0) {
+        for (int r = 0; r < BANDS; ++r) {
+            // A kept frame that ends within s of the right edge leaves, where
+            // it was, columns the shift has nothing to bring into.
+            if (keptX1[r] + s > VIEW_WIDTH - s)
+                dirty.Mark({VIEW_WIDTH - s, r * CELL_SIZE, VIEW_WIDTH, (r + 1) * CELL_SIZE});
+            const int x0 = keptX0[r], x1 = std::min(keptX1[r] + s, VIEW_WIDTH - s);
+            if (x0 >= x1) continue;
+            for (int y = r * CELL_SIZE; y < (r + 1) * CELL_SIZE; ++y)
+                std::memmove(lines[y] + x0, lines[y] + x0 + s,
+                             static_cast<size_t>(x1 - x0) * sizeof(uint32_t));
+            marks.Mark({0, r * CELL_SIZE, VIEW_WIDTH, (r + 1) * CELL_SIZE});
+        }
+    }
+    for (int r = 0; r < BANDS; ++r) {
+        if (dirty.band[r] == 0) continue;
+        ForEachRun(dirty.band[r], [&](int x0, int x1) {
+            Fill(lines, {x0, r * CELL_SIZE, x1, (r + 1) * CELL_SIZE});
+        });
+        marks.Mark({0, r * CELL_SIZE, VIEW_WIDTH, (r + 1) * CELL_SIZE});
+    }
+    for (const PLACEDFRAME& p : next) {
+        const VIEWBOX& b = p.drawn.box;
+        const int r0 = b.y0 / CELL_SIZE, r1 = (b.y1 - 1) / CELL_SIZE;
+        const uint32_t bits = CellBits(b.x0 / CELL_SIZE, (b.x1 - 1) / CELL_SIZE);
+        bool all = true, any = false;
+        for (int r = r0; r <= r1; ++r) {
+            all = all && (dirty.band[r] & bits) == bits;
+            any = any || (dirty.band[r] & bits) != 0;
+        }
+        if (all) {
+            Blit(lines, p);
+            continue;
+        }
+        if (!any) continue;
+        for (int r = r0; r <= r1; ++r) {
+            ForEachRun(dirty.band[r] & bits, [&](int x0, int x1) {
+                BlitClipped(lines, p, {x0, r * CELL_SIZE, x1, (r + 1) * CELL_SIZE});
+            });
         }
     }
 }
@@ -264,7 +388,9 @@ VIEWBOX CGraphMan::DrawNotice() {
         const int x = std::max(0, (VIEW_WIDTH - FontTextWidth(text)) / 2);
         graph->DrawString(x, 2 + NOTICE_LINE_HEIGHT * static_cast<int>(i), text, HELP_TEXT_COLOUR);
     }
-    covered.push_back({nullptr, 2, band});
+    PLACEDFRAME drawn = {};
+    drawn.drawn = {nullptr, 2, band};
+    covered.push_back(drawn);
     return band;
 }
 
@@ -391,15 +517,19 @@ void CGraphMan::Draw() {
     marks.Mark(RestoreCorner());
     marks.Mark(RestoreGhost());
     const void* level = objects != nullptr ? game->level : nullptr;
-    if (onlyCoveredDirty && coveredBuffer == lines[0] && coveredLevel == level) {
-        FillLastFrame(lines, marks, covered, placed);
+    const int scroll = objects != nullptr ? game->scrollX : 0;
+    const int s = scroll - coveredScroll;
+    const bool changesOnly = onlyCoveredDirty && coveredBuffer == lines[0] &&
+                             coveredLevel == level && s >= 0 && s < VIEW_WIDTH / 2;
+    if (changesOnly) {
+        DrawChanges(lines, marks, covered, placed, s);
     } else {
         Fill(lines, {0, 0, VIEW_WIDTH, VIEW_HEIGHT});
         marks.Mark({0, 0, VIEW_WIDTH, VIEW_HEIGHT});
     }
-    covered.clear();
     coveredBuffer = lines[0];
     coveredLevel = level;
+    coveredScroll = scroll;
     onlyCoveredDirty = objects != nullptr;
 
     if (objects == nullptr && !helpText.empty()) {
@@ -408,13 +538,11 @@ void CGraphMan::Draw() {
     } else if (objects == nullptr) {
         for (const HELPLINE& h : helpLines)
             graph->DrawString(h.x, h.y, h.text, HELP_TEXT_COLOUR);
-    } else {
-        for (const PLACEDFRAME& p : placed) {
+    } else if (!changesOnly) {
+        for (const PLACEDFRAME& p : placed)
             Blit(lines, p);
-            marks.Mark(p.drawn.box);
-            covered.push_back(p.drawn);
-        }
     }
+    covered.swap(placed);
     if (objects != nullptr) marks.Mark(DrawGhost());
     marks.Mark(DrawNotice());
     marks.Mark(DrawCorner());
