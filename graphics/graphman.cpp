@@ -198,14 +198,15 @@ bool DrawnBefore(const DRAWNBOX& a, const DRAWNBOX& b) {
 }
 
 // The same frame over the same pixels, once the last one is moved left by
-// the scroll s: its picture is already in the shifted buffer.
+// the scroll s: its picture is already in the shifted buffer, but for what
+// it now shows in the s columns that the shift leaves at the right.
 bool SameFrame(const PLACEDFRAME& last, const PLACEDFRAME& next, int s) {
     const VIEWBOX& a = last.drawn.box;
     const VIEWBOX& b = next.drawn.box;
     return next.stored && last.frame == next.frame && last.width == next.width &&
            last.dx == next.dx && last.dy == next.dy && last.y0 == next.y0 &&
-           last.x0 - s == next.x0 && a.x0 - s == b.x0 && a.x1 - s == b.x1 && a.y0 == b.y0 &&
-           a.y1 == b.y1;
+           last.x0 - s == next.x0 && std::max(a.x0 - s, 0) == b.x0 &&
+           a.x1 - s == std::min(b.x1, VIEW_WIDTH - s) && a.y0 == b.y0 && a.y1 == b.y1;
 }
 
 // The frame drawn over only the part of it inside clip.
@@ -279,10 +280,12 @@ void DrawChanges(uint32_t** lines, CRowMarks& marks, const std::vector<PLACEDFRA
                  const std::vector<PLACEDFRAME>& next, int s) {
     static CDirtyCells dirty;
     dirty.Clear();
-    // Per band, the columns that kept frames cover now; the shift takes
-    // from s further right, where the last frame drew them.
-    int keptX0[BANDS], keptX1[BANDS];
-    std::fill(std::begin(keptX0), std::end(keptX0), VIEW_WIDTH);
+    // Per band, the cells the shift must bring kept frames into, and leave
+    // them from: what they cover now and s columns more; and how far right
+    // they reach.
+    uint32_t shifted[BANDS];
+    int keptX1[BANDS];
+    std::fill(std::begin(shifted), std::end(shifted), 0u);
     std::fill(std::begin(keptX1), std::end(keptX1), 0);
     auto changedLast = [&](const PLACEDFRAME& o) {
         // Before and after the shift: whichever pixels of it stay.
@@ -299,8 +302,10 @@ void DrawChanges(uint32_t** lines, CRowMarks& marks, const std::vector<PLACEDFRA
             const PLACEDFRAME& o = last[i++];
             if (SameFrame(o, p, s)) {
                 const VIEWBOX& b = p.drawn.box;
+                const uint32_t bits = CellBits(
+                    b.x0 / CELL_SIZE, (std::min(b.x1 + s, VIEW_WIDTH - s) - 1) / CELL_SIZE);
                 for (int r = b.y0 / CELL_SIZE; r <= (b.y1 - 1) / CELL_SIZE; ++r) {
-                    keptX0[r] = std::min(keptX0[r], b.x0);
+                    shifted[r] |= bits;
                     keptX1[r] = std::max(keptX1[r], b.x1);
                 }
             } else {
@@ -315,11 +320,13 @@ void DrawChanges(uint32_t** lines, CRowMarks& marks, const std::vector<PLACEDFRA
             // it was, columns the shift has nothing to bring into.
             if (keptX1[r] + s > VIEW_WIDTH - s)
                 dirty.Mark({VIEW_WIDTH - s, r * CELL_SIZE, VIEW_WIDTH, (r + 1) * CELL_SIZE});
-            const int x0 = keptX0[r], x1 = std::min(keptX1[r] + s, VIEW_WIDTH - s);
-            if (x0 >= x1) continue;
-            for (int y = r * CELL_SIZE; y < (r + 1) * CELL_SIZE; ++y)
-                std::memmove(lines[y] + x0, lines[y] + x0 + s,
-                             static_cast<size_t>(x1 - x0) * sizeof(uint32_t));
+            if (shifted[r] == 0) continue;
+            ForEachRun(shifted[r], [&](int x0, int x1) {
+                const size_t bytes =
+                    static_cast<size_t>(std::min(x1, VIEW_WIDTH - s) - x0) * sizeof(uint32_t);
+                for (int y = r * CELL_SIZE; y < (r + 1) * CELL_SIZE; ++y)
+                    std::memmove(lines[y] + x0, lines[y] + x0 + s, bytes);
+            });
             marks.Mark({0, r * CELL_SIZE, VIEW_WIDTH, (r + 1) * CELL_SIZE});
         }
     }
@@ -502,10 +509,13 @@ void CGraphMan::Draw() {
     if (objects != nullptr) {
         // The set's own order, from its flat copy; drawing adds nothing to it.
         const std::vector<CObject*>& inOrder = game->InOrder();
-        PLACEDFRAME p;
+        placed.reserve(inOrder.size());
         for (int layer = -1; layer <= 1; ++layer) {
             for (CObject* o : inOrder) {
-                if (o->layer == layer && Place(o, &p)) placed.push_back(p);
+                if (o->layer != layer) continue;
+                // Placed where it is kept: no copy of the record.
+                placed.emplace_back();
+                if (!Place(o, &placed.back())) placed.pop_back();
             }
         }
     }
