@@ -43,25 +43,18 @@ const HELPLINE helpLines[] = {
     {30, 220, "SIL OFL-1.1\xa1\xa3"},
 };
 
-// The rows a frame writes, kept as the boxes' first and past-the-end rows
-// (two adds a box) and turned into one flag a row at the end.
+// The rows a frame writes, one flag a row: a frame marks a few bands of
+// cells and overlays, or the whole view, never each object's box.
 class CRowMarks {
 public:
-    void Clear() { std::fill(std::begin(edges), std::end(edges), 0); }
+    void Clear() { std::fill(std::begin(rows), std::end(rows), false); }
     void Mark(const VIEWBOX& box) {
-        ++edges[box.y0];
-        --edges[box.y1];
+        std::fill(rows + box.y0, rows + std::max(box.y0, box.y1), true);
     }
-    void Write(bool* rowChanged) const {
-        int open = 0;
-        for (int y = 0; y < VIEW_HEIGHT; ++y) {
-            open += edges[y];
-            rowChanged[y] = open > 0;
-        }
-    }
+    void Write(bool* rowChanged) const { std::copy(std::begin(rows), std::end(rows), rowChanged); }
 
 private:
-    int16_t edges[VIEW_HEIGHT + 1];
+    bool rows[VIEW_HEIGHT];
 };
 
 void Fill(uint32_t** lines, const VIEWBOX& box) {
@@ -228,25 +221,27 @@ void BlitClipped(uint32_t** lines, PLACEDFRAME p, const VIEWBOX& clip) {
     if (p.c0 < p.c1 && p.r0 < p.r1) Blit(lines, p);
 }
 
-// The view as cells of 16 x 16 pixels, a band of cells a row of 16 pixel
-// rows: which cells a frame must fill and draw again, one bit a cell.
-constexpr int CELL_SIZE = 16;
-constexpr int BANDS = VIEW_HEIGHT / CELL_SIZE;
-constexpr int CELL_COLUMNS = VIEW_WIDTH / CELL_SIZE;
-static_assert(BANDS * CELL_SIZE == VIEW_HEIGHT && CELL_COLUMNS * CELL_SIZE == VIEW_WIDTH &&
-                  CELL_COLUMNS < 32,
+// The view as cells of 8 x 16 pixels (of the sizes tried, the fastest over
+// the playthroughs), a band of cells a row of 16 pixel rows: which cells a
+// frame must fill and draw again, one bit a cell.
+constexpr int CELL_W = 8, CELL_H = 16;
+constexpr int BANDS = VIEW_HEIGHT / CELL_H;
+constexpr int CELL_COLUMNS = VIEW_WIDTH / CELL_W;
+using CELLBITS = uint64_t;
+static_assert(BANDS * CELL_H == VIEW_HEIGHT && CELL_COLUMNS * CELL_W == VIEW_WIDTH &&
+                  CELL_COLUMNS < 64,
               "the view is whole cells, a band's in one word");
 
 // The bits of cell columns c0..c1.
-uint32_t CellBits(int c0, int c1) {
-    return ((2u << c1) - 1) & ~((1u << c0) - 1);
+CELLBITS CellBits(int c0, int c1) {
+    return ((CELLBITS{2} << c1) - 1) & ~((CELLBITS{1} << c0) - 1);
 }
 
 class CDirtyCells {
 public:
-    uint32_t band[BANDS];
+    CELLBITS band[BANDS];
 
-    void Clear() { std::fill(std::begin(band), std::end(band), 0u); }
+    void Clear() { std::fill(std::begin(band), std::end(band), CELLBITS{0}); }
     // Every cell the box touches, less what lies outside the view.
     void Mark(VIEWBOX b) {
         b.x0 = std::max(b.x0, 0);
@@ -254,26 +249,27 @@ public:
         b.x1 = std::min(b.x1, VIEW_WIDTH);
         b.y1 = std::min(b.y1, VIEW_HEIGHT);
         if (b.x0 >= b.x1 || b.y0 >= b.y1) return;
-        const uint32_t bits = CellBits(b.x0 / CELL_SIZE, (b.x1 - 1) / CELL_SIZE);
-        for (int r = b.y0 / CELL_SIZE; r <= (b.y1 - 1) / CELL_SIZE; ++r)
+        const CELLBITS bits = CellBits(b.x0 / CELL_W, (b.x1 - 1) / CELL_W);
+        for (int r = b.y0 / CELL_H; r <= (b.y1 - 1) / CELL_H; ++r)
             band[r] |= bits;
     }
 };
 
 // The runs of set bits in a band's word as pixel columns, x0..x1 - 1.
 template <typename F>
-void ForEachRun(uint32_t bits, F&& f) {
+void ForEachRun(CELLBITS bits, F&& f) {
     while (bits != 0) {
-        const int c0 = __builtin_ctz(bits);
-        const int c1 = __builtin_ctz(~(bits >> c0)) + c0;
-        f(c0 * CELL_SIZE, c1 * CELL_SIZE);
+        const int c0 = __builtin_ctzll(bits);
+        const int c1 = __builtin_ctzll(~(bits >> c0)) + c0;
+        f(c0 * CELL_W, c1 * CELL_W);
         bits &= ~CellBits(c0, c1 - 1);
     }
 }
 
 // Draws the frame from the last one: the picture is shifted left by the
 // scroll s, then every cell where a frame differs from the last one's, or
-// that the shift brings in at the right, is filled and drawn again, each
+// where the shift brings in columns at the right beside a kept frame, is
+// filled and drawn again, each
 // frame clipped to those cells. A pixel outside them shows only kept frames,
 // the same as they were and in the same order, and so the same colour.
 void DrawChanges(uint32_t** lines, CRowMarks& marks, const std::vector<PLACEDFRAME>& last,
@@ -283,9 +279,9 @@ void DrawChanges(uint32_t** lines, CRowMarks& marks, const std::vector<PLACEDFRA
     // Per band, the cells the shift must bring kept frames into, and leave
     // them from: what they cover now and s columns more; and how far right
     // they reach.
-    uint32_t shifted[BANDS];
+    CELLBITS shifted[BANDS];
     int keptX1[BANDS];
-    std::fill(std::begin(shifted), std::end(shifted), 0u);
+    std::fill(std::begin(shifted), std::end(shifted), CELLBITS{0});
     std::fill(std::begin(keptX1), std::end(keptX1), 0);
     auto changedLast = [&](const PLACEDFRAME& o) {
         // Before and after the shift: whichever pixels of it stay.
@@ -302,9 +298,9 @@ void DrawChanges(uint32_t** lines, CRowMarks& marks, const std::vector<PLACEDFRA
             const PLACEDFRAME& o = last[i++];
             if (SameFrame(o, p, s)) {
                 const VIEWBOX& b = p.drawn.box;
-                const uint32_t bits = CellBits(
-                    b.x0 / CELL_SIZE, (std::min(b.x1 + s, VIEW_WIDTH - s) - 1) / CELL_SIZE);
-                for (int r = b.y0 / CELL_SIZE; r <= (b.y1 - 1) / CELL_SIZE; ++r) {
+                const CELLBITS bits =
+                    CellBits(b.x0 / CELL_W, (std::min(b.x1 + s, VIEW_WIDTH - s) - 1) / CELL_W);
+                for (int r = b.y0 / CELL_H; r <= (b.y1 - 1) / CELL_H; ++r) {
                     shifted[r] |= bits;
                     keptX1[r] = std::max(keptX1[r], b.x1);
                 }
@@ -319,28 +315,28 @@ void DrawChanges(uint32_t** lines, CRowMarks& marks, const std::vector<PLACEDFRA
             // A kept frame that ends within s of the right edge leaves, where
             // it was, columns the shift has nothing to bring into.
             if (keptX1[r] + s > VIEW_WIDTH - s)
-                dirty.Mark({VIEW_WIDTH - s, r * CELL_SIZE, VIEW_WIDTH, (r + 1) * CELL_SIZE});
+                dirty.Mark({VIEW_WIDTH - s, r * CELL_H, VIEW_WIDTH, (r + 1) * CELL_H});
             if (shifted[r] == 0) continue;
             ForEachRun(shifted[r], [&](int x0, int x1) {
                 const size_t bytes =
                     static_cast<size_t>(std::min(x1, VIEW_WIDTH - s) - x0) * sizeof(uint32_t);
-                for (int y = r * CELL_SIZE; y < (r + 1) * CELL_SIZE; ++y)
+                for (int y = r * CELL_H; y < (r + 1) * CELL_H; ++y)
                     std::memmove(lines[y] + x0, lines[y] + x0 + s, bytes);
             });
-            marks.Mark({0, r * CELL_SIZE, VIEW_WIDTH, (r + 1) * CELL_SIZE});
+            marks.Mark({0, r * CELL_H, VIEW_WIDTH, (r + 1) * CELL_H});
         }
     }
     for (int r = 0; r < BANDS; ++r) {
         if (dirty.band[r] == 0) continue;
         ForEachRun(dirty.band[r], [&](int x0, int x1) {
-            Fill(lines, {x0, r * CELL_SIZE, x1, (r + 1) * CELL_SIZE});
+            Fill(lines, {x0, r * CELL_H, x1, (r + 1) * CELL_H});
         });
-        marks.Mark({0, r * CELL_SIZE, VIEW_WIDTH, (r + 1) * CELL_SIZE});
+        marks.Mark({0, r * CELL_H, VIEW_WIDTH, (r + 1) * CELL_H});
     }
     for (const PLACEDFRAME& p : next) {
         const VIEWBOX& b = p.drawn.box;
-        const int r0 = b.y0 / CELL_SIZE, r1 = (b.y1 - 1) / CELL_SIZE;
-        const uint32_t bits = CellBits(b.x0 / CELL_SIZE, (b.x1 - 1) / CELL_SIZE);
+        const int r0 = b.y0 / CELL_H, r1 = (b.y1 - 1) / CELL_H;
+        const CELLBITS bits = CellBits(b.x0 / CELL_W, (b.x1 - 1) / CELL_W);
         bool all = true, any = false;
         for (int r = r0; r <= r1; ++r) {
             all = all && (dirty.band[r] & bits) == bits;
@@ -353,7 +349,7 @@ void DrawChanges(uint32_t** lines, CRowMarks& marks, const std::vector<PLACEDFRA
         if (!any) continue;
         for (int r = r0; r <= r1; ++r) {
             ForEachRun(dirty.band[r] & bits, [&](int x0, int x1) {
-                BlitClipped(lines, p, {x0, r * CELL_SIZE, x1, (r + 1) * CELL_SIZE});
+                BlitClipped(lines, p, {x0, r * CELL_H, x1, (r + 1) * CELL_H});
             });
         }
     }
