@@ -11,6 +11,28 @@
 
 namespace {
 
+// One row of the view widened by S into out: with S known, the compiler
+// writes each pixel's S copies as one vector store.
+template <int S>
+void WidenRow(uint32_t* __restrict out, const uint32_t* __restrict in) {
+    for (int x = 0; x < VIEW_WIDTH; ++x)
+        for (int k = 0; k < S; ++k)
+            out[x * S + k] = in[x];
+}
+
+void WidenRow(uint32_t* __restrict out, const uint32_t* __restrict in, int scale) {
+    switch (scale) {
+        case 1: std::memcpy(out, in, sizeof(uint32_t) * VIEW_WIDTH); return;
+        case 2: WidenRow<2>(out, in); return;
+        case 3: WidenRow<3>(out, in); return;
+        case 4: WidenRow<4>(out, in); return;
+        default:
+            for (int x = 0; x < VIEW_WIDTH; ++x)
+                for (int k = 0; k < scale; ++k)
+                    *out++ = in[x];
+    }
+}
+
 // Writes rows y0 .. y1 - 1 of the view scaled by a whole number into dst,
 // the view's top-left corner at (ox, oy). Each row is widened once and then
 // copied down, so the cost is one pass per output row.
@@ -20,17 +42,7 @@ void ScaleRows(uint32_t* const* lines, SDL_Surface* dst, int scale, int ox, int 
     auto* base = static_cast<uint8_t*>(dst->pixels);
     for (int y = y0; y < y1; ++y) {
         uint8_t* first = base + (oy + y * scale) * dst->pitch + ox * sizeof(uint32_t);
-        auto* out = reinterpret_cast<uint32_t*>(first);
-        const uint32_t* in = lines[y];
-        if (scale == 1) {
-            std::memcpy(out, in, rowBytes);
-        } else {
-            for (int x = 0; x < VIEW_WIDTH; ++x) {
-                const uint32_t pixel = in[x];
-                for (int k = 0; k < scale; ++k)
-                    *out++ = pixel;
-            }
-        }
+        WidenRow(reinterpret_cast<uint32_t*>(first), lines[y], scale);
         for (int k = 1; k < scale; ++k)
             std::memcpy(first + k * dst->pitch, first, rowBytes);
     }

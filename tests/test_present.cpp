@@ -47,7 +47,8 @@ protected:
 };
 
 TEST_F(Present, AnUnchangedFrameIsNotShownAgainAChangedOneOnlyInItsRows) {
-    for (int scale : {1, 3}) {
+    // Each scale the backend widens a row in its own way, and one it does not.
+    for (int scale : {1, 2, 3, 4, 5}) {
         SCOPED_TRACE(scale);
         SDL_SetWindowSize(window, VIEW_WIDTH * scale, VIEW_HEIGHT * scale);
         Tell(SDL_WINDOWEVENT_SIZE_CHANGED);
@@ -73,6 +74,11 @@ TEST_F(Present, AnUnchangedFrameIsNotShownAgainAChangedOneOnlyInItsRows) {
             EXPECT_EQ(Shown(k, 199 * scale + k) & 0xFFFFFF, 0x654321u);
         }
         EXPECT_EQ(Shown(100 * scale, 201 * scale) & 0xFFFFFF, 0x5080FFu);
+        // Its neighbours in the row keep theirs, on every copy of it.
+        for (int k = 0; k < scale; ++k) {
+            EXPECT_EQ(Shown(100 * scale - 1, 200 * scale + k) & 0xFFFFFF, 0x5080FFu);
+            EXPECT_EQ(Shown(101 * scale, 200 * scale + k) & 0xFFFFFF, 0x5080FFu);
+        }
     }
 }
 
