@@ -99,7 +99,7 @@ private:
     // the frames of the objects it drew, in drawing order, and the notice's
     // band. Nothing else writes the buffer between two frames, so the next
     // frame need only shift the picture by the scroll and redraw where a
-    // frame differs from the last one's (its cells of 16 x 16 pixels).
+    // frame differs from the last one's (its cells of 8 x 16 pixels).
     // Text is not recorded: after the help screen, with a new buffer or on a
     // new level the next frame fills the whole view.
     std::vector<PLACEDFRAME> covered;

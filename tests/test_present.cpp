@@ -61,17 +61,20 @@ TEST_F(Present, AnUnchangedFrameIsNotShownAgainAChangedOneOnlyInItsRows) {
         Shown(10, 10) = 0;
         graph.Refresh();
         EXPECT_EQ(Shown(10, 10), 0u) << "the same frame was scaled and presented again";
-        // Rows 199 and 200 change: they are scaled whole, every copy of them;
-        // row 10 is left as the window holds it.
+        // Rows 199 and 200 change: they are scaled across the pixels that
+        // changed, every copy of them; row 10, and the rest of those rows,
+        // are left as the window holds them.
         Shown(3 * scale, 199 * scale) = 0;
         graph.GetLines()[200][100] = 0x123456;
+        graph.GetLines()[200][VIEW_WIDTH - 1] = 0x2468AC;  // the far end of the same row
         graph.GetLines()[199][0] = 0x654321;
         graph.Refresh();
         EXPECT_EQ(Shown(10, 10), 0u) << "an unchanged row was scaled again";
-        EXPECT_EQ(Shown(3 * scale, 199 * scale) & 0xFFFFFF, 0x5080FFu);
+        EXPECT_EQ(Shown(3 * scale, 199 * scale), 0u) << "an unchanged pixel was scaled again";
         for (int k = 0; k < scale; ++k) {
             EXPECT_EQ(Shown(100 * scale + k, 200 * scale + k) & 0xFFFFFF, 0x123456u);
             EXPECT_EQ(Shown(k, 199 * scale + k) & 0xFFFFFF, 0x654321u);
+            EXPECT_EQ(Shown((VIEW_WIDTH - 1) * scale + k, 200 * scale + k) & 0xFFFFFF, 0x2468ACu);
         }
         EXPECT_EQ(Shown(100 * scale, 201 * scale) & 0xFFFFFF, 0x5080FFu);
         // Its neighbours in the row keep theirs, on every copy of it.
