@@ -110,6 +110,9 @@ TEST_P(RowsShown, KeepTheWholePicture) {
 // incremental one only once the two were found equal, so the next
 // incremental frame starts from its own last picture.
 TEST_P(RowsShown, EveryFrameEqualsOneDrawnInFull) {
+    // Both worlds start from fresh globals, whatever the tests before left.
+    WORLDGLOBALS liveWorld;
+    CWorldScope live(liveWorld);
     CHeadlessShell g(false);
     OnTapeLevels(g.game);
     WORLDGLOBALS fullWorld;
