@@ -5,34 +5,55 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "graphics/graph.h"
 
 namespace {
 
+// One row of the view widened by S into out: with S known, the compiler
+// writes each pixel's S copies as one vector store.
+template <int S>
+void WidenRow(uint32_t* __restrict out, const uint32_t* __restrict in, int n) {
+    for (int x = 0; x < n; ++x)
+        for (int k = 0; k < S; ++k)
+            out[x * S + k] = in[x];
+}
+
+void WidenRow(uint32_t* __restrict out, const uint32_t* __restrict in, int n, int scale) {
+    switch (scale) {
+        case 1: std::memcpy(out, in, sizeof(uint32_t) * n); return;
+        case 2: WidenRow<2>(out, in, n); return;
+        case 3: WidenRow<3>(out, in, n); return;
+        case 4: WidenRow<4>(out, in, n); return;
+        default:
+            for (int x = 0; x < n; ++x)
+                for (int k = 0; k < scale; ++k)
+                    *out++ = in[x];
+    }
+}
+
+// Columns x0 .. x1 - 1 of a row; empty when x0 == x1.
+struct ROWSPAN {
+    int x0, x1;
+};
+
 // Writes rows y0 .. y1 - 1 of the view scaled by a whole number into dst,
-// the view's top-left corner at (ox, oy). Each row is widened once and then
-// copied down, so the cost is one pass per output row.
-void ScaleRows(uint32_t* const* lines, SDL_Surface* dst, int scale, int ox, int oy, int y0,
-               int y1) {
-    const size_t rowBytes = sizeof(uint32_t) * VIEW_WIDTH * scale;
+// the view's top-left corner at (ox, oy), each only across its span. Each
+// row is widened once and then copied down, so the cost is one pass per
+// output row.
+void ScaleRows(uint32_t* const* lines, SDL_Surface* dst, int scale, int ox, int oy, int y0, int y1,
+               const ROWSPAN* spans) {
     auto* base = static_cast<uint8_t*>(dst->pixels);
     for (int y = y0; y < y1; ++y) {
-        uint8_t* first = base + (oy + y * scale) * dst->pitch + ox * sizeof(uint32_t);
-        auto* out = reinterpret_cast<uint32_t*>(first);
-        const uint32_t* in = lines[y];
-        if (scale == 1) {
-            std::memcpy(out, in, rowBytes);
-        } else {
-            for (int x = 0; x < VIEW_WIDTH; ++x) {
-                const uint32_t pixel = in[x];
-                for (int k = 0; k < scale; ++k)
-                    *out++ = pixel;
-            }
-        }
+        const ROWSPAN span = spans[y];
+        const size_t bytes = sizeof(uint32_t) * static_cast<size_t>((span.x1 - span.x0) * scale);
+        uint8_t* first =
+            base + (oy + y * scale) * dst->pitch + (ox + span.x0 * scale) * sizeof(uint32_t);
+        WidenRow(reinterpret_cast<uint32_t*>(first), lines[y] + span.x0, span.x1 - span.x0, scale);
         for (int k = 1; k < scale; ++k)
-            std::memcpy(first + k * dst->pitch, first, rowBytes);
+            std::memcpy(first + k * dst->pitch, first, bytes);
     }
 }
 
@@ -59,21 +80,32 @@ int SDLCALL WatchWindow(void* window, SDL_Event* event) {
 }
 
 // Compares the view with the picture last shown, row by row, and keeps it as
-// the new one; rowChanged[y] tells which rows differ. Returns how many do.
-int PictureChanged(uint32_t* const* lines, bool* rowChanged) {
+// the new one; changed[y] is the span of row y from its first to its last
+// differing pixel (all of it the first time), empty for a row that is the
+// same. Returns how many rows differ.
+int PictureChanged(uint32_t* const* lines, ROWSPAN* changed) {
     const bool first = shownPicture.size() != static_cast<size_t>(VIEW_WIDTH * VIEW_HEIGHT);
     shownPicture.resize(VIEW_WIDTH * VIEW_HEIGHT);
     const size_t rowBytes = sizeof(uint32_t) * VIEW_WIDTH;
-    int changed = 0;
+    int count = 0;
     for (int y = 0; y < VIEW_HEIGHT; ++y) {
         uint32_t* kept = shownPicture.data() + y * VIEW_WIDTH;
-        rowChanged[y] = first || std::memcmp(kept, lines[y], rowBytes) != 0;
-        if (rowChanged[y]) {
-            ++changed;
-            std::memcpy(kept, lines[y], rowBytes);
+        const uint32_t* row = lines[y];
+        ROWSPAN& span = changed[y];
+        span = {0, first ? VIEW_WIDTH : 0};
+        if (!first && std::memcmp(kept, row, rowBytes) != 0) {
+            while (kept[span.x0] == row[span.x0])
+                ++span.x0;
+            span.x1 = VIEW_WIDTH;
+            while (kept[span.x1 - 1] == row[span.x1 - 1])
+                --span.x1;
+        }
+        if (span.x0 < span.x1) {
+            ++count;
+            std::copy(row + span.x0, row + span.x1, kept + span.x0);
         }
     }
-    return changed;
+    return count;
 }
 
 }  // namespace
@@ -121,7 +153,7 @@ void CGraph::Refresh() {
     // renderer's marks are not needed here; both are asked every time, since
     // the picture kept must follow every frame.
     rowsMarked = false;
-    static bool differs[VIEW_HEIGHT];
+    static ROWSPAN differs[VIEW_HEIGHT];
     const int changed = PictureChanged(lines, differs);
     if (changed == 0 && !presentAnyway) return;
     const bool whole = presentAnyway;
@@ -135,8 +167,9 @@ void CGraph::Refresh() {
                    VIEW_WIDTH * scale, VIEW_HEIGHT * scale};
     }
     if (!whole && ownScaling) {
-        // Only the runs of changed rows are scaled and shown; the rest of
-        // the window already holds them.
+        // Only the runs of changed rows are scaled and shown, each row
+        // across its changed span, each run as the box round its spans; the
+        // rest of the window already holds them.
         if (SDL_MUSTLOCK(dst) && SDL_LockSurface(dst) != 0) {
             presentAnyway = true;  // not shown: try again, whole, with the next frame
             return;
@@ -144,15 +177,18 @@ void CGraph::Refresh() {
         SDL_Rect runs[VIEW_HEIGHT / 2 + 1];
         int count = 0;
         for (int y = 0; y < VIEW_HEIGHT;) {
-            if (!differs[y]) {
+            if (differs[y].x0 == differs[y].x1) {
                 ++y;
                 continue;
             }
-            int end = y;
-            while (end < VIEW_HEIGHT && differs[end])
-                ++end;
-            ScaleRows(lines, dst, scale, picture.x, picture.y, y, end);
-            runs[count++] = {picture.x, picture.y + y * scale, picture.w, (end - y) * scale};
+            int end = y, x0 = VIEW_WIDTH, x1 = 0;
+            for (; end < VIEW_HEIGHT && differs[end].x0 < differs[end].x1; ++end) {
+                x0 = std::min(x0, differs[end].x0);
+                x1 = std::max(x1, differs[end].x1);
+            }
+            ScaleRows(lines, dst, scale, picture.x, picture.y, y, end, differs);
+            runs[count++] = {picture.x + x0 * scale, picture.y + y * scale, (x1 - x0) * scale,
+                             (end - y) * scale};
             y = end;
         }
         if (SDL_MUSTLOCK(dst)) SDL_UnlockSurface(dst);
@@ -178,7 +214,9 @@ void CGraph::Refresh() {
             presentAnyway = true;  // not shown: try again with the next frame
             return;
         }
-        ScaleRows(lines, dst, scale, picture.x, picture.y, 0, VIEW_HEIGHT);
+        ROWSPAN whole[VIEW_HEIGHT];
+        std::fill(std::begin(whole), std::end(whole), ROWSPAN{0, VIEW_WIDTH});
+        ScaleRows(lines, dst, scale, picture.x, picture.y, 0, VIEW_HEIGHT, whole);
         if (SDL_MUSTLOCK(dst)) SDL_UnlockSurface(dst);
     } else {
         // Any other screen format (or a window below the view's size): let SDL

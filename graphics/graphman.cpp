@@ -43,25 +43,18 @@ const HELPLINE helpLines[] = {
     {30, 220, "SIL OFL-1.1\xa1\xa3"},
 };
 
-// The rows a frame writes, kept as the boxes' first and past-the-end rows
-// (two adds a box) and turned into one flag a row at the end.
+// The rows a frame writes, one flag a row: a frame marks a few bands of
+// cells and overlays, or the whole view, never each object's box.
 class CRowMarks {
 public:
-    void Clear() { std::fill(std::begin(edges), std::end(edges), 0); }
+    void Clear() { std::fill(std::begin(rows), std::end(rows), false); }
     void Mark(const VIEWBOX& box) {
-        ++edges[box.y0];
-        --edges[box.y1];
+        std::fill(rows + box.y0, rows + std::max(box.y0, box.y1), true);
     }
-    void Write(bool* rowChanged) const {
-        int open = 0;
-        for (int y = 0; y < VIEW_HEIGHT; ++y) {
-            open += edges[y];
-            rowChanged[y] = open > 0;
-        }
-    }
+    void Write(bool* rowChanged) const { std::copy(std::begin(rows), std::end(rows), rowChanged); }
 
 private:
-    int16_t edges[VIEW_HEIGHT + 1];
+    bool rows[VIEW_HEIGHT];
 };
 
 void Fill(uint32_t** lines, const VIEWBOX& box) {
@@ -81,10 +74,6 @@ void Fill(uint32_t** lines, const VIEWBOX& box) {
 constexpr int NOTICE_LINE_HEIGHT = 16;
 constexpr uint32_t NOTICE_BAND_COLOUR = Pixel(0x000000);
 
-bool Inside(const VIEWBOX& a, const VIEWBOX& b) {
-    return a.x0 >= b.x0 && a.x1 <= b.x1 && a.y0 >= b.y0 && a.y1 <= b.y1;
-}
-
 // For each pixel of the constant sprite store, how many opaque pixels run on
 // from it: a frame there is wholly opaque when its run covers it.
 const std::vector<uint16_t>& OpaqueRuns() {
@@ -99,27 +88,18 @@ const std::vector<uint16_t>& OpaqueRuns() {
     return runs;
 }
 
-// True when every one of the frame's pixels is opaque. Frames from outside
-// the store (the hero's, composed anew each time) are never taken as such.
-bool WhollyOpaque(const uint32_t* frame, int pixels) {
+// Frames from outside the store (the hero's, composed anew each time) may
+// hold other pixels next time under the same pointer.
+bool InStore(const uint32_t* frame) {
     const std::less<const uint32_t*> before;
-    if (before(frame, spriteStore) || !before(frame, spriteStore + SPRITE_STORE_PIXELS)) {
-        return false;
-    }
-    return OpaqueRuns()[static_cast<size_t>(frame - spriteStore)] >= pixels;
+    return !before(frame, spriteStore) && before(frame, spriteStore + SPRITE_STORE_PIXELS);
 }
 
-// One object's frame and where it lands: frame column c on screen column
-// x0 + c * dx, frame row r on row y0 + r * dy, for the columns c0..c1 - 1 and
-// rows r0..r1 - 1 that lie inside the view.
-struct PLACEDFRAME {
-    DRAWNBOX drawn;
-    const uint32_t* frame;
-    int width;
-    int x0, dx, y0, dy;
-    int c0, c1, r0, r1;
-    bool opaque;  // writes every pixel of drawn.box
-};
+// True when every one of the frame's pixels is opaque; frames from outside
+// the store are never taken as such.
+bool WhollyOpaque(const uint32_t* frame, int pixels) {
+    return InStore(frame) && OpaqueRuns()[static_cast<size_t>(frame - spriteStore)] >= pixels;
+}
 
 // Asks o for its frame and works out where it lands; false when no pixel of
 // it is in the view.
@@ -155,6 +135,7 @@ bool Place(CObject* o, PLACEDFRAME* p) {
     p->drawn.object = o;
     p->drawn.layer = o->layer;
     p->opaque = WhollyOpaque(p->frame, w * h);
+    p->stored = InStore(p->frame);
     return true;
 }
 
@@ -209,21 +190,167 @@ bool DrawnBefore(const DRAWNBOX& a, const DRAWNBOX& b) {
     return std::less<const CObject*>()(a.object, b.object);
 }
 
-// Fills what the last frame drew over, except where this frame's opaque
-// frames will cover it anyway. Those are looked for at the same object:
-// most objects stand where they stood, in the same drawing order.
-void FillLastFrame(uint32_t** lines, CRowMarks& marks, const std::vector<DRAWNBOX>& last,
-                   const std::vector<PLACEDFRAME>& next) {
-    size_t n = 0;
-    for (const DRAWNBOX& old : last) {
-        while (n < next.size() && DrawnBefore(next[n].drawn, old))
-            ++n;
-        const bool covered = n < next.size() && next[n].opaque &&
-                             next[n].drawn.object == old.object &&
-                             next[n].drawn.layer == old.layer && Inside(old.box, next[n].drawn.box);
-        if (!covered) {
-            Fill(lines, old.box);
-            marks.Mark(old.box);
+// The same frame over the same pixels, once the last one is moved left by
+// the scroll s: its picture is already in the shifted buffer, but for what
+// it now shows in the s columns that the shift leaves at the right.
+bool SameFrame(const PLACEDFRAME& last, const PLACEDFRAME& next, int s) {
+    const VIEWBOX& a = last.drawn.box;
+    const VIEWBOX& b = next.drawn.box;
+    return next.stored && last.frame == next.frame && last.width == next.width &&
+           last.dx == next.dx && last.dy == next.dy && last.y0 == next.y0 &&
+           last.x0 - s == next.x0 && std::max(a.x0 - s, 0) == b.x0 &&
+           a.x1 - s == std::min(b.x1, VIEW_WIDTH - s) && a.y0 == b.y0 && a.y1 == b.y1;
+}
+
+// The frame drawn over only the part of it inside clip.
+void BlitClipped(uint32_t** lines, PLACEDFRAME p, const VIEWBOX& clip) {
+    if (p.dx > 0) {
+        p.c0 = std::max(p.c0, clip.x0 - p.x0);
+        p.c1 = std::min(p.c1, clip.x1 - p.x0);
+    } else {
+        p.c0 = std::max(p.c0, p.x0 - clip.x1 + 1);
+        p.c1 = std::min(p.c1, p.x0 - clip.x0 + 1);
+    }
+    if (p.dy > 0) {
+        p.r0 = std::max(p.r0, clip.y0 - p.y0);
+        p.r1 = std::min(p.r1, clip.y1 - p.y0);
+    } else {
+        p.r0 = std::max(p.r0, p.y0 - clip.y1 + 1);
+        p.r1 = std::min(p.r1, p.y0 - clip.y0 + 1);
+    }
+    if (p.c0 < p.c1 && p.r0 < p.r1) Blit(lines, p);
+}
+
+// The view as cells of 8 x 16 pixels (of the sizes tried, the fastest over
+// the playthroughs), a band of cells a row of 16 pixel rows: which cells a
+// frame must fill and draw again, one bit a cell.
+constexpr int CELL_W = 8, CELL_H = 16;
+constexpr int BANDS = VIEW_HEIGHT / CELL_H;
+constexpr int CELL_COLUMNS = VIEW_WIDTH / CELL_W;
+using CELLBITS = uint64_t;
+static_assert(BANDS * CELL_H == VIEW_HEIGHT && CELL_COLUMNS * CELL_W == VIEW_WIDTH &&
+                  CELL_COLUMNS < 64,
+              "the view is whole cells, a band's in one word");
+
+// The bits of cell columns c0..c1.
+CELLBITS CellBits(int c0, int c1) {
+    return ((CELLBITS{2} << c1) - 1) & ~((CELLBITS{1} << c0) - 1);
+}
+
+class CDirtyCells {
+public:
+    CELLBITS band[BANDS];
+
+    void Clear() { std::fill(std::begin(band), std::end(band), CELLBITS{0}); }
+    // Every cell the box touches, less what lies outside the view.
+    void Mark(VIEWBOX b) {
+        b.x0 = std::max(b.x0, 0);
+        b.y0 = std::max(b.y0, 0);
+        b.x1 = std::min(b.x1, VIEW_WIDTH);
+        b.y1 = std::min(b.y1, VIEW_HEIGHT);
+        if (b.x0 >= b.x1 || b.y0 >= b.y1) return;
+        const CELLBITS bits = CellBits(b.x0 / CELL_W, (b.x1 - 1) / CELL_W);
+        for (int r = b.y0 / CELL_H; r <= (b.y1 - 1) / CELL_H; ++r)
+            band[r] |= bits;
+    }
+};
+
+// The runs of set bits in a band's word as pixel columns, x0..x1 - 1.
+template <typename F>
+void ForEachRun(CELLBITS bits, F&& f) {
+    while (bits != 0) {
+        const int c0 = __builtin_ctzll(bits);
+        const int c1 = __builtin_ctzll(~(bits >> c0)) + c0;
+        f(c0 * CELL_W, c1 * CELL_W);
+        bits &= ~CellBits(c0, c1 - 1);
+    }
+}
+
+// Draws the frame from the last one: the picture is shifted left by the
+// scroll s, then every cell where a frame differs from the last one's, or
+// where the shift brings in columns at the right beside a kept frame, is
+// filled and drawn again, each
+// frame clipped to those cells. A pixel outside them shows only kept frames,
+// the same as they were and in the same order, and so the same colour.
+void DrawChanges(uint32_t** lines, CRowMarks& marks, const std::vector<PLACEDFRAME>& last,
+                 const std::vector<PLACEDFRAME>& next, int s) {
+    static CDirtyCells dirty;
+    dirty.Clear();
+    // Per band, the cells the shift must bring kept frames into, and leave
+    // them from: what they cover now and s columns more; and how far right
+    // they reach.
+    CELLBITS shifted[BANDS];
+    int keptX1[BANDS];
+    std::fill(std::begin(shifted), std::end(shifted), CELLBITS{0});
+    std::fill(std::begin(keptX1), std::end(keptX1), 0);
+    auto changedLast = [&](const PLACEDFRAME& o) {
+        // Before and after the shift: whichever pixels of it stay.
+        dirty.Mark({o.drawn.box.x0 - s, o.drawn.box.y0, o.drawn.box.x1, o.drawn.box.y1});
+    };
+    size_t i = 0, j = 0;
+    while (i < last.size() || j < next.size()) {
+        if (j == next.size() || (i < last.size() && DrawnBefore(last[i].drawn, next[j].drawn))) {
+            changedLast(last[i++]);
+        } else if (i == last.size() || DrawnBefore(next[j].drawn, last[i].drawn)) {
+            dirty.Mark(next[j++].drawn.box);
+        } else {
+            const PLACEDFRAME& p = next[j++];
+            const PLACEDFRAME& o = last[i++];
+            if (SameFrame(o, p, s)) {
+                const VIEWBOX& b = p.drawn.box;
+                const CELLBITS bits =
+                    CellBits(b.x0 / CELL_W, (std::min(b.x1 + s, VIEW_WIDTH - s) - 1) / CELL_W);
+                for (int r = b.y0 / CELL_H; r <= (b.y1 - 1) / CELL_H; ++r) {
+                    shifted[r] |= bits;
+                    keptX1[r] = std::max(keptX1[r], b.x1);
+                }
+            } else {
+                changedLast(o);
+                dirty.Mark(p.drawn.box);
+            }
+        }
+    }
+    if (s > 0) {
+        for (int r = 0; r < BANDS; ++r) {
+            // A kept frame that ends within s of the right edge leaves, where
+            // it was, columns the shift has nothing to bring into.
+            if (keptX1[r] + s > VIEW_WIDTH - s)
+                dirty.Mark({VIEW_WIDTH - s, r * CELL_H, VIEW_WIDTH, (r + 1) * CELL_H});
+            if (shifted[r] == 0) continue;
+            ForEachRun(shifted[r], [&](int x0, int x1) {
+                const size_t bytes =
+                    static_cast<size_t>(std::min(x1, VIEW_WIDTH - s) - x0) * sizeof(uint32_t);
+                for (int y = r * CELL_H; y < (r + 1) * CELL_H; ++y)
+                    std::memmove(lines[y] + x0, lines[y] + x0 + s, bytes);
+            });
+            marks.Mark({0, r * CELL_H, VIEW_WIDTH, (r + 1) * CELL_H});
+        }
+    }
+    for (int r = 0; r < BANDS; ++r) {
+        if (dirty.band[r] == 0) continue;
+        ForEachRun(dirty.band[r], [&](int x0, int x1) {
+            Fill(lines, {x0, r * CELL_H, x1, (r + 1) * CELL_H});
+        });
+        marks.Mark({0, r * CELL_H, VIEW_WIDTH, (r + 1) * CELL_H});
+    }
+    for (const PLACEDFRAME& p : next) {
+        const VIEWBOX& b = p.drawn.box;
+        const int r0 = b.y0 / CELL_H, r1 = (b.y1 - 1) / CELL_H;
+        const CELLBITS bits = CellBits(b.x0 / CELL_W, (b.x1 - 1) / CELL_W);
+        bool all = true, any = false;
+        for (int r = r0; r <= r1; ++r) {
+            all = all && (dirty.band[r] & bits) == bits;
+            any = any || (dirty.band[r] & bits) != 0;
+        }
+        if (all) {
+            Blit(lines, p);
+            continue;
+        }
+        if (!any) continue;
+        for (int r = r0; r <= r1; ++r) {
+            ForEachRun(dirty.band[r] & bits, [&](int x0, int x1) {
+                BlitClipped(lines, p, {x0, r * CELL_H, x1, (r + 1) * CELL_H});
+            });
         }
     }
 }
@@ -264,7 +391,9 @@ VIEWBOX CGraphMan::DrawNotice() {
         const int x = std::max(0, (VIEW_WIDTH - FontTextWidth(text)) / 2);
         graph->DrawString(x, 2 + NOTICE_LINE_HEIGHT * static_cast<int>(i), text, HELP_TEXT_COLOUR);
     }
-    covered.push_back({nullptr, 2, band});
+    PLACEDFRAME drawn = {};
+    drawn.drawn = {nullptr, 2, band};
+    covered.push_back(drawn);
     return band;
 }
 
@@ -376,10 +505,13 @@ void CGraphMan::Draw() {
     if (objects != nullptr) {
         // The set's own order, from its flat copy; drawing adds nothing to it.
         const std::vector<CObject*>& inOrder = game->InOrder();
-        PLACEDFRAME p;
+        placed.reserve(inOrder.size());
         for (int layer = -1; layer <= 1; ++layer) {
             for (CObject* o : inOrder) {
-                if (o->layer == layer && Place(o, &p)) placed.push_back(p);
+                if (o->layer != layer) continue;
+                // Placed where it is kept: no copy of the record.
+                placed.emplace_back();
+                if (!Place(o, &placed.back())) placed.pop_back();
             }
         }
     }
@@ -391,15 +523,19 @@ void CGraphMan::Draw() {
     marks.Mark(RestoreCorner());
     marks.Mark(RestoreGhost());
     const void* level = objects != nullptr ? game->level : nullptr;
-    if (onlyCoveredDirty && coveredBuffer == lines[0] && coveredLevel == level) {
-        FillLastFrame(lines, marks, covered, placed);
+    const int scroll = objects != nullptr ? game->scrollX : 0;
+    const int s = scroll - coveredScroll;
+    const bool changesOnly = onlyCoveredDirty && coveredBuffer == lines[0] &&
+                             coveredLevel == level && s >= 0 && s < VIEW_WIDTH / 2;
+    if (changesOnly) {
+        DrawChanges(lines, marks, covered, placed, s);
     } else {
         Fill(lines, {0, 0, VIEW_WIDTH, VIEW_HEIGHT});
         marks.Mark({0, 0, VIEW_WIDTH, VIEW_HEIGHT});
     }
-    covered.clear();
     coveredBuffer = lines[0];
     coveredLevel = level;
+    coveredScroll = scroll;
     onlyCoveredDirty = objects != nullptr;
 
     if (objects == nullptr && !helpText.empty()) {
@@ -408,13 +544,11 @@ void CGraphMan::Draw() {
     } else if (objects == nullptr) {
         for (const HELPLINE& h : helpLines)
             graph->DrawString(h.x, h.y, h.text, HELP_TEXT_COLOUR);
-    } else {
-        for (const PLACEDFRAME& p : placed) {
+    } else if (!changesOnly) {
+        for (const PLACEDFRAME& p : placed)
             Blit(lines, p);
-            marks.Mark(p.drawn.box);
-            covered.push_back(p.drawn);
-        }
     }
+    covered.swap(placed);
     if (objects != nullptr) marks.Mark(DrawGhost());
     marks.Mark(DrawNotice());
     marks.Mark(DrawCorner());

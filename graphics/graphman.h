@@ -31,6 +31,19 @@ struct DRAWNBOX {
     VIEWBOX box;
 };
 
+// One object's frame and where it lands: frame column c on screen column
+// x0 + c * dx, frame row r on row y0 + r * dy, for the columns c0..c1 - 1 and
+// rows r0..r1 - 1 that lie inside the view.
+struct PLACEDFRAME {
+    DRAWNBOX drawn;
+    const uint32_t* frame;
+    int width;
+    int x0, dx, y0, dy;
+    int c0, c1, r0, r1;
+    bool opaque;  // writes every pixel of drawn.box
+    bool stored;  // frame lies in the constant sprite store: the same pointer, the same pixels
+};
+
 // One line of the help screen, its top-left corner and its GBK bytes.
 struct HELPTEXT {
     int x;
@@ -83,15 +96,17 @@ public:
 
 private:
     // What the last frame left in the back buffer besides the background:
-    // the visible boxes of the objects it drew, in drawing order. Nothing
-    // else writes the buffer between two frames, so filling just these (less
-    // what this frame's opaque frames cover again) gives a clean background.
+    // the frames of the objects it drew, in drawing order, and the notice's
+    // band. Nothing else writes the buffer between two frames, so the next
+    // frame need only shift the picture by the scroll and redraw where a
+    // frame differs from the last one's (its cells of 8 x 16 pixels).
     // Text is not recorded: after the help screen, with a new buffer or on a
     // new level the next frame fills the whole view.
-    std::vector<DRAWNBOX> covered;
+    std::vector<PLACEDFRAME> covered;
     bool onlyCoveredDirty = false;
     const uint32_t* coveredBuffer = nullptr;  // the buffer's top row then
     const void* coveredLevel = nullptr;       // the level being played then
+    int coveredScroll = 0;                    // the world's scroll then
     std::vector<std::string> notice;
     std::string corner;
     VIEWBOX cornerBox = {0, 0, 0, 0};        // where the corner was drawn last

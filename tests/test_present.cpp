@@ -47,7 +47,8 @@ protected:
 };
 
 TEST_F(Present, AnUnchangedFrameIsNotShownAgainAChangedOneOnlyInItsRows) {
-    for (int scale : {1, 3}) {
+    // Each scale the backend widens a row in its own way, and one it does not.
+    for (int scale : {1, 2, 3, 4, 5}) {
         SCOPED_TRACE(scale);
         SDL_SetWindowSize(window, VIEW_WIDTH * scale, VIEW_HEIGHT * scale);
         Tell(SDL_WINDOWEVENT_SIZE_CHANGED);
@@ -60,19 +61,27 @@ TEST_F(Present, AnUnchangedFrameIsNotShownAgainAChangedOneOnlyInItsRows) {
         Shown(10, 10) = 0;
         graph.Refresh();
         EXPECT_EQ(Shown(10, 10), 0u) << "the same frame was scaled and presented again";
-        // Rows 199 and 200 change: they are scaled whole, every copy of them;
-        // row 10 is left as the window holds it.
+        // Rows 199 and 200 change: they are scaled across the pixels that
+        // changed, every copy of them; row 10, and the rest of those rows,
+        // are left as the window holds them.
         Shown(3 * scale, 199 * scale) = 0;
         graph.GetLines()[200][100] = 0x123456;
+        graph.GetLines()[200][VIEW_WIDTH - 1] = 0x2468AC;  // the far end of the same row
         graph.GetLines()[199][0] = 0x654321;
         graph.Refresh();
         EXPECT_EQ(Shown(10, 10), 0u) << "an unchanged row was scaled again";
-        EXPECT_EQ(Shown(3 * scale, 199 * scale) & 0xFFFFFF, 0x5080FFu);
+        EXPECT_EQ(Shown(3 * scale, 199 * scale), 0u) << "an unchanged pixel was scaled again";
         for (int k = 0; k < scale; ++k) {
             EXPECT_EQ(Shown(100 * scale + k, 200 * scale + k) & 0xFFFFFF, 0x123456u);
             EXPECT_EQ(Shown(k, 199 * scale + k) & 0xFFFFFF, 0x654321u);
+            EXPECT_EQ(Shown((VIEW_WIDTH - 1) * scale + k, 200 * scale + k) & 0xFFFFFF, 0x2468ACu);
         }
         EXPECT_EQ(Shown(100 * scale, 201 * scale) & 0xFFFFFF, 0x5080FFu);
+        // Its neighbours in the row keep theirs, on every copy of it.
+        for (int k = 0; k < scale; ++k) {
+            EXPECT_EQ(Shown(100 * scale - 1, 200 * scale + k) & 0xFFFFFF, 0x5080FFu);
+            EXPECT_EQ(Shown(101 * scale, 200 * scale + k) & 0xFFFFFF, 0x5080FFu);
+        }
     }
 }
 

@@ -29,8 +29,9 @@ target_link_libraries(test_crowd_tape PRIVATE
 target_compile_definitions(test_crowd_tape PRIVATE TAVRONA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 gtest_discover_tests(test_crowd_tape)
 
-# Frames shown by the rows the renderer wrote equal the whole picture, on every tape.
+# Frames shown by the rows the renderer wrote equal the whole picture, and frames drawn
+# from the last one equal frames drawn in full, on every tape.
 add_executable(test_rows test_rows.cpp)
 target_link_libraries(test_rows PRIVATE tavrona_tape tavrona_headless_shell GTest::gtest_main)
 target_compile_definitions(test_rows PRIVATE TAVRONA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-gtest_discover_tests(test_rows)
+gtest_discover_tests(test_rows NO_PRETTY_VALUES)
