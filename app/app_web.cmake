@@ -20,7 +20,7 @@ target_link_options(tavrona PRIVATE -Wl,--strip-all -Wl,--gc-sections
 
 # The page files sit beside the module so that build-web/ can be served as it is.
 set(TAVRONA_WEB_FILES index.html tape.html bench.html floor.html tavrona.js tavrona-audio.js
-    tavrona.css tavrona.webmanifest run.html run.js run.css runlink.js editor.html editor.js
+    tavrona.css tavrona.webmanifest run.html run.js run.css runlink.js wasi.js editor.html editor.js
     editor.css)
 set(TAVRONA_WEB_COPIES "")
 foreach(file ${TAVRONA_WEB_FILES})
@@ -39,7 +39,7 @@ foreach(size 32 128 256)
 endforeach()
 # The service worker keeps what the zip ships, under the game's version.
 set(TAVRONA_WEB_OFFLINE index.html tavrona.js tavrona-audio.js tavrona.css tavrona.webmanifest
-    run.html run.js run.css runlink.js editor.html editor.js editor.css
+    run.html run.js run.css runlink.js wasi.js editor.html editor.js editor.css
     tavrona.wasm icon-32.png icon-128.png icon-256.png)
 list(JOIN TAVRONA_WEB_OFFLINE "\", \"" TAVRONA_SW_FILES)
 set(TAVRONA_SW_FILES "\"${TAVRONA_SW_FILES}\"")

@@ -40,29 +40,6 @@
 
     // ---- the module ----
 
-    function wasiImports(module) {
-        const calls = {
-            environ_sizes_get(count, size) {
-                const view = new DataView(memory.buffer);
-                view.setUint32(count, 0, true);
-                view.setUint32(size, 0, true);
-                return 0;
-            },
-            environ_get: () => 0,
-            fd_prestat_get: () => 8,  // EBADF: no folders
-            proc_exit(code) {
-                throw new Error("tavrona.wasm exited with " + code);
-            },
-        };
-        const wasi = {};
-        for (const entry of WebAssembly.Module.imports(module)) {
-            if (entry.module === "wasi_snapshot_preview1") {
-                wasi[entry.name] = calls[entry.name] || (() => 52);  // ENOSYS
-            }
-        }
-        return wasi;
-    }
-
     const screen = $("screen");
     const screenContext = screen.getContext("2d", {alpha: false});
     let frame = null;
@@ -85,7 +62,7 @@
         if (!response.ok) throw new Error("cannot load tavrona.wasm: HTTP " + response.status);
         const module = await WebAssembly.compile(await response.arrayBuffer());
         const instance = await WebAssembly.instantiate(module, {
-            wasi_snapshot_preview1: wasiImports(module),
+            wasi_snapshot_preview1: TavronaWasi(module, () => memory),
             tavrona: {present},
         });
         wasm = instance.exports;

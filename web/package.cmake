@@ -5,7 +5,7 @@
 set(TAVRONA_WEB_ZIP ${CMAKE_BINARY_DIR}/tavrona-${PROJECT_VERSION}-web.zip)
 set(TAVRONA_WEB_STAGE ${CMAKE_BINARY_DIR}/web-zip/tavrona-${PROJECT_VERSION}-web)
 set(TAVRONA_WEB_SHIPPED index.html tavrona.js tavrona-audio.js tavrona.css tavrona.webmanifest
-    README.txt run.html run.js run.css runlink.js editor.html editor.js editor.css)
+    README.txt run.html run.js run.css runlink.js wasi.js editor.html editor.js editor.css)
 set(TAVRONA_WEB_SHIPPED_PATHS ${CMAKE_BINARY_DIR}/tavrona-sw.js ${CMAKE_BINARY_DIR}/icon-32.png
     ${CMAKE_BINARY_DIR}/icon-128.png ${CMAKE_BINARY_DIR}/icon-256.png ${TAVRONA_SHIPPED_PACKS})
 foreach(file ${TAVRONA_WEB_SHIPPED})

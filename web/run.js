@@ -36,29 +36,8 @@
             compiled = await WebAssembly.compile(await response.arrayBuffer());
         }
         let memory = null;
-        // The page shell uses no stdio: every system call but these has nothing to do.
-        const calls = {
-            environ_sizes_get(count, size) {
-                const view = new DataView(memory.buffer);
-                view.setUint32(count, 0, true);
-                view.setUint32(size, 0, true);
-                return 0;
-            },
-            environ_get: () => 0,
-            // No folders are given the module: the list of them ends at once (EBADF).
-            fd_prestat_get: () => 8,
-            proc_exit(code) {
-                throw new Error("tavrona.wasm exited with " + code);
-            },
-        };
-        const wasi = {};
-        for (const entry of WebAssembly.Module.imports(compiled)) {
-            if (entry.module === "wasi_snapshot_preview1") {
-                wasi[entry.name] = calls[entry.name] || (() => 52);  // ENOSYS
-            }
-        }
         const made = await WebAssembly.instantiate(compiled, {
-            wasi_snapshot_preview1: wasi,
+            wasi_snapshot_preview1: TavronaWasi(compiled, () => memory),
             tavrona: {present: () => present && present()},
         });
         const wasm = made.exports;

@@ -54,37 +54,6 @@
         context.putImageData(frameImage(), 0, 0, 0, top, VIEW_WIDTH, count);
     }
 
-    // The few system calls libc asks for; the page shell uses no stdio, so
-    // none of them has anything to do.
-    function wasiImports(module) {
-        const ENOSYS = 52;
-        const EBADF = 8;
-        const calls = {
-            environ_sizes_get(count, size) {
-                const view = new DataView(memory.buffer);
-                view.setUint32(count, 0, true);
-                view.setUint32(size, 0, true);
-                return 0;
-            },
-            environ_get() {
-                return 0;
-            },
-            // No folders are given the module: the list of them ends at once.
-            fd_prestat_get() {
-                return EBADF;
-            },
-            proc_exit(code) {
-                throw new Error("tavrona.wasm exited with " + code);
-            },
-        };
-        const wasi = {};
-        for (const entry of WebAssembly.Module.imports(module)) {
-            if (entry.module !== "wasi_snapshot_preview1") continue;
-            wasi[entry.name] = calls[entry.name] || (() => ENOSYS);
-        }
-        return wasi;
-    }
-
     // The module's bytes, telling onProgress(fraction) as they come when the
     // server gives their length.
     async function fetchModule(onProgress) {
@@ -127,7 +96,7 @@
         if (compiled === null) compiled = await WebAssembly.compile(await fetchModule(onProgress));
         const module = compiled;
         const instance = await WebAssembly.instantiate(module, {
-            wasi_snapshot_preview1: wasiImports(module),
+            wasi_snapshot_preview1: TavronaWasi(module, () => memory),
             tavrona: {present},
         });
         wasm = instance.exports;

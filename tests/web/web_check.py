@@ -1223,7 +1223,7 @@ async def check_zip(path):
     top = os.path.splitext(os.path.basename(path))[0] + "/"
     shipped = ["index.html", "tavrona.js", "tavrona-audio.js", "tavrona.css", "tavrona.wasm",
                "tavrona.webmanifest", "tavrona-sw.js", "icon-32.png", "icon-128.png",
-               "icon-256.png", "README.txt", "run.html", "run.js", "run.css", "runlink.js",
+               "icon-256.png", "README.txt", "run.html", "run.js", "run.css", "runlink.js", "wasi.js",
                "editor.html", "editor.js", "editor.css",
                "LICENSE", "LICENSE-unifont.txt", "lanterns.tvl"]
     check(names == sorted([top] + [top + f for f in shipped]),
