@@ -29,6 +29,16 @@ foreach(file ${TAVRONA_WEB_FILES})
         DEPENDS ${CMAKE_SOURCE_DIR}/web/${file})
     list(APPEND TAVRONA_WEB_COPIES ${CMAKE_BINARY_DIR}/${file})
 endforeach()
+# The shipped packs beside the page, which opens one by name (?levels=NAME).
+set(TAVRONA_WEB_PACKS "")
+foreach(pack ${TAVRONA_SHIPPED_PACKS})
+    get_filename_component(name ${pack} NAME)
+    add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${name}
+        COMMAND ${CMAKE_COMMAND} -E copy ${pack} ${CMAKE_BINARY_DIR}/${name}
+        DEPENDS ${pack})
+    list(APPEND TAVRONA_WEB_COPIES ${CMAKE_BINARY_DIR}/${name})
+    list(APPEND TAVRONA_WEB_PACKS ${name})
+endforeach()
 # The game's icons under the names the page and its manifest give them.
 foreach(size 32 128 256)
     add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/icon-${size}.png
@@ -40,7 +50,7 @@ endforeach()
 # The service worker keeps what the zip ships, under the game's version.
 set(TAVRONA_WEB_OFFLINE index.html tavrona.js tavrona-audio.js tavrona.css tavrona.webmanifest
     run.html run.js run.css runlink.js wasi.js editor.html editor.js editor.css
-    tavrona.wasm icon-32.png icon-128.png icon-256.png)
+    tavrona.wasm icon-32.png icon-128.png icon-256.png ${TAVRONA_WEB_PACKS})
 list(JOIN TAVRONA_WEB_OFFLINE "\", \"" TAVRONA_SW_FILES)
 set(TAVRONA_SW_FILES "\"${TAVRONA_SW_FILES}\"")
 configure_file(${CMAKE_SOURCE_DIR}/web/tavrona-sw.js.in ${CMAKE_BINARY_DIR}/tavrona-sw.js @ONLY)

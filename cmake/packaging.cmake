@@ -14,9 +14,6 @@ set(TAVRONA_FONT_LICENSE ${CMAKE_SOURCE_DIR}/docs/fonts/LICENSE-unifont.txt)
 set(TAVRONA_ICON_SIZES 16 32 48 64 128 256)
 set(TAVRONA_PACKAGE_OUT ${CMAKE_BINARY_DIR}/packaging)
 set(CPACK_PACKAGE_CONTACT "Tavrona developers <dev@tavrona.example>")
-# The level packs that ship beside the built-in levels, found by name
-# (`tavrona --levels lanterns`) where each package puts them.
-set(TAVRONA_SHIPPED_PACKS ${CMAKE_SOURCE_DIR}/levels/lanterns.tvl)
 
 # The browser build ships a zip of its static files instead (web/package.cmake).
 if(TAVRONA_WEB)

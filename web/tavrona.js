@@ -643,6 +643,25 @@
                 showPack("The pack link was refused: " + e.message, true);
             }
         }
+        // ?levels=NAME: a pack that ships beside the page (lanterns), by its
+        // name alone, so the address cannot reach any other file.
+        async function openShippedPack() {
+            const name = new URLSearchParams(location.search).get("levels");
+            if (name === null) return;
+            if (!/^[A-Za-z0-9_-]{1,64}$/.test(name)) {
+                showPack("No level pack is called " + JSON.stringify(name) +
+                         ": a name has only letters, digits, - and _.", true);
+                return;
+            }
+            try {
+                const response = await fetch(name + ".tvl");
+                if (!response.ok) throw new Error("HTTP " + response.status);
+                openPack(new Uint8Array(await response.arrayBuffer()), name + ".tvl");
+            } catch (e) {
+                showPack("The level pack " + name + " cannot be loaded: " + e.message, true);
+            }
+        }
+        await openShippedPack();
         await openPackLink();
         window.addEventListener("hashchange", openPackLink);
 

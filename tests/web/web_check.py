@@ -1240,6 +1240,16 @@ async def check_zip(path):
         await asyncio.sleep(0.3)
         check(await page.evaluate("tavrona.playing()") and not page.errors,
               "the unpacked zip plays: %s" % page.errors)
+        # A pack that ships beside the page opens by its name; a name that would reach any
+        # other file is refused before anything is fetched.
+        for query, shown in (("?levels=lanterns", "Levels: lanterns (lanterns.tvl), sha256 " +
+                              hashlib.sha256(open(os.path.join(LEVELS, "lanterns.tvl"),
+                                                  "rb").read()).hexdigest()),
+                             ("?levels=../index", "No level pack is called"),
+                             ("?levels=nowhere", "cannot be loaded: HTTP 404")):
+            await page.open(url + "index.html" + query)
+            status = await page.evaluate("document.getElementById('pack-status').textContent")
+            check(shown in status, "index.html%s: %r" % (query, status))
         with open(os.path.join(TAPES, "enemy_stomp.tape"), "rb") as f:
             await page.open(url + "run.html" + run_link(f.read()))
         state = await wait_run(page)
