@@ -60,6 +60,17 @@ wait_exit() {
     return 1
 }
 
+# $game at scale 1 with the arguments given, its output in $work/game.out
+# and game.err: its pid in $game_pid, its window in $window; false when no
+# window shows within 10 s.
+window=
+start_game_window() {
+    "$game" --scale 1 "$@" >"$work/game.out" 2>"$work/game.err" &
+    game_pid=$!
+    window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Tavrona$' 2>/dev/null | head -n1)
+    [ -n "$window" ]
+}
+
 # The usual frame of a script with one game at a time on its own Xvfb: the
 # game and the server are stopped and $work removed at exit, whatever ends it.
 # Stops the script when Xvfb does not start.

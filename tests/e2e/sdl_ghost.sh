@@ -21,13 +21,6 @@ require_tools Xvfb xdotool xwininfo import convert compare
 one_game_on_xvfb 1024x768x24
 export SDL_AUDIODRIVER=dummy DBUS_SESSION_BUS_ADDRESS=disabled: XDG_CONFIG_HOME="$work/config"
 
-window=
-start_game() {
-    "$game" --scale 1 "$@" >"$work/game.out" 2>"$work/game.err" &
-    game_pid=$!
-    window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Tavrona$' 2>/dev/null | head -n1)
-    [ -n "$window" ]
-}
 stop_game() {
     kill "$game_pid" 2>/dev/null
     wait "$game_pid" 2>/dev/null
@@ -60,7 +53,7 @@ x1=$((x0 + 18)) y1=$((y0 + height + 2))
 last_frame() {
     local shot=$1
     shift
-    if start_game --play "$live" --from $((end - 20)) "$@"; then
+    if start_game_window --play "$live" --from $((end - 20)) "$@"; then
         sleep 3
         import -window "$window" "$shot.png" 2>/dev/null
         stop_game
@@ -87,7 +80,7 @@ else
 fi
 
 # A game recorded while racing verifies: the ghost changed nothing in it.
-if start_game --record "$work/raced.tape" --ghost "$ghost"; then
+if start_game_window --record "$work/raced.tape" --ghost "$ghost"; then
     xdotool key --window "$window" Return
     sleep 1
     xdotool keydown --window "$window" Right

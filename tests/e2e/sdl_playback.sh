@@ -20,13 +20,6 @@ one_game_on_xvfb 1024x768x24
 export SDL_AUDIODRIVER=dummy DBUS_SESSION_BUS_ADDRESS=disabled: XDG_CONFIG_HOME="$work/config"
 unset LANGUAGE LC_ALL LC_MESSAGES
 
-window=
-start_game() {
-    "$game" --scale 1 "$@" >"$work/game.out" 2>"$work/game.err" &
-    game_pid=$!
-    window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Tavrona$' 2>/dev/null | head -n1)
-    [ -n "$window" ]
-}
 # Escape twice: pause, then quit; the exit status in $exit_status.
 quit_game() {
     xdotool key --window "$window" Escape
@@ -45,7 +38,7 @@ keys_by_tick() {
 
 # --- slow motion: four presses of S go 50, 25, 12 % and back to full; three
 # stop at 12 %. Four seconds at 12 % are some 10 ticks, at full speed 80.
-if start_game --record "$work/slow.tape"; then
+if start_game_window --record "$work/slow.tape"; then
     xdotool key --window "$window" s s s
     sleep 4
     quit_game
@@ -62,7 +55,7 @@ fi
 
 # --- seek on, then take over with a key of the game's.
 taken="$work/taken.tape"
-if start_game --play "$source_tape" --record "$taken"; then
+if start_game_window --play "$source_tape" --record "$taken"; then
     sleep 0.5
     xdotool key --window "$window" Next Next Next
     sleep 0.5
@@ -95,7 +88,7 @@ else
 fi
 
 # --- --from: the tape shown at that tick at once, not its help screen.
-if start_game --play "$source_tape" --from 600; then
+if start_game_window --play "$source_tape" --from 600; then
     sleep 0.3
     import -window "$window" "$work/from.png" 2>/dev/null
     colours=$(convert "$work/from.png" -format %k info: 2>/dev/null)

@@ -25,10 +25,7 @@ band() {
     convert "$work/shot.png" -crop 288x20+0+0 +repage -format '%[fx:int(100*mean+0.5)]' info:
 }
 
-"$game" --scale 1 --record "$work/run.tape" >"$work/game.out" 2>"$work/game.err" &
-game_pid=$!
-window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Tavrona$' 2>/dev/null | head -n1)
-if [ -z "$window" ]; then
+if ! start_game_window --record "$work/run.tape"; then
     fail "no window"
     cat "$work/game.err"
 else

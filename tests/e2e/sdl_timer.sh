@@ -25,10 +25,7 @@ corner() {
     digest=$(md5sum <"$work/corner.png" | cut -c1-32)
 }
 
-"$game" --scale 1 --timer run --play "$tape" >"$work/game.out" 2>"$work/game.err" &
-game_pid=$!
-window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Tavrona$' 2>/dev/null | head -n1)
-if [ -z "$window" ]; then
+if ! start_game_window --timer run --play "$tape"; then
     fail "no window"
     cat "$work/game.err"
 else
