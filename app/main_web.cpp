@@ -977,13 +977,8 @@ TAVRONA_EXPORT(tav_tape_levels) int TavTapeLevels() {
 TAVRONA_EXPORT(tav_tape_state) const char* TavTapeState() {
     text.clear();
     if (!tape.runner) return text.c_str();
-    SAVESTATE s;
-    s.game = TAVRONA_VERSION;
-    s.tick = tape.ticks;
-    s.state = StateChecksum(game);
-    s.snapshot = TakeSnapshot(GAMEPARTS{&game, &control, &parts.soundMan, &graphMan});
-    s.tape = TapePrefix(tape.read, s.tick, tape.checks, s.state);
-    text = SaveStateText(s);
+    text = SaveStateText(TakeSaveState(GAMEPARTS{&game, &control, &parts.soundMan, &graphMan},
+                                       tape.ticks, tape.read, tape.checks));
     return text.c_str();
 }
 

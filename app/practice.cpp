@@ -42,16 +42,10 @@ bool CPractice::RunTape(TAPE* tape) const {
 }
 
 SAVESTATE CPractice::Save() const {
-    SAVESTATE s;
-    s.game = TAVRONA_VERSION;
-    s.tick = now;
-    s.state = StateChecksum(*parts.game);
-    s.snapshot = TakeSnapshot(parts);
     TAPE tape;
     RunTape(&tape);
     // While rewinding, the run still holds the ticks after the one shown.
-    s.tape = TapePrefix(tape, now, tape.checks, s.state);
-    return s;
+    return TakeSaveState(parts, now, tape, tape.checks);
 }
 
 // The frame of the tick the game is at, in view. A frame drawn moves the

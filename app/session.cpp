@@ -8,7 +8,6 @@
 #include "graphics/graph.h"
 #include "graphics/graphman.h"
 #include "sound/soundman.h"
-#include "world/checksum.h"
 #include "world/game.h"
 
 CSession::CSession(CControl& c, CGraphMan& g, CSoundMan& s, CGame& game)
@@ -179,15 +178,9 @@ void CSession::BeginPractice(const GAMEPARTS& parts) {
 
 SAVESTATE CSession::SaveState() {
     if (!ShowsTape()) return practice.Save();
-    SAVESTATE s;
-    s.game = TAVRONA_VERSION;
-    s.tick = ticks;
-    s.state = StateChecksum(World());
     GAMEPARTS parts = practiceParts;
     parts.game = &World();
-    s.snapshot = TakeSnapshot(parts);
-    s.tape = TapePrefix(shown, ticks, shown.checks, s.state);
-    return s;
+    return TakeSaveState(parts, ticks, shown, shown.checks);
 }
 
 // After a load or a rewind: the session at the practice's tick, the keys

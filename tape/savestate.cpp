@@ -60,6 +60,17 @@ std::vector<std::pair<int64_t, int>> Messages(const TAPE& tape, int64_t ticks) {
 
 }  // namespace
 
+SAVESTATE TakeSaveState(const GAMEPARTS& parts, int64_t tick, const TAPE& tape,
+                        const std::vector<TAPECHECK>& checks) {
+    SAVESTATE s;
+    s.game = TAVRONA_VERSION;
+    s.tick = tick;
+    s.state = StateChecksum(*parts.game);
+    s.snapshot = TakeSnapshot(parts);
+    s.tape = TapePrefix(tape, tick, checks, s.state);
+    return s;
+}
+
 bool LeadsToState(const TAPE& tape, const TAPE& way, int64_t tick) {
     return tape.ticks >= tick && Messages(tape, tick) == Messages(way, tick);
 }

@@ -28,6 +28,13 @@ struct SAVESTATE {
 std::string TapePrefix(const TAPE& tape, int64_t tick, const std::vector<TAPECHECK>& checks,
                        uint64_t state);
 
+struct GAMEPARTS;
+// The game `parts` holds, right after tick `tick` of `tape`, as a state:
+// the version, the checksum, the snapshot and the tape's prefix to there
+// with the checkpoints `checks`.
+SAVESTATE TakeSaveState(const GAMEPARTS& parts, int64_t tick, const TAPE& tape,
+                        const std::vector<TAPECHECK>& checks);
+
 // Whether `tape` sends the keys `way` sends, at the same ticks, up to tick
 // `tick` and plays that far: a play of it may go on from a state whose tape is `way`.
 bool LeadsToState(const TAPE& tape, const TAPE& way, int64_t tick);

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "core/snapshot.h"
 #include "graphics/graph.h"
 #include "objects/object.h"
 #include "sound/sound.h"
@@ -430,12 +431,9 @@ int Play(const OPTIONS& opt, const TAPE& tape, const START& start, const LEVELPA
         if (ReadTape(in, &before, &ignored)) checks = before.checks;
     }
     auto save = [&] {
-        SAVESTATE out;
-        out.game = TAVRONA_VERSION;
-        out.tick = shell.ticks;
-        out.state = StateChecksum(game);
-        out.snapshot = shell.Snapshot();
-        out.tape = TapePrefix(tape, out.tick, checks, out.state);
+        const SAVESTATE out =
+            TakeSaveState({&shell.game, &shell.control, &shell.soundMan, &shell.graphMan},
+                          shell.ticks, tape, checks);
         std::string error;
         if (!WriteSaveStateFile(opt.saveFile, out, &error)) {
             std::fprintf(stderr, "tavrona-replay: %s\n", error.c_str());
