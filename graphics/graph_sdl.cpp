@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <iterator>
 #include <vector>
 
 #include "graphics/graph.h"
@@ -39,21 +38,40 @@ struct ROWSPAN {
     int x0, x1;
 };
 
+// What of a row changed: runs of differing pixels, in order, each from its
+// first to its last differing pixel. Runs less than JOIN_GAP pixels apart
+// are one: a segment costs a call of its own, a few pixels scaled again
+// cost less. While the view scrolls, most of a row's pixels keep their
+// colour (the sky), so a row's changes are seldom one run.
+constexpr int JOIN_GAP = 16;
+constexpr int MAX_SEGMENTS = VIEW_WIDTH / (JOIN_GAP + 1) + 1;
+struct ROWCHANGE {
+    int count;
+    ROWSPAN segments[MAX_SEGMENTS];
+
+    int x0() const { return segments[0].x0; }
+    int x1() const { return segments[count - 1].x1; }
+};
+
 // Writes rows y0 .. y1 - 1 of the view scaled by a whole number into dst,
-// the view's top-left corner at (ox, oy), each only across its span. Each
-// row is widened once and then copied down, so the cost is one pass per
-// output row.
+// the view's top-left corner at (ox, oy), each only across its segments.
+// Each segment is widened once and then copied down, so the cost is one
+// pass per output row.
 void ScaleRows(uint32_t* const* lines, SDL_Surface* dst, int scale, int ox, int oy, int y0, int y1,
-               const ROWSPAN* spans) {
+               const ROWCHANGE* rows) {
     auto* base = static_cast<uint8_t*>(dst->pixels);
     for (int y = y0; y < y1; ++y) {
-        const ROWSPAN span = spans[y];
-        const size_t bytes = sizeof(uint32_t) * static_cast<size_t>((span.x1 - span.x0) * scale);
-        uint8_t* first =
-            base + (oy + y * scale) * dst->pitch + (ox + span.x0 * scale) * sizeof(uint32_t);
-        WidenRow(reinterpret_cast<uint32_t*>(first), lines[y] + span.x0, span.x1 - span.x0, scale);
-        for (int k = 1; k < scale; ++k)
-            std::memcpy(first + k * dst->pitch, first, bytes);
+        for (int i = 0; i < rows[y].count; ++i) {
+            const ROWSPAN span = rows[y].segments[i];
+            const size_t bytes =
+                sizeof(uint32_t) * static_cast<size_t>((span.x1 - span.x0) * scale);
+            uint8_t* first =
+                base + (oy + y * scale) * dst->pitch + (ox + span.x0 * scale) * sizeof(uint32_t);
+            WidenRow(reinterpret_cast<uint32_t*>(first), lines[y] + span.x0, span.x1 - span.x0,
+                     scale);
+            for (int k = 1; k < scale; ++k)
+                std::memcpy(first + k * dst->pitch, first, bytes);
+        }
     }
 }
 
@@ -79,11 +97,47 @@ int SDLCALL WatchWindow(void* window, SDL_Event* event) {
     return 1;
 }
 
-// Compares the view with the picture last shown, row by row, and keeps it as
-// the new one; changed[y] is the span of row y from its first to its last
-// differing pixel (all of it the first time), empty for a row that is the
-// same. Returns how many rows differ.
-int PictureChanged(uint32_t* const* lines, ROWSPAN* changed) {
+// Eight pixels at a time: the row is scanned in blocks, and only a block
+// that differs is looked at pixel by pixel.
+constexpr int BLOCK = 8;
+static_assert(VIEW_WIDTH % BLOCK == 0, "rows are whole blocks");
+
+bool BlockDiffers(const uint32_t* a, const uint32_t* b) {
+    uint64_t x[BLOCK / 2], y[BLOCK / 2];
+    std::memcpy(x, a, sizeof(x));
+    std::memcpy(y, b, sizeof(y));
+    uint64_t d = 0;
+    for (int i = 0; i < BLOCK / 2; ++i)
+        d |= x[i] ^ y[i];
+    return d != 0;
+}
+
+// The segments of a row that differs from the one kept (at least one pixel does).
+void FindSegments(const uint32_t* kept, const uint32_t* row, ROWCHANGE* change) {
+    change->count = 0;
+    ROWSPAN* open = nullptr;
+    for (int b = 0; b < VIEW_WIDTH; b += BLOCK) {
+        if (!BlockDiffers(kept + b, row + b)) continue;
+        int first = b, last = b + BLOCK - 1;
+        while (kept[first] == row[first])
+            ++first;
+        while (kept[last] == row[last])
+            --last;
+        if (open != nullptr && first - open->x1 < JOIN_GAP) {
+            open->x1 = last + 1;
+        } else {
+            open = &change->segments[change->count++];
+            *open = {first, last + 1};
+        }
+    }
+}
+
+// Compares the view with the picture last shown and keeps it as the new
+// one; changed[y] holds row y's segments (all of it the first time), none
+// for a row that is the same. Only the rows in `look` are compared, when
+// given: the others are known to be as they were. Returns how many rows
+// differ.
+int PictureChanged(uint32_t* const* lines, const bool* look, ROWCHANGE* changed) {
     const bool first = shownPicture.size() != static_cast<size_t>(VIEW_WIDTH * VIEW_HEIGHT);
     shownPicture.resize(VIEW_WIDTH * VIEW_HEIGHT);
     const size_t rowBytes = sizeof(uint32_t) * VIEW_WIDTH;
@@ -91,18 +145,17 @@ int PictureChanged(uint32_t* const* lines, ROWSPAN* changed) {
     for (int y = 0; y < VIEW_HEIGHT; ++y) {
         uint32_t* kept = shownPicture.data() + y * VIEW_WIDTH;
         const uint32_t* row = lines[y];
-        ROWSPAN& span = changed[y];
-        span = {0, first ? VIEW_WIDTH : 0};
-        if (!first && std::memcmp(kept, row, rowBytes) != 0) {
-            while (kept[span.x0] == row[span.x0])
-                ++span.x0;
-            span.x1 = VIEW_WIDTH;
-            while (kept[span.x1 - 1] == row[span.x1 - 1])
-                --span.x1;
+        ROWCHANGE& change = changed[y];
+        change.count = 0;
+        if (first) {
+            change.count = 1;
+            change.segments[0] = {0, VIEW_WIDTH};
+        } else if ((look == nullptr || look[y]) && std::memcmp(kept, row, rowBytes) != 0) {
+            FindSegments(kept, row, &change);
         }
-        if (span.x0 < span.x1) {
+        if (change.count > 0) {
             ++count;
-            std::copy(row + span.x0, row + span.x1, kept + span.x0);
+            std::copy(row + change.x0(), row + change.x1(), kept + change.x0());
         }
     }
     return count;
@@ -149,12 +202,13 @@ void CGraph::Refresh() {
     // Asked for every frame: SDL makes a new one after the window changes size.
     SDL_Surface* dst = SDL_GetWindowSurface(win);
     if (dst == nullptr) return;
-    // The rows are compared whoever drew them (the pause notice too), so the
-    // renderer's marks are not needed here; both are asked every time, since
-    // the picture kept must follow every frame.
+    // Rows the renderer marked as unwritten are as they were; every row is
+    // compared after anything else drew (the pause notice), since the
+    // picture kept must follow every frame.
+    const bool* look = rowsMarked ? rowChanged : nullptr;
     rowsMarked = false;
-    static ROWSPAN differs[VIEW_HEIGHT];
-    const int changed = PictureChanged(lines, differs);
+    static ROWCHANGE differs[VIEW_HEIGHT];
+    const int changed = PictureChanged(lines, look, differs);
     if (changed == 0 && !presentAnyway) return;
     const bool whole = presentAnyway;
     presentAnyway = false;
@@ -168,7 +222,7 @@ void CGraph::Refresh() {
     }
     if (!whole && ownScaling) {
         // Only the runs of changed rows are scaled and shown, each row
-        // across its changed span, each run as the box round its spans; the
+        // across its changed segments, each run as the box round them; the
         // rest of the window already holds them.
         if (SDL_MUSTLOCK(dst) && SDL_LockSurface(dst) != 0) {
             presentAnyway = true;  // not shown: try again, whole, with the next frame
@@ -177,14 +231,14 @@ void CGraph::Refresh() {
         SDL_Rect runs[VIEW_HEIGHT / 2 + 1];
         int count = 0;
         for (int y = 0; y < VIEW_HEIGHT;) {
-            if (differs[y].x0 == differs[y].x1) {
+            if (differs[y].count == 0) {
                 ++y;
                 continue;
             }
             int end = y, x0 = VIEW_WIDTH, x1 = 0;
-            for (; end < VIEW_HEIGHT && differs[end].x0 < differs[end].x1; ++end) {
-                x0 = std::min(x0, differs[end].x0);
-                x1 = std::max(x1, differs[end].x1);
+            for (; end < VIEW_HEIGHT && differs[end].count > 0; ++end) {
+                x0 = std::min(x0, differs[end].x0());
+                x1 = std::max(x1, differs[end].x1());
             }
             ScaleRows(lines, dst, scale, picture.x, picture.y, y, end, differs);
             runs[count++] = {picture.x + x0 * scale, picture.y + y * scale, (x1 - x0) * scale,
@@ -214,8 +268,11 @@ void CGraph::Refresh() {
             presentAnyway = true;  // not shown: try again with the next frame
             return;
         }
-        ROWSPAN whole[VIEW_HEIGHT];
-        std::fill(std::begin(whole), std::end(whole), ROWSPAN{0, VIEW_WIDTH});
+        static ROWCHANGE whole[VIEW_HEIGHT];
+        for (ROWCHANGE& row : whole) {
+            row.count = 1;
+            row.segments[0] = {0, VIEW_WIDTH};
+        }
         ScaleRows(lines, dst, scale, picture.x, picture.y, 0, VIEW_HEIGHT, whole);
         if (SDL_MUSTLOCK(dst)) SDL_UnlockSurface(dst);
     } else {

@@ -4,6 +4,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "graphics/graph.h"
 
 namespace {
@@ -65,12 +68,15 @@ TEST_F(Present, AnUnchangedFrameIsNotShownAgainAChangedOneOnlyInItsRows) {
         // changed, every copy of them; row 10, and the rest of those rows,
         // are left as the window holds them.
         Shown(3 * scale, 199 * scale) = 0;
+        Shown(200 * scale, 200 * scale) = 0;  // between the row's two changes
         graph.GetLines()[200][100] = 0x123456;
         graph.GetLines()[200][VIEW_WIDTH - 1] = 0x2468AC;  // the far end of the same row
         graph.GetLines()[199][0] = 0x654321;
         graph.Refresh();
         EXPECT_EQ(Shown(10, 10), 0u) << "an unchanged row was scaled again";
         EXPECT_EQ(Shown(3 * scale, 199 * scale), 0u) << "an unchanged pixel was scaled again";
+        EXPECT_EQ(Shown(200 * scale, 200 * scale), 0u)
+            << "the pixels between two far changes were scaled again";
         for (int k = 0; k < scale; ++k) {
             EXPECT_EQ(Shown(100 * scale + k, 200 * scale + k) & 0xFFFFFF, 0x123456u);
             EXPECT_EQ(Shown(k, 199 * scale + k) & 0xFFFFFF, 0x654321u);
@@ -83,6 +89,26 @@ TEST_F(Present, AnUnchangedFrameIsNotShownAgainAChangedOneOnlyInItsRows) {
             EXPECT_EQ(Shown(101 * scale, 200 * scale + k) & 0xFFFFFF, 0x5080FFu);
         }
     }
+}
+
+// The renderer's marks say which rows it wrote; any Refresh after that
+// without them (a notice drawn over the picture) compares every row again.
+TEST_F(Present, MarkedRowsAreComparedAndAnUnmarkedRefreshComparesAll) {
+    graph.Refresh();
+    graph.GetLines()[50][7] = 0x111111;
+    graph.GetLines()[60][7] = 0x222222;
+    std::fill(std::begin(graph.rowChanged), std::end(graph.rowChanged), false);
+    graph.rowChanged[50] = true;
+    graph.rowChanged[60] = true;
+    graph.rowsMarked = true;
+    graph.Refresh();
+    EXPECT_FALSE(graph.rowsMarked);
+    EXPECT_EQ(Shown(7, 50) & 0xFFFFFF, 0x111111u);
+    EXPECT_EQ(Shown(7, 60) & 0xFFFFFF, 0x222222u);
+    // The notice's rows, unmarked: shown all the same.
+    graph.GetLines()[120][9] = 0x333333;
+    graph.Refresh();
+    EXPECT_EQ(Shown(9, 120) & 0xFFFFFF, 0x333333u);
 }
 
 TEST_F(Present, AWindowThatLostItsPictureGetsTheSameFrameAgain) {

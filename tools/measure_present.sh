@@ -14,7 +14,6 @@
 set -euo pipefail
 build=$1
 seconds=${2:-10}
-hz=$(getconf CLK_TCK)
 work=$(mktemp -d)
 pids=()
 cleanup() {
@@ -80,11 +79,15 @@ else:
 PY
 
 cpu_of() { # PID SECONDS -> percent of one core used over that time
+    # schedstat's first field is a thread's time on a CPU in nanoseconds;
+    # stat's utime and stime count whole clock ticks (10 ms), too coarse for
+    # a process that uses well under one percent of a core. Every thread
+    # counts (a sound device has one of its own).
     local a b
-    a=$(awk '{print $14 + $15}' "/proc/$1/stat")
+    a=$(cat /proc/"$1"/task/*/schedstat | awk '{t += $1} END {print t}')
     sleep "$2"
-    b=$(awk '{print $14 + $15}' "/proc/$1/stat")
-    echo "scale=2; ($b - $a) * 100 / ($hz * $2)" | bc
+    b=$(cat /proc/"$1"/task/*/schedstat | awk '{t += $1} END {print t}')
+    echo "scale=3; ($b - $a) / ($2 * 10000000)" | bc
 }
 median() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
 
@@ -146,7 +149,7 @@ floor_cpu=$(cpu_of $floor "$seconds")
 kill $floor
 wait $floor 2>/dev/null || true
 
-ratio() { echo "scale=2; $1 / $2" | bc; }
+ratio() { echo "scale=3; $1 / $2" | bc; }
 echo "cores: $(nproc); game window ${geometry}; floor at scale 4; ${seconds} s each"
 echo "floor:                ${floor_cpu}% of a core; first frame ${floor_first} ms"
 echo "game on help screen:  ${help_cpu}% of a core ($(ratio "$help_cpu" "$floor_cpu")x the floor)"
