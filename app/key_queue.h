@@ -19,6 +19,8 @@ public:
     void Change(int mask);
     // The keys given last, sent or still waiting.
     int Latest() const { return waiting.empty() ? sent : waiting.back(); }
+    // A change waits for the next tick.
+    bool Waiting() const { return !waiting.empty(); }
     // Just before a tick: every change since the last one, in order.
     void Flush(const std::function<void(int mask)>& send);
     // The game was put at another tick (a load, a rewind), its controller

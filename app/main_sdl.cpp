@@ -5,6 +5,7 @@
 // switch between the window and the whole screen; P pauses, M mutes, Escape
 // pauses and, paused, quits; the practice and playback keys go to the core.
 #include <SDL.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -207,61 +208,34 @@ bool HandleEvent(const SDL_Event& event) {
     }
 }
 
-// While idle the loop sleeps in SDL_WaitEvent. On X11, SDL wakes a wait by
-// sending the window a message over a second connection to the server
-// whenever an event is queued during it, even one the waiting thread queued
-// itself from the key that woke it. The server may take that message after
-// the window's destruction, sent over the first connection, and the
-// BadWindow it answers ends the process when SDL closes the second one. So
-// the window outlives the last such message: the message comes back to the
-// window as a client message, seen here through the window manager events.
-struct WAKEUPS {
-    Atom atom = None;  // SDL's wake-up message; None when not on X11
-    // Sent less come back. A wait that blocked and returned sent one, and it
-    // may come back before the wait returns; one that found its event at
-    // once sent none, but is counted, so the settling at exit may wait for
-    // nothing up to its bound. Never below the number really on the way.
-    int onTheWay = 0;
-};
-WAKEUPS wakeups;
+// While idle the loop sleeps on the X connection itself, not in
+// SDL_WaitEvent: SDL wakes its own wait by sending the window a message over
+// a second connection to the server whenever an event is queued during it,
+// and a message the server takes after the window's destruction is answered
+// with a BadWindow that ends the process. A poll sends nothing. It looks
+// once a second all the same, so that a pad plugged in meanwhile is found.
+Display* xDisplay = nullptr;  // null when not on X11: SDL_WaitEvent then
+constexpr int IDLE_LOOK_MS = 1000;
 
-// Sees every event as it is queued, on the thread that queues it. The window
-// manager's events are never queued: each one queued during a wait would send
-// another wake-up, which would come back as another such event.
-int WatchWakeups(void*, SDL_Event* event) {
-    if (event->type != SDL_SYSWMEVENT) return 1;
-    const SDL_SysWMmsg* msg = event->syswm.msg;
-    if (msg->subsystem == SDL_SYSWM_X11 && msg->msg.x11.event.type == ClientMessage &&
-        msg->msg.x11.event.xclient.message_type == wakeups.atom)
-        --wakeups.onTheWay;
-    return 0;
-}
-
-void WatchWakeups(SDL_Window* window) {
+void FindXConnection(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
-    wakeups.atom = XInternAtom(info.info.x11.display, "_SDL_WAKEUP", False);
-    SDL_SetEventFilter(WatchWakeups, nullptr);
-    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11)
+        xDisplay = info.info.x11.display;
 }
 
 // Waits for the next event; false when the game is to end.
 bool WaitForEvent() {
     SDL_Event event;
-    if (SDL_WaitEvent(&event) == 0) return true;
-    if (wakeups.atom != None) ++wakeups.onTheWay;
-    return HandleEvent(event);
-}
-
-// Lets the last wake-up come back before the window goes, for at most a
-// second. Pumping outside a wait sends none.
-void SettleWakeups() {
-    const Uint64 giveUp = SDL_GetTicks64() + 1000;
-    while (wakeups.onTheWay > 0 && SDL_GetTicks64() < giveUp) {
-        SDL_PumpEvents();
-        if (wakeups.onTheWay > 0) SDL_Delay(1);
+    if (SDL_PollEvent(&event)) return HandleEvent(event);
+    if (xDisplay == nullptr) return SDL_WaitEvent(&event) == 0 || HandleEvent(event);
+    // The poll above took all that Xlib had read; what comes next arrives on
+    // its socket. A signal (SDL's quit on Ctrl+C) ends the wait too.
+    if (XEventsQueued(xDisplay, QueuedAlready) == 0) {
+        pollfd connection = {ConnectionNumber(xDisplay), POLLIN, 0};
+        poll(&connection, 1, IDLE_LOOK_MS);
     }
+    return true;
 }
 
 int Fail(const char* what) {
@@ -348,7 +322,7 @@ int main(int argc, char** argv) {
     // The tick runs here, on the game thread, so it can never overlap a key.
     // While it runs, nothing changes the world between ticks, so events
     // handled just before the next tick instead of at once lose nothing.
-    WatchWakeups(window);
+    FindXConnection(window);
     if (core.Timed()) {
         // As fast as it goes, through the same frames and presentation.
         const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -396,7 +370,6 @@ int main(int argc, char** argv) {
     if (!full) SDL_GetWindowSize(window, &w, &h);
     const int status = core.Finish(true, w, h);
 
-    SettleWakeups();
     graph.Release();
     shell.input.ClosePads();
     if (padsUp) SDL_QuitSubSystem(PAD_SUBSYSTEMS);

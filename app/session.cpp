@@ -269,6 +269,11 @@ bool CSession::Done() const {
     return ShowsTape() && player->Done();
 }
 
+bool CSession::Resting() const {
+    return mode == SESSION_LIVE && liveGame.hero == nullptr && liveGame.InOrder().empty() &&
+           !keys.Waiting() && soundMan.Channels().empty();
+}
+
 std::string CSession::TakeMessage() {
     std::string m;
     m.swap(message);

@@ -53,6 +53,11 @@ public:
     void Tick(int count);
     // A shown tape has no tick left; its last frame stays.
     bool Done() const;
+    // Live play on the help screen with nothing in the world, nothing heard
+    // and no key change waiting: a tick would only turn the blink counters.
+    // A live game's tape holds the ticks it ran, so no replay can tell
+    // whether these ran; a recording and a shown tape keep every tick.
+    bool Resting() const;
     int64_t Ticks() const { return ticks; }
 
     // Shows another tape from the start (a file dropped on the window).

@@ -163,6 +163,7 @@ void CShellCore::ShowTimer() {
 }
 
 void CShellCore::TimerKey() {
+    stirred = true;
     timerMode = NextTimerMode(timerMode);
     // Paused, the frame in view shows it when the game goes on: a frame
     // drawn more would put the hero's blinking out of step.
@@ -171,6 +172,7 @@ void CShellCore::TimerKey() {
 
 // One tick at a time, so the timer sees each; the game plays the same.
 void CShellCore::TickGame() {
+    stirred = false;
     session->Tick(1);
     FollowWorld();
     if (!timer) return;
@@ -222,6 +224,7 @@ void CShellCore::GoOn(int held) {
 }
 
 void CShellCore::PauseKey(int held) {
+    stirred = true;
     if (Paused()) {
         GoOn(held);
     } else {
@@ -230,6 +233,7 @@ void CShellCore::PauseKey(int held) {
 }
 
 int CShellCore::EscapeKey() {
+    stirred = true;
     if (pause.Shown()) return SHELL_QUIT;
     Pause();
     return SHELL_GO_ON;
@@ -288,6 +292,7 @@ void CShellCore::SeekKey(int seconds) {
 }
 
 void CShellCore::ActionKey(int action, int held) {
+    stirred = true;
     switch (action) {
         case ACTION_PAUSE: PauseKey(held); break;
         case ACTION_MUTE: MuteKey(); break;
@@ -306,12 +311,14 @@ void CShellCore::ActionKey(int action, int held) {
 }
 
 void CShellCore::MuteKey() {
+    stirred = true;
     muted = !muted;
     muteKeyed = true;
     ApplyVolume();
 }
 
 void CShellCore::LoseFocus(int stillHeld) {
+    stirred = true;
     if (settings.pauseOnFocusLoss) Pause();
     Keys(stillHeld);
 }

@@ -137,7 +137,11 @@ public:
     int Slot() const { return slot; }
     // Empty when no settings file has a place.
     std::string StatePath(int slot) const;
-    bool Idle() const { return Paused() || session->Done(); }
+    // Nothing to do until an event comes: paused, a shown tape over, or the
+    // help screen at rest (CSession::Resting) with nothing told or pressed
+    // since the last tick. The shells wait for an event then, and a tick
+    // does nothing.
+    bool Idle() const { return Paused() || session->Done() || Resting(); }
 
     // The timed tape, as fast as it goes: `pump` handles the platform's
     // waiting events (false: the window was closed), `seconds` is a clock.
@@ -190,6 +194,9 @@ private:
     bool rewinding = false;   // the rewind key held at the last clock tick
     bool rewindTold = false;  // why it cannot go back, said once a hold
     int noticeLeft = 0;       // clock ticks until the practice notice goes
+    bool stirred = true;      // an input came since the last tick: its frame is still to draw
+
+    bool Resting() const { return !stirred && noticeLeft == 0 && !rewinding && session->Resting(); }
 
     void ApplyVolume() const;
     unsigned HelpOffers() const;

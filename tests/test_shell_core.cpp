@@ -240,6 +240,61 @@ TEST(ShellCore, PauseMuteAndQuitKeys) {
     EXPECT_EQ(shell.core.Finish(false, 0, 0), 0) << shell.err;
 }
 
+// On the help screen of a live game, with nothing in the world, a tick
+// would only turn the blink counters: the shell rests (waits for an event)
+// until an input comes, and the tick after it runs. A recording keeps every
+// tick, and so does a shown tape.
+TEST(ShellCore, TheHelpScreenRestsInLivePlayUntilAnInputComes) {
+    const std::string config = TempPath("cfg"), tape = TempPath("rest.tape");
+    std::remove(tape.c_str());
+    const struct {
+        const char* name;
+        std::vector<const char*> args;
+        bool rests;
+    } cases[] = {
+        {"live", {}, true},
+        {"recording", {"--record", tape.c_str()}, false},
+        {"shown tape", {"--play", tape.c_str()}, false},  // the recording's
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FAKESHELL shell;
+        ASSERT_EQ(shell.Start(c.args, config), -1) << shell.err;
+        shell.core.Open("en");
+        shell.core.Tick(false);  // the first tick draws the help screen
+        const int64_t ticks = shell.core.Session().Ticks();
+        for (int i = 0; i < 3; ++i)
+            shell.core.Tick(false);
+        EXPECT_EQ(shell.core.Idle(), c.rests);
+        EXPECT_EQ(shell.core.Session().Ticks(), ticks + (c.rests ? 0 : 3));
+        if (!c.rests) {
+            // Enough of a tape for the shown tape's case to be still on.
+            for (int i = 0; i < 20; ++i)
+                shell.core.Tick(false);
+            EXPECT_EQ(shell.core.Finish(false, 0, 0), 0) << shell.err;
+            continue;
+        }
+        // An input that draws (the timer key) gets its tick, then rest again.
+        shell.core.TimerKey();
+        EXPECT_FALSE(shell.core.Idle());
+        shell.core.Tick(false);
+        shell.core.Tick(false);
+        EXPECT_EQ(shell.core.Session().Ticks(), ticks + 1);
+        EXPECT_TRUE(shell.core.Idle());
+        // A key waits for its tick, and Enter starts a game that ticks on.
+        shell.core.Keys(KEY_START);
+        EXPECT_FALSE(shell.core.Idle());
+        shell.core.Tick(false);
+        ASSERT_NE(shell.core.Session().World().hero, nullptr);
+        shell.core.Keys(0);
+        for (int i = 0; i < 3; ++i)
+            shell.core.Tick(false);
+        EXPECT_FALSE(shell.core.Idle());
+        EXPECT_EQ(shell.core.Session().Ticks(), ticks + 5);
+        EXPECT_EQ(shell.core.Finish(false, 0, 0), 0) << shell.err;
+    }
+}
+
 TEST(ShellCore, FocusLossLetsKeysGoOrPauses) {
     struct CASE {
         const char* pauseSetting;
