@@ -14,6 +14,16 @@ target_link_libraries(tavrona PRIVATE
     tavrona_core tavrona_sound_web tavrona_sound tavrona_sound_data tavrona_tape tavrona_trace
     tavrona_ghost tavrona_practice)
 set_target_properties(tavrona PROPERTIES SUFFIX .wasm)
+# The page loads the whole module before its first picture, so what runs
+# once or on a click (the readers of tapes, packs, settings and savestates,
+# the texts, the synthesizer at start-up) is built for size. The tick, the
+# renderer, the mixer, rewinding and the tape runner stay at -O3.
+set_source_files_properties(
+    app/main_web.cpp app/bindings.cpp app/helptext.cpp app/padmask.cpp app/pause.cpp
+    app/settings.cpp app/splits.cpp
+    world/levelpack.cpp world/sha256.cpp
+    tape/tape.cpp tape/tape_facts.cpp tape/tape_stamp.cpp tape/savestate.cpp tape/trace.cpp
+    PROPERTIES COMPILE_OPTIONS -Oz)
 # Only the exports the page calls; no debug info in the shipped module.
 target_link_options(tavrona PRIVATE -Wl,--strip-all -Wl,--gc-sections
     -Wl,--initial-memory=4194304)

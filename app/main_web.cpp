@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -858,8 +857,9 @@ std::unique_ptr<CGhost> ghost;
 TAVRONA_EXPORT(tav_ghost_load) int TavGhostLoad() {
     TAPE read;
     tapeError.clear();
-    std::istringstream in(std::string(inbox.data(), inbox.empty() ? 0 : inboxSize));
-    if (!ReadTape(in, &read, &tapeError, "ghost")) return 0;
+    if (!ReadTape(std::string(inbox.data(), inbox.empty() ? 0 : inboxSize), &read, &tapeError,
+                  "ghost"))
+        return 0;
     std::string why;
     if (!TapeFitsPack(read, *game.pack, &why)) {
         tapeError = "ghost: " + why;
@@ -897,8 +897,9 @@ TAVRONA_EXPORT(tav_tape_load) int TavTapeLoad(int withTrace, int withSound) {
     tapeSound.heard.clear();
     trace.clear();
     tapeError.clear();
-    std::istringstream in(std::string(inbox.data(), inbox.empty() ? 0 : inboxSize));
-    if (!ReadTape(in, &tape.read, &tapeError, tape.name)) return 0;
+    if (!ReadTape(std::string(inbox.data(), inbox.empty() ? 0 : inboxSize), &tape.read, &tapeError,
+                  tape.name))
+        return 0;
     // The page plays the built-in levels only: a tape of another pack would
     // play its keys on the wrong levels.
     std::string why;
@@ -995,7 +996,7 @@ TAVRONA_EXPORT(tav_tape_resume) const char* TavTapeResume() {
         text = "a state goes on from a tape just loaded";
     } else if (!ReadSaveState(std::string(inbox.data(), inbox.empty() ? 0 : inboxSize), &state,
                               &text, "state")) {
-    } else if (std::istringstream in(state.tape); !ReadTape(in, &way, &text, "state")) {
+    } else if (!ReadTape(state.tape, &way, &text, "state")) {
     } else if (!TapeFitsPack(way, *game.pack, &why)) {
         text = "state: " + why;
     } else if (!LeadsToState(tape.read, way, state.tick)) {

@@ -1,7 +1,5 @@
 #include "app/practice.h"
 
-#include <sstream>
-
 #include "core/control.h"
 #include "graphics/graphman.h"
 #include "tape/tape_runner.h"
@@ -36,9 +34,8 @@ int64_t CPractice::Rerecords() const {
 }
 
 bool CPractice::RunTape(TAPE* tape) const {
-    std::istringstream in(run->Whole());
     std::string ignored;
-    return ReadTape(in, tape, &ignored);
+    return ReadTape(run->Whole(), tape, &ignored);
 }
 
 SAVESTATE CPractice::Save() const {
@@ -61,8 +58,7 @@ void CPractice::ShowHere() {
 
 bool CPractice::Load(const SAVESTATE& state, std::string* error) {
     TAPE tape;
-    std::istringstream in(state.tape);
-    if (!ReadTape(in, &tape, error, "the state's tape")) return false;
+    if (!ReadTape(state.tape, &tape, error, "the state's tape")) return false;
     std::string why;
     if (parts.game->pack != nullptr && !TapeFitsPack(tape, *parts.game->pack, &why)) {
         *error = "the state was saved on other levels: " + why;

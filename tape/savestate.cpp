@@ -1,7 +1,6 @@
 #include "tape/savestate.h"
 
 #include <algorithm>
-#include <sstream>
 
 #define XXH_INLINE_ALL
 #include <xxhash.h>
@@ -203,9 +202,9 @@ bool ReadSaveState(const std::string& text, SAVESTATE* out, std::string* error,
     s.tape = text.substr(tapeStart, at - tapeStart);
 
     TAPE tape;
-    std::istringstream in(s.tape);
     std::string why;
-    if (!ReadTape(in, &tape, &why, name + " (tape from line " + std::to_string(tapeLine + 1) + ")"))
+    if (!ReadTape(s.tape, &tape, &why,
+                  name + " (tape from line " + std::to_string(tapeLine + 1) + ")"))
         return fail(why);
     if (tape.ticks != s.tick)
         return fail("its tape plays " + std::to_string(tape.ticks) + " ticks, not " +

@@ -94,11 +94,44 @@ bool IsHero(const std::string& s) {
     return parts == 6;
 }
 
+// Where the line reader takes its bytes: a stream (a file, standard input),
+// or text already in memory, which needs no stream at all. Get gives 1 and a
+// byte, 0 at the end, or -1 on a read error with its errno.
+class CStreamBytes {
+public:
+    explicit CStreamBytes(std::istream& in) : in(in) {}
+    int Get(char* c, int* readErrno) {
+        errno = 0;
+        if (in.get(*c)) return 1;
+        if (!in.bad()) return 0;
+        *readErrno = errno != 0 ? errno : EIO;
+        return -1;
+    }
+
+private:
+    std::istream& in;
+};
+
+class CTextBytes {
+public:
+    explicit CTextBytes(const std::string& text) : text(text) {}
+    int Get(char* c, int*) {
+        if (at == text.size()) return 0;
+        *c = text[at++];
+        return 1;
+    }
+
+private:
+    const std::string& text;
+    size_t at = 0;
+};
+
 // Reads the lines of a tape one by one, each at most TAPE_MAX_LINE bytes
 // without its line end; LF ends a line, a CR right before it is dropped.
+template <class BYTES>
 class CLineReader {
 public:
-    explicit CLineReader(std::istream& in) : in(in) {}
+    explicit CLineReader(BYTES& in) : in(in) {}
     enum { LINE, END, TOO_LONG, TOO_BIG, FAILED };
     int readErrno = 0;
     int64_t bytes = 0;  // read so far, line ends included
@@ -107,14 +140,9 @@ public:
         bool any = false;
         char c;
         for (;;) {
-            errno = 0;
-            if (!in.get(c)) {
-                if (in.bad()) {
-                    readErrno = errno != 0 ? errno : EIO;
-                    return FAILED;
-                }
-                break;
-            }
+            const int got = in.Get(&c, &readErrno);
+            if (got < 0) return FAILED;
+            if (got == 0) break;
             any = true;
             if (++bytes > TAPE_MAX_BYTES) return TOO_BIG;
             if (c == '\n') break;
@@ -127,7 +155,7 @@ public:
     }
 
 private:
-    std::istream& in;
+    BYTES& in;
 };
 
 class CTapeParser {
@@ -365,30 +393,31 @@ std::string QuoteWord(const std::string& word) {
 
 namespace {
 
-bool Read(std::istream& in, TAPE* tape, CTapeText* lines, std::string* error,
-          const std::string& name, int* readErrno) {
+template <class BYTES>
+bool Read(BYTES& in, TAPE* tape, CTapeText* lines, std::string* error, const std::string& name,
+          int* readErrno) {
     *tape = TAPE();
     if (lines != nullptr) *lines = CTapeText();
     CTapeParser parser(tape, error, name);
-    CLineReader reader(in);
+    CLineReader<BYTES> reader(in);
     std::string text;
     int64_t lineNo = 0;
     for (;;) {
         const int got = reader.Next(&text);
-        if (got == CLineReader::END) break;
+        if (got == CLineReader<BYTES>::END) break;
         ++lineNo;
-        if (got == CLineReader::FAILED) {
+        if (got == CLineReader<BYTES>::FAILED) {
             *readErrno = reader.readErrno;
             *error = name + ":" + std::to_string(lineNo) +
                      ": read error: " + std::strerror(reader.readErrno);
             return false;
         }
-        if (got == CLineReader::TOO_LONG) {
+        if (got == CLineReader<BYTES>::TOO_LONG) {
             *error = name + ":" + std::to_string(lineNo) + ": line longer than " +
                      std::to_string(TAPE_MAX_LINE) + " bytes";
             return false;
         }
-        if (got == CLineReader::TOO_BIG) {
+        if (got == CLineReader<BYTES>::TOO_BIG) {
             *error = name + ":" + std::to_string(lineNo) + ": the tape is longer than " +
                      std::to_string(TAPE_MAX_BYTES) + " bytes";
             return false;
@@ -407,12 +436,24 @@ bool IsTapeBlank(char c) {
 
 bool ReadTapeText(std::istream& in, TAPE* tape, CTapeText* lines, std::string* error,
                   const std::string& name) {
+    CStreamBytes bytes(in);
     int readErrno = 0;
-    return Read(in, tape, lines, error, name, &readErrno);
+    return Read(bytes, tape, lines, error, name, &readErrno);
 }
 
 bool ReadTape(std::istream& in, TAPE* tape, std::string* error, const std::string& name) {
     return ReadTapeText(in, tape, nullptr, error, name);
+}
+
+bool ReadTapeText(const std::string& text, TAPE* tape, CTapeText* lines, std::string* error,
+                  const std::string& name) {
+    CTextBytes bytes(text);
+    int readErrno = 0;
+    return Read(bytes, tape, lines, error, name, &readErrno);
+}
+
+bool ReadTape(const std::string& text, TAPE* tape, std::string* error, const std::string& name) {
+    return ReadTapeText(text, tape, nullptr, error, name);
 }
 
 std::string TapeName(const std::string& path) {
@@ -422,14 +463,16 @@ std::string TapeName(const std::string& path) {
 bool ReadTapeFile(const std::string& path, TAPE* tape, CTapeText* lines, std::string* error) {
     int readErrno = 0;
     if (path == "-") {
-        if (Read(std::cin, tape, lines, error, TapeName(path), &readErrno)) return true;
+        CStreamBytes bytes(std::cin);
+        if (Read(bytes, tape, lines, error, TapeName(path), &readErrno)) return true;
     } else {
         std::ifstream in(path, std::ios::binary);
         if (!in) {
             *error = "cannot read tape " + path + ": " + std::strerror(errno);
             return false;
         }
-        if (Read(in, tape, lines, error, path, &readErrno)) return true;
+        CStreamBytes bytes(in);
+        if (Read(bytes, tape, lines, error, path, &readErrno)) return true;
     }
     if (readErrno != 0) *error = "cannot read tape " + path + ": " + std::strerror(readErrno);
     return false;

@@ -91,6 +91,12 @@ bool ReadTape(std::istream& in, TAPE* tape, std::string* error, const std::strin
 // The same, also keeping every line's text in *lines.
 bool ReadTapeText(std::istream& in, TAPE* tape, CTapeText* lines, std::string* error,
                   const std::string& name = "tape");
+// The same from a tape's whole text in memory, which takes no stream (the
+// browser module leaves streams out).
+bool ReadTape(const std::string& text, TAPE* tape, std::string* error,
+              const std::string& name = "tape");
+bool ReadTapeText(const std::string& text, TAPE* tape, CTapeText* lines, std::string* error,
+                  const std::string& name = "tape");
 // Opens PATH (binary) and reads it; "-" reads standard input, named "stdin"
 // in messages. Errors: "cannot read tape PATH: strerror" or "PATH:LINE: reason".
 bool ReadTapeFile(const std::string& path, TAPE* tape, CTapeText* lines, std::string* error);

@@ -86,12 +86,17 @@ TEST(Tape, LineLengthLimit) {
         TAPE tape;
         std::string error;
         EXPECT_TRUE(ReadTape(in, &tape, &error)) << error;
+        EXPECT_TRUE(ReadTape(text, &tape, &error)) << error;
     }
-    std::istringstream in("1 -\n" + longest + "#\n");
+    const std::string tooLong = "1 -\n" + longest + "#\n";
+    std::istringstream in(tooLong);
     TAPE tape;
     std::string error;
     EXPECT_FALSE(ReadTape(in, &tape, &error));
     EXPECT_EQ(error, "tape:2: line longer than 4096 bytes");
+    std::string fromText;
+    EXPECT_FALSE(ReadTape(tooLong, &tape, &fromText));
+    EXPECT_EQ(fromText, error);
 }
 
 TEST(Tape, QuotesWordsShortAndEscaped) {
@@ -153,12 +158,16 @@ void PrintTo(const BADCASE& c, std::ostream* os) {
     *os << c.error.substr(0, 60);
 }
 class BadTape : public ::testing::TestWithParam<BADCASE> {};
+// From a stream (files) and from text in memory (the browser) alike.
 TEST_P(BadTape, NamesTheLineAndTheReason) {
     std::istringstream in(GetParam().tape);
     TAPE tape;
     std::string error;
     EXPECT_FALSE(ReadTape(in, &tape, &error));
     EXPECT_EQ(error, GetParam().error);
+    std::string fromText;
+    EXPECT_FALSE(ReadTape(GetParam().tape, &tape, &fromText));
+    EXPECT_EQ(fromText, GetParam().error);
 }
 const std::string H = "#! tavrona-tape 1\n";
 const std::string S = std::string(" state=") + STATE;
@@ -168,6 +177,8 @@ INSTANTIATE_TEST_SUITE_P(
         BADCASE{"10 R\n5 r\n", "tape:2: unknown key 'r' (keys are U D L R W Q E, or - for none)"},
         BADCASE{"5 R\x1b\n", "tape:1: unknown key '\\x1b' (keys are U D L R W Q E, or - for none)"},
         BADCASE{"5 R\x1a\n", "tape:1: unknown key '\\x1a' (keys are U D L R W Q E, or - for none)"},
+        BADCASE{std::string("1 -\n5 R\0\n", 9),
+                "tape:2: unknown key '\\x00' (keys are U D L R W Q E, or - for none)"},
         BADCASE{"10\n", "tape:1: expected COUNT KEYS, e.g. \"30 RQ\""},
         BADCASE{"x R\n", "tape:1: COUNT \"x\" is not a whole number of ticks"},
         BADCASE{"-3 R\n", "tape:1: COUNT \"-3\" is not a whole number of ticks"},
