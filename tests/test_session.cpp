@@ -20,13 +20,6 @@
 
 namespace {
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Plays a tape into a fresh game as --verify does: true when every
 // checkpoint and the end line hold.
 bool Verifies(const std::string& path, std::string* why) {

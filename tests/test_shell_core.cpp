@@ -22,6 +22,7 @@
 #include "objects/bimlo.h"
 #include "tape/savestate.h"
 #include "tape/tape.h"
+#include "tests/support/temp_dir.h"
 #include "world/checksum.h"
 #include "world/game.h"
 #include "world/levelpack.h"
@@ -850,12 +851,8 @@ TEST(ShellCore, ATapeRecordedWithTheTimerIsTheSame) {
     const std::string config = TempPath("cfg");
     const std::string plain = RecordWalk(config, TempPath("plain.tape"));
     const std::string timed = RecordWalk(config, TempPath("timed.tape"), "run");
-    std::ifstream a(plain, std::ios::binary), b(timed, std::ios::binary);
-    std::stringstream sa, sb;
-    sa << a.rdbuf();
-    sb << b.rdbuf();
-    EXPECT_FALSE(sa.str().empty());
-    EXPECT_EQ(sa.str(), sb.str());
+    EXPECT_FALSE(ReadAll(plain).empty());
+    EXPECT_EQ(ReadAll(plain), ReadAll(timed));
     FAKESHELL shell;
     ASSERT_EQ(shell.Start({"--timedemo", timed.c_str()}, config), -1) << shell.err;
     shell.core.Open("en");
@@ -867,13 +864,6 @@ TEST(ShellCore, ATapeRecordedWithTheTimerIsTheSame) {
 // record and look (outside the ghost) exactly as it does alone.
 
 namespace {
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // A tape made from another: its checkpoints left out, the wait after its
 // first Enter made `delay` ticks longer, so that its hero runs the same
@@ -1227,11 +1217,24 @@ VERIFIED Verify(const std::string& config, const std::string& tape) {
     return v;
 }
 
-std::string ReadWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+// Whether the recording verifies from tick 0 and is the run as it ended up:
+// `ticks` ticks long, ending in the state `end`.
+::testing::AssertionResult TapeVerifies(const std::string& config, const std::string& tape,
+                                        int64_t ticks, uint64_t end) {
+    const VERIFIED v = Verify(config, tape);
+    std::ostringstream wrong;
+    if (!v.same) wrong << " no longer plays the same;";
+    if (v.ticks != ticks) wrong << " is " << v.ticks << " ticks long, not " << ticks << ";";
+    if (v.end != end) wrong << " ends in state " << v.end << ", the live game in " << end << ";";
+    if (wrong.str().empty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << tape << wrong.str();
+}
+
+// A tape read as the game reads it.
+::testing::AssertionResult ReadsAsTape(const std::string& path, TAPE* tape) {
+    std::string error;
+    if (ReadTapeFile(path, tape, nullptr, &error)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << path << ": " << error;
 }
 
 // A folder of its own for the settings, so the states beside them are too.
@@ -1240,6 +1243,27 @@ std::string ConfigIn(const std::string& name) {
     std::filesystem::remove_all(folder);
     std::filesystem::create_directory(folder);
     return folder + "/tavrona.cfg";
+}
+
+// The shell as a player starts it to practise: recording into `tape`, or
+// live when there is none, its window open on the first frame.
+::testing::AssertionResult StartPractice(FAKESHELL& shell, const std::string& config,
+                                         const std::string& tape = "") {
+    std::vector<const char*> args;
+    if (!tape.empty()) args = {"--record", tape.c_str()};
+    const int status = shell.Start(args, config);
+    if (status != -1)
+        return ::testing::AssertionFailure()
+               << "started with status " << status << ": " << shell.err;
+    shell.core.Open("en");
+    shell.core.FirstFrame();
+    return ::testing::AssertionSuccess();
+}
+
+// The walk played on to `tick`.
+void PlayTo(FAKESHELL& shell, int64_t tick) {
+    while (shell.core.Session().Ticks() < tick)
+        PlayTick(shell);
 }
 
 }  // namespace
@@ -1255,17 +1279,11 @@ TEST(Practice, LoadComesBackToTheSavedTick) {
     } cases[] = {{"live", false, false}, {"recording", true, false}, {"hurt", false, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const bool recording = c.recording;
         const std::string config = ConfigIn("cfg");
         const std::string tape = TempPath("run.tape");
         FAKESHELL shell;
-        std::vector<const char*> args;
-        if (recording) args = {"--record", tape.c_str()};
-        ASSERT_EQ(shell.Start(args, config), -1) << shell.err;
-        shell.core.Open("en");
-        shell.core.FirstFrame();
-        while (shell.core.Session().Ticks() < 80)
-            PlayTick(shell);
+        ASSERT_TRUE(StartPractice(shell, config, c.recording ? tape : ""));
+        PlayTo(shell, 80);
         if (c.hurt) {
             auto* hero = shell.core.Session().World().hero;
             ASSERT_NE(hero, nullptr);
@@ -1295,13 +1313,10 @@ TEST(Practice, LoadComesBackToTheSavedTick) {
             PlayTick(shell);
         const uint64_t end = StateChecksum(shell.core.Session().World());
         EXPECT_EQ(shell.core.Finish(false, 0, 0), 0) << shell.err;
-        if (!recording) continue;
+        if (!c.recording) continue;
         // The tape is the run as it ended up: 131 ticks from tick 0, one rerecord.
-        const VERIFIED v = Verify(config, tape);
-        EXPECT_TRUE(v.same);
-        EXPECT_EQ(v.ticks, 131);
-        EXPECT_EQ(v.end, end);
-        EXPECT_NE(ReadWhole(tape).find("\n#! assisted rerecords=1\n"), std::string::npos);
+        EXPECT_TRUE(TapeVerifies(config, tape, 131, end));
+        EXPECT_NE(ReadAll(tape).find("\n#! assisted rerecords=1\n"), std::string::npos);
     }
 }
 
@@ -1312,9 +1327,7 @@ TEST(Practice, RewindHeldGoesBackATickAClockTick) {
     const std::string config = ConfigIn("cfg");
     const std::string tape = TempPath("run.tape");
     FAKESHELL shell;
-    ASSERT_EQ(shell.Start({"--record", tape.c_str()}, config), -1) << shell.err;
-    shell.core.Open("en");
-    shell.core.FirstFrame();
+    ASSERT_TRUE(StartPractice(shell, config, tape));
     std::vector<uint64_t> state(1), picture(1);
     while (shell.core.Session().Ticks() < 150) {
         PlayTick(shell);
@@ -1336,8 +1349,7 @@ TEST(Practice, RewindHeldGoesBackATickAClockTick) {
     EXPECT_EQ(shell.core.Session().Practice().Rerecords(), 1);
     // Cut back on disk already, before the recording ends.
     TAPE part;
-    std::string error;
-    ASSERT_TRUE(ReadTapeFile(tape + ".part", &part, nullptr, &error)) << error;
+    ASSERT_TRUE(ReadsAsTape(tape + ".part", &part));
     EXPECT_TRUE(part.assisted);
     EXPECT_EQ(part.rerecords, 1);
     EXPECT_LE(part.ticks, 111);
@@ -1348,10 +1360,7 @@ TEST(Practice, RewindHeldGoesBackATickAClockTick) {
         PlayTick(shell, 5);
     const uint64_t end = StateChecksum(shell.core.Session().World());
     EXPECT_EQ(shell.core.Finish(false, 0, 0), 0) << shell.err;
-    const VERIFIED v = Verify(config, tape);
-    EXPECT_TRUE(v.same);
-    EXPECT_EQ(v.ticks, 141);
-    EXPECT_EQ(v.end, end);
+    EXPECT_TRUE(TapeVerifies(config, tape, 141, end));
 }
 
 namespace {
@@ -1361,15 +1370,13 @@ namespace {
 std::string RecordWith(const std::string& config, const std::string& tape, int64_t ticks,
                        const std::function<void(FAKESHELL&)>& during) {
     FAKESHELL shell;
-    EXPECT_EQ(shell.Start({"--record", tape.c_str()}, config), -1) << shell.err;
-    shell.core.Open("en");
-    shell.core.FirstFrame();
+    EXPECT_TRUE(StartPractice(shell, config, tape));
     while (shell.core.Session().Ticks() < ticks) {
         PlayTick(shell);
         if (shell.core.Session().Ticks() == 60) during(shell);
     }
     EXPECT_EQ(shell.core.Finish(false, 0, 0), 0) << shell.err;
-    return ReadWhole(tape);
+    return ReadAll(tape);
 }
 
 }  // namespace
@@ -1390,7 +1397,7 @@ TEST(Practice, ASlotThatCannotBeLoadedChangesNothing) {
         {"empty", [](const std::string&) {}, "it is empty"},
         {"damaged",
          [](const std::string& slot) {
-             std::string text = ReadWhole(slot);
+             std::string text = ReadAll(slot);
              text[text.size() / 2] = text[text.size() / 2] == '0' ? '1' : '0';
              WriteFile(slot, text);
          },
@@ -1399,7 +1406,7 @@ TEST(Practice, ASlotThatCannotBeLoadedChangesNothing) {
          "not a regular file"},
         {"cut short",
          [](const std::string& slot) {
-             const std::string text = ReadWhole(slot);
+             const std::string text = ReadAll(slot);
              WriteFile(slot, text.substr(0, text.size() / 3));
          },
          "damaged"},
@@ -1448,9 +1455,7 @@ TEST(Practice, RandomSessionsVerifyAndEndWhereTheGameEnded) {
         const std::string config = ConfigIn("cfg");
         const std::string tape = TempPath("run.tape");
         FAKESHELL shell;
-        ASSERT_EQ(shell.Start({"--record", tape.c_str()}, config), -1) << shell.err;
-        shell.core.Open("en");
-        shell.core.FirstFrame();
+        ASSERT_TRUE(StartPractice(shell, config, tape));
         std::mt19937 rng(seed);
         int keys = 0;
         int64_t cuts = 0;
@@ -1482,13 +1487,9 @@ TEST(Practice, RandomSessionsVerifyAndEndWhereTheGameEnded) {
         const int64_t ticks = shell.core.Session().Ticks();
         EXPECT_EQ(shell.core.Finish(false, 0, 0), 0) << shell.err;
         ASSERT_GT(cuts, 0);
-        const VERIFIED v = Verify(config, tape);
-        EXPECT_TRUE(v.same);
-        EXPECT_EQ(v.ticks, ticks);
-        EXPECT_EQ(v.end, end);
+        EXPECT_TRUE(TapeVerifies(config, tape, ticks, end));
         TAPE read;
-        std::string error;
-        ASSERT_TRUE(ReadTapeFile(tape, &read, nullptr, &error)) << error;
+        ASSERT_TRUE(ReadsAsTape(tape, &read));
         EXPECT_TRUE(read.assisted);
         EXPECT_EQ(read.rerecords, cuts);
     }
@@ -1501,10 +1502,8 @@ TEST(Practice, ACutThatCannotBeWrittenEndsWithStatusOne) {
     const std::string config = ConfigIn("cfg");
     const std::string tape = TempPath("run.tape");
     FAKESHELL shell;
-    ASSERT_EQ(shell.Start({"--record", tape.c_str()}, config), -1) << shell.err;
-    shell.core.Open("en");
-    while (shell.core.Session().Ticks() < 150)
-        PlayTick(shell);
+    ASSERT_TRUE(StartPractice(shell, config, tape));
+    PlayTo(shell, 150);
     shell.core.SaveStateKey();
     for (int i = 0; i < 30; ++i)
         PlayTick(shell);
@@ -1526,8 +1525,7 @@ TEST(Practice, ACutThatCannotBeWrittenEndsWithStatusOne) {
     EXPECT_NE(shell.err.find("is kept in " + tape + ".part"), std::string::npos) << shell.err;
     EXPECT_FALSE(std::filesystem::exists(tape));
     TAPE kept;
-    std::string error;
-    ASSERT_TRUE(ReadTapeFile(tape + ".part", &kept, nullptr, &error)) << error;
+    ASSERT_TRUE(ReadsAsTape(tape + ".part", &kept));
     EXPECT_FALSE(kept.assisted);
 }
 
@@ -1581,12 +1579,9 @@ TEST(Practice, AShownTapeSavesAndIsTakenOverIntoPractice) {
         shell.core.Tick(false, false, 0);
     const uint64_t end = StateChecksum(shell.core.Session().World());
     EXPECT_EQ(shell.core.Finish(false, 0, 0), 0) << shell.err;
-    const VERIFIED v = Verify(config, taken);
-    EXPECT_TRUE(v.same);
-    EXPECT_EQ(v.ticks, 135);
-    EXPECT_EQ(v.end, end);
+    EXPECT_TRUE(TapeVerifies(config, taken, 135, end));
     TAPE read;
-    ASSERT_TRUE(ReadTapeFile(taken, &read, nullptr, &error)) << error;
+    ASSERT_TRUE(ReadsAsTape(taken, &read));
     EXPECT_EQ(read.rerecords, 2);
 }
 
@@ -1615,11 +1610,8 @@ TEST(Practice, AStateSavedBetweenTwoTicksAfterAKeyChangeLoads) {
         std::vector<uint64_t> straight;
         {
             FAKESHELL plain;
-            ASSERT_EQ(plain.Start({}, ConfigIn("plain")), -1) << plain.err;
-            plain.core.Open("en");
-            plain.core.FirstFrame();
-            while (plain.core.Session().Ticks() < 80)
-                PlayTick(plain);
+            ASSERT_TRUE(StartPractice(plain, ConfigIn("plain")));
+            PlayTo(plain, 80);
             for (int64_t t = 81; t <= 150; ++t) {
                 plain.core.Keys(after(t));
                 plain.core.Tick(false, false, after(t));
@@ -1627,13 +1619,8 @@ TEST(Practice, AStateSavedBetweenTwoTicksAfterAKeyChangeLoads) {
             }
         }
         FAKESHELL shell;
-        std::vector<const char*> args;
-        if (c.recording) args = {"--record", tape.c_str()};
-        ASSERT_EQ(shell.Start(args, config), -1) << shell.err;
-        shell.core.Open("en");
-        shell.core.FirstFrame();
-        while (shell.core.Session().Ticks() < 80)
-            PlayTick(shell);
+        ASSERT_TRUE(StartPractice(shell, config, c.recording ? tape : ""));
+        PlayTo(shell, 80);
         ASSERT_NE(WalkKeys(80) & KEY_RIGHT, 0);
         shell.core.Keys(0);
         if (c.paused) shell.core.PauseKey(0);
@@ -1653,10 +1640,7 @@ TEST(Practice, AStateSavedBetweenTwoTicksAfterAKeyChangeLoads) {
         const uint64_t end = StateChecksum(shell.core.Session().World());
         EXPECT_EQ(shell.core.Finish(false, 0, 0), 0) << shell.err;
         if (!c.recording) continue;
-        const VERIFIED v = Verify(config, tape);
-        EXPECT_TRUE(v.same);
-        EXPECT_EQ(v.ticks, 150);
-        EXPECT_EQ(v.end, end);
+        EXPECT_TRUE(TapeVerifies(config, tape, 150, end));
     }
 }
 
@@ -1667,11 +1651,8 @@ TEST(Practice, AStepWhileRewoundPlaysOnFromTheTickShown) {
     const std::string config = ConfigIn("cfg");
     const std::string tape = TempPath("run.tape");
     FAKESHELL shell;
-    ASSERT_EQ(shell.Start({"--record", tape.c_str()}, config), -1) << shell.err;
-    shell.core.Open("en");
-    shell.core.FirstFrame();
-    while (shell.core.Session().Ticks() < 60)
-        PlayTick(shell);
+    ASSERT_TRUE(StartPractice(shell, config, tape));
+    PlayTo(shell, 60);
     for (int i = 0; i < 10; ++i)
         shell.core.Tick(false, true, 0);
     shell.core.PauseKey(0);
@@ -1685,8 +1666,5 @@ TEST(Practice, AStepWhileRewoundPlaysOnFromTheTickShown) {
     const uint64_t end = StateChecksum(shell.core.Session().World());
     EXPECT_EQ(shell.core.Session().Practice().Rerecords(), 1);
     EXPECT_EQ(shell.core.Finish(false, 0, 0), 0) << shell.err;
-    const VERIFIED v = Verify(config, tape);
-    EXPECT_TRUE(v.same);
-    EXPECT_EQ(v.ticks, 78);
-    EXPECT_EQ(v.end, end);
+    EXPECT_TRUE(TapeVerifies(config, tape, 78, end));
 }

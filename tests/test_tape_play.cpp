@@ -17,6 +17,7 @@
 #include "tape/tape_recorder.h"
 #include "tape/tape_runner.h"
 #include "tape/tape_stamp.h"
+#include "tests/support/temp_dir.h"
 #include "tools/headless_shell.h"
 #include "world/checksum.h"
 
@@ -57,13 +58,6 @@ public:
 private:
     std::string path;
 };
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 TAPE Parse(const std::string& text) {
     std::istringstream in(text);

@@ -1,12 +1,15 @@
 // A folder of the test's own under the temporary folder, made with a unique name and removed
 // with everything in it when the object goes, so tests running side by side (parallel ctest,
-// the native and sanitizer trees at once) never write to the same file.
+// the native and sanitizer trees at once) never write to the same file. And a file's bytes read
+// back whole, to compare what was written.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 class CTempDir {
@@ -29,3 +32,11 @@ public:
 private:
     std::string path;
 };
+
+// Empty when the file cannot be read.
+inline std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
