@@ -62,6 +62,16 @@ struct FAKESHELL {
         if (status < 0) core.parts.graph.Init(nullptr);
         return status;
     }
+
+    // Started with `args` to play on, and opened as a shell opens it once
+    // its window is up.
+    ::testing::AssertionResult Opens(std::vector<const char*> args, const std::string& config) {
+        const int status = Start(std::move(args), config);
+        if (status != -1)
+            return ::testing::AssertionFailure() << "started with status " << status << ": " << err;
+        core.Open("en");
+        return ::testing::AssertionSuccess();
+    }
 };
 
 void WriteFile(const std::string& path, const std::string& text) {
@@ -205,8 +215,7 @@ TEST(ShellCore, SystemLevelsFolders) {
 
 TEST(ShellCore, PauseMuteAndQuitKeys) {
     FAKESHELL shell;
-    ASSERT_EQ(shell.Start({"--volume", "40"}, TempPath("cfg")), -1) << shell.err;
-    shell.core.Open("en");
+    ASSERT_TRUE(shell.Opens({"--volume", "40"}, TempPath("cfg")));
     EXPECT_EQ(shell.volumes, std::vector<int>({40}));
 
     shell.core.Keys(KEY_START);
@@ -252,8 +261,7 @@ TEST(ShellCore, FocusLossLetsKeysGoOrPauses) {
         const std::string config = TempPath("cfg");
         std::ofstream(config) << "pause_on_focus_loss = " << c.pauseSetting << "\n";
         FAKESHELL shell;
-        ASSERT_EQ(shell.Start({}, config), -1) << shell.err;
-        shell.core.Open("en");
+        ASSERT_TRUE(shell.Opens({}, config));
         shell.core.Keys(KEY_RIGHT);
         shell.core.LoseFocus(KEY_JUMP);
         EXPECT_EQ(shell.core.Paused(), c.paused);
@@ -268,8 +276,7 @@ TEST(ShellCore, TimedTapeThatNoLongerPlaysTheSameExitsWithOne) {
     const std::string tape = TempPath("run.tape");
     {
         FAKESHELL shell;
-        ASSERT_EQ(shell.Start({"--record", tape.c_str()}, config), -1) << shell.err;
-        shell.core.Open("en");
+        ASSERT_TRUE(shell.Opens({"--record", tape.c_str()}, config));
         const std::vector<std::pair<int, int>> keys = {
             {KEY_START, 2}, {0, 20}, {KEY_RIGHT, 40}, {0, 10}};
         for (const auto& k : keys) {
@@ -296,8 +303,7 @@ TEST(ShellCore, TimedTapeThatNoLongerPlaysTheSameExitsWithOne) {
     for (const CASE& c : {CASE{&tape, 0, 0}, CASE{&changedTape, 1, 1}}) {
         SCOPED_TRACE(*c.path);
         FAKESHELL shell;
-        ASSERT_EQ(shell.Start({"--timedemo", c.path->c_str()}, config), -1) << shell.err;
-        shell.core.Open("en");
+        ASSERT_TRUE(shell.Opens({"--timedemo", c.path->c_str()}, config));
         EXPECT_EQ(shell.volumes, std::vector<int>({0})) << "a timed tape is heard";
         double clock = 0;
         int pumps = 0;
@@ -432,8 +438,7 @@ TEST(ShellCore, KeepsOnlyWhatThePlayerChanged) {
         SCOPED_TRACE(c.name);
         const std::string config = TempPath("cfg");
         FAKESHELL shell;
-        ASSERT_EQ(shell.Start({}, config), -1) << shell.err;
-        shell.core.Open("en");
+        ASSERT_TRUE(shell.Opens({}, config));
         shell.core.GaveSize(576, 512);
         if (c.muteKey) shell.core.MuteKey();
         EXPECT_EQ(shell.core.Finish(true, c.leftW, c.leftH), 0) << shell.err;
@@ -451,12 +456,30 @@ TEST(ShellCore, KeepsOnlyWhatThePlayerChanged) {
 
 // --- Playback and practice: none of it may change what a tape plays.
 
+// Plays a tape through to its end as --timedemo does: whether every
+// checkpoint and the end line held, and the world's state at the end.
+struct VERIFIED {
+    bool same;
+    uint64_t end;
+    int64_t ticks;
+    std::string said;
+};
+VERIFIED Verify(const std::string& config, const std::string& tape) {
+    FAKESHELL timed;
+    EXPECT_TRUE(timed.Opens({"--timedemo", tape.c_str()}, config));
+    timed.core.RunTimed([] { return true; }, [] { return 0.0; });
+    const VERIFIED v{timed.err.find("no longer plays the same") == std::string::npos,
+                     StateChecksum(timed.core.Session().World()), timed.core.Session().Ticks(),
+                     timed.err};
+    EXPECT_EQ(timed.core.Finish(false, 0, 0), 0) << timed.err;
+    return v;
+}
+
 // A short game recorded through the shell: a start, a walk, jumps.
 std::string RecordWalk(const std::string& config, const std::string& path,
                        const char* timer = "off") {
     FAKESHELL shell;
-    EXPECT_EQ(shell.Start({"--record", path.c_str(), "--timer", timer}, config), -1) << shell.err;
-    shell.core.Open("en");
+    EXPECT_TRUE(shell.Opens({"--record", path.c_str(), "--timer", timer}, config));
     const std::vector<std::pair<int, int>> keys = {{KEY_START, 2},
                                                    {0, 20},
                                                    {KEY_RIGHT, 60},
@@ -497,8 +520,7 @@ void Note(FAKESHELL& shell, PLAYED* p) {
 
 PLAYED PlayStraight(const std::string& config, const std::string& tape) {
     FAKESHELL shell;
-    EXPECT_EQ(shell.Start({"--play", tape.c_str()}, config), -1) << shell.err;
-    shell.core.Open("en");
+    EXPECT_TRUE(shell.Opens({"--play", tape.c_str()}, config));
     shell.core.FirstFrame();
     PLAYED p;
     Note(shell, &p);
@@ -518,8 +540,7 @@ TEST(ShellCore, SlowMotionPausesAndStepsPlayAsStraight) {
     ASSERT_EQ(straight.state.size(), 303u);
 
     FAKESHELL shell;
-    ASSERT_EQ(shell.Start({"--play", tape.c_str()}, config), -1) << shell.err;
-    shell.core.Open("en");
+    ASSERT_TRUE(shell.Opens({"--play", tape.c_str()}, config));
     shell.core.FirstFrame();
     auto check = [&] {
         const size_t at = static_cast<size_t>(shell.core.Session().Ticks());
@@ -588,8 +609,7 @@ TEST(ShellCore, SeekingLandsOnTheTickWithItsState) {
         std::vector<const char*> args = {"--play", tape.c_str()};
         const std::string from = std::to_string(c.from);
         if (c.from >= 0) args.insert(args.end(), {"--from", from.c_str()});
-        ASSERT_EQ(shell.Start(args, config), -1) << shell.err;
-        shell.core.Open("en");
+        ASSERT_TRUE(shell.Opens(args, config));
         shell.core.FirstFrame();
         if (c.from >= 0) {
             EXPECT_EQ(shell.core.Session().Ticks(), std::min(c.from, last));
@@ -627,9 +647,7 @@ TEST(ShellCore, TakingOverKeepsThePrefixAndVerifiesFromTickZero) {
     const std::string taken = TempPath("taken.tape");
     {
         FAKESHELL shell;
-        ASSERT_EQ(shell.Start({"--play", tape.c_str(), "--record", taken.c_str()}, config), -1)
-            << shell.err;
-        shell.core.Open("en");
+        ASSERT_TRUE(shell.Opens({"--play", tape.c_str(), "--record", taken.c_str()}, config));
         shell.core.SeekKey(5);  // seeking first: the prefix is still the tape's own
         for (int i = 0; i < 40; ++i)
             shell.core.Tick(false);
@@ -653,12 +671,8 @@ TEST(ShellCore, TakingOverKeepsThePrefixAndVerifiesFromTickZero) {
               std::vector<int>(30, KEY_LEFT));
 
     // It verifies from tick 0: every checkpoint and its end line.
-    FAKESHELL timed;
-    ASSERT_EQ(timed.Start({"--timedemo", taken.c_str()}, config), -1) << timed.err;
-    timed.core.Open("en");
-    timed.core.RunTimed([] { return true; }, [] { return 0.0; });
-    EXPECT_EQ(timed.err.find("no longer plays the same"), std::string::npos) << timed.err;
-    EXPECT_EQ(timed.core.Finish(false, 0, 0), 0) << timed.err;
+    const VERIFIED v = Verify(config, taken);
+    EXPECT_TRUE(v.same) << v.said;
 }
 
 // A recording that cannot open is told when the key comes; the tape plays on
@@ -669,9 +683,7 @@ TEST(ShellCore, TakingOverIntoWhatIsNoFileIsToldAndTheTapeGoesOn) {
     const std::string folder = TempPath("folder");
     std::filesystem::create_directory(folder);
     FAKESHELL shell;
-    ASSERT_EQ(shell.Start({"--play", tape.c_str(), "--record", folder.c_str()}, config), -1)
-        << shell.err;
-    shell.core.Open("en");
+    ASSERT_TRUE(shell.Opens({"--play", tape.c_str(), "--record", folder.c_str()}, config));
     for (int i = 0; i < 30; ++i)
         shell.core.Tick(false);
     shell.core.Keys(KEY_LEFT);
@@ -718,8 +730,7 @@ uint64_t CornerHash(CGraph& graph) {
 TIMED PlayTimed(const std::string& config, const std::string& tape, const char* mode) {
     FAKESHELL shell;
     TIMED t;
-    EXPECT_EQ(shell.Start({"--play", tape.c_str(), "--timer", mode}, config), -1) << shell.err;
-    shell.core.Open("en");
+    EXPECT_TRUE(shell.Opens({"--play", tape.c_str(), "--timer", mode}, config));
     shell.core.FirstFrame();
     while (!shell.core.Session().Done()) {
         shell.core.Tick(false);
@@ -825,8 +836,7 @@ TEST(ShellCore, TheTimerFollowsASeek) {
             std::vector<const char*> args = {"--play", tape.c_str(), "--timer", mode};
             const std::string from = std::to_string(c.from);
             if (c.from > 0) args.insert(args.end(), {"--from", from.c_str()});
-            ASSERT_EQ(shell.Start(args, config), -1) << shell.err;
-            shell.core.Open("en");
+            ASSERT_TRUE(shell.Opens(args, config));
             shell.core.FirstFrame();
             for (int64_t i = 0; i < c.tickFirst; ++i)
                 shell.core.Tick(false);
@@ -853,11 +863,8 @@ TEST(ShellCore, ATapeRecordedWithTheTimerIsTheSame) {
     const std::string timed = RecordWalk(config, TempPath("timed.tape"), "run");
     EXPECT_FALSE(ReadAll(plain).empty());
     EXPECT_EQ(ReadAll(plain), ReadAll(timed));
-    FAKESHELL shell;
-    ASSERT_EQ(shell.Start({"--timedemo", timed.c_str()}, config), -1) << shell.err;
-    shell.core.Open("en");
-    shell.core.RunTimed([] { return true; }, [] { return 0.0; });
-    EXPECT_EQ(shell.core.Finish(false, 0, 0), 0) << shell.err;
+    const VERIFIED v = Verify(config, timed);
+    EXPECT_TRUE(v.same) << v.said;
 }
 
 // --- Racing a ghost: a second world beside the live one, which must play,
@@ -916,8 +923,7 @@ LIVERUN RunLive(const std::string& config, const std::string& play, const std::s
     if (!record.empty()) args = {"--record", record.c_str()};
     if (!ghost.empty()) args.insert(args.end(), {"--ghost", ghost.c_str()});
     LIVERUN run;
-    EXPECT_EQ(shell.Start(args, config), -1) << shell.err;
-    shell.core.Open("en");
+    EXPECT_TRUE(shell.Opens(args, config));
     shell.core.FirstFrame();
     auto note = [&] {
         const size_t at = run.state.size();
@@ -1007,8 +1013,7 @@ struct ALONE {
 
 ALONE PlayAlone(const std::string& config, const std::string& tape) {
     FAKESHELL shell;
-    EXPECT_EQ(shell.Start({"--play", tape.c_str()}, config), -1) << shell.err;
-    shell.core.Open("en");
+    EXPECT_TRUE(shell.Opens({"--play", tape.c_str()}, config));
     shell.core.FirstFrame();
     ALONE a;
     for (bool more = true; more; shell.core.Tick(false)) {
@@ -1052,9 +1057,7 @@ TEST(ShellCoreGhost, FollowsItsTapeFromEachLiveStart) {
         const int64_t ghostLength = static_cast<int64_t>(alone.state.size()) - 1;
         FAKESHELL shell;
         const std::string live = tapes + c.live;
-        ASSERT_EQ(shell.Start({"--play", live.c_str(), "--ghost", ghostTape.c_str()}, config), -1)
-            << shell.err;
-        shell.core.Open("en");
+        ASSERT_TRUE(shell.Opens({"--play", live.c_str(), "--ghost", ghostTape.c_str()}, config));
         shell.core.FirstFrame();
         CGhost& ghost = *shell.core.Ghost();
         int starts = 0, hiddenElsewhere = 0, afterEnd = 0, shown = 0;
@@ -1143,11 +1146,8 @@ TEST(ShellCoreGhost, KeepsInStepThroughFromAndSeeks) {
         std::find(liveAlone.hero.begin(), liveAlone.hero.end(), true) - liveAlone.hero.begin();
     const int64_t ghostLength = static_cast<int64_t>(ghostAlone.state.size()) - 1;
     FAKESHELL shell;
-    ASSERT_EQ(shell.Start({"--play", live.c_str(), "--from", "300", "--ghost", ghostTape.c_str()},
-                          config),
-              -1)
-        << shell.err;
-    shell.core.Open("en");
+    ASSERT_TRUE(shell.Opens({"--play", live.c_str(), "--from", "300", "--ghost", ghostTape.c_str()},
+                            config));
     shell.core.FirstFrame();
     CGhost& ghost = *shell.core.Ghost();
     // After --from, then each seek (in seconds), then a few ticks more.
@@ -1199,24 +1199,6 @@ void PlayTick(FAKESHELL& shell, int seed = 0) {
     shell.core.Tick(false, false, keys);
 }
 
-// Plays a tape through to its end as --timedemo does: whether every
-// checkpoint and the end line held, and the world's state at the end.
-struct VERIFIED {
-    bool same;
-    uint64_t end;
-    int64_t ticks;
-};
-VERIFIED Verify(const std::string& config, const std::string& tape) {
-    FAKESHELL timed;
-    EXPECT_EQ(timed.Start({"--timedemo", tape.c_str()}, config), -1) << timed.err;
-    timed.core.Open("en");
-    timed.core.RunTimed([] { return true; }, [] { return 0.0; });
-    const VERIFIED v{timed.err.find("no longer plays the same") == std::string::npos,
-                     StateChecksum(timed.core.Session().World()), timed.core.Session().Ticks()};
-    EXPECT_EQ(timed.core.Finish(false, 0, 0), 0) << timed.err;
-    return v;
-}
-
 // Whether the recording verifies from tick 0 and is the run as it ended up:
 // `ticks` ticks long, ending in the state `end`.
 ::testing::AssertionResult TapeVerifies(const std::string& config, const std::string& tape,
@@ -1227,7 +1209,7 @@ VERIFIED Verify(const std::string& config, const std::string& tape) {
     if (v.ticks != ticks) wrong << " is " << v.ticks << " ticks long, not " << ticks << ";";
     if (v.end != end) wrong << " ends in state " << v.end << ", the live game in " << end << ";";
     if (wrong.str().empty()) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << tape << wrong.str();
+    return ::testing::AssertionFailure() << tape << wrong.str() << "\n" << v.said;
 }
 
 // A tape read as the game reads it.
@@ -1251,13 +1233,9 @@ std::string ConfigIn(const std::string& name) {
                                          const std::string& tape = "") {
     std::vector<const char*> args;
     if (!tape.empty()) args = {"--record", tape.c_str()};
-    const int status = shell.Start(args, config);
-    if (status != -1)
-        return ::testing::AssertionFailure()
-               << "started with status " << status << ": " << shell.err;
-    shell.core.Open("en");
-    shell.core.FirstFrame();
-    return ::testing::AssertionSuccess();
+    ::testing::AssertionResult opened = shell.Opens(args, config);
+    if (opened) shell.core.FirstFrame();
+    return opened;
 }
 
 // The walk played on to `tick`.
@@ -1537,9 +1515,7 @@ TEST(Practice, AShownTapeSavesAndIsTakenOverIntoPractice) {
     const std::string walk = RecordWalk(config, TempPath("walk.tape"));
     const std::string taken = TempPath("taken.tape");
     FAKESHELL shell;
-    ASSERT_EQ(shell.Start({"--play", walk.c_str(), "--record", taken.c_str()}, config), -1)
-        << shell.err;
-    shell.core.Open("en");
+    ASSERT_TRUE(shell.Opens({"--play", walk.c_str(), "--record", taken.c_str()}, config));
     shell.core.FirstFrame();
     for (int i = 0; i < 100; ++i)
         shell.core.Tick(false);
