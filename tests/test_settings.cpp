@@ -1,8 +1,6 @@
 // The settings file as the shells read and update it, the key names, and the
 // help screen's lines.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -14,6 +12,7 @@
 
 #include "app/options.h"
 #include "app/settings.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -369,16 +368,11 @@ TEST_F(ConfigFile, AFailedWriteLeavesTheFileWhole) {
     Write(old);
     SETTINGS before = DefaultSettings(), after = before;
     after.mute = true;
-    rlimit saved;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    void (*oldHandler)(int) = signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    CFileSizeLimit full(4096);
+    ASSERT_TRUE(full.Set());
     std::string error;
     const bool kept = KeepSettings(path, before, after, &error);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    signal(SIGXFSZ, oldHandler);
+    full.Lift();
     EXPECT_FALSE(kept);
     EXPECT_EQ(error, "cannot write " + path + ".new: File too large");
     EXPECT_EQ(Read(), old);

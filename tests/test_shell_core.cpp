@@ -2,8 +2,6 @@
 // headless back buffer: what the keys do while playing and paused, the
 // timed tape's exit status, --help, and the window's first size.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -1485,15 +1483,10 @@ TEST(Practice, ACutThatCannotBeWrittenEndsWithStatusOne) {
     shell.core.SaveStateKey();
     for (int i = 0; i < 30; ++i)
         PlayTick(shell);
-    rlimit old;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    auto oldSignal = signal(SIGXFSZ, SIG_IGN);
-    rlimit small = old;
-    small.rlim_cur = 100;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    CFileSizeLimit full(100);
+    ASSERT_TRUE(full.Set());
     shell.core.LoadStateKey(0);
-    setrlimit(RLIMIT_FSIZE, &old);
-    signal(SIGXFSZ, oldSignal);
+    full.Lift();
     EXPECT_EQ(shell.core.Session().Ticks(), 150);
     EXPECT_NE(shell.err.find("File too large; the game goes on unrecorded"), std::string::npos)
         << shell.err;
