@@ -473,20 +473,24 @@ VERIFIED Verify(const std::string& config, const std::string& tape) {
     return v;
 }
 
-// A short game recorded through the shell: a start, a walk, jumps.
+// A short game: a start, a walk, jumps; each set of keys held so many ticks.
+const std::vector<std::pair<int, int>> WALK_KEYS = {
+    {KEY_START, 2},
+    {0, 20},
+    {KEY_RIGHT, 60},
+    {KEY_RIGHT | KEY_JUMP, 8},
+    {KEY_RIGHT, 50},
+    {KEY_RIGHT | KEY_JUMP, 12},
+    {KEY_RIGHT | KEY_FIRE, 90},
+    {0, 60},
+};
+
+// The walk recorded through the shell.
 std::string RecordWalk(const std::string& config, const std::string& path,
                        const char* timer = "off") {
     FAKESHELL shell;
     EXPECT_TRUE(shell.Opens({"--record", path.c_str(), "--timer", timer}, config));
-    const std::vector<std::pair<int, int>> keys = {{KEY_START, 2},
-                                                   {0, 20},
-                                                   {KEY_RIGHT, 60},
-                                                   {KEY_RIGHT | KEY_JUMP, 8},
-                                                   {KEY_RIGHT, 50},
-                                                   {KEY_RIGHT | KEY_JUMP, 12},
-                                                   {KEY_RIGHT | KEY_FIRE, 90},
-                                                   {0, 60}};
-    for (const auto& k : keys) {
+    for (const auto& k : WALK_KEYS) {
         shell.core.Keys(k.first);
         for (int i = 0; i < k.second; ++i)
             shell.core.Tick(false);
@@ -897,18 +901,6 @@ struct LIVERUN {
     std::vector<VIEWBOX> ghostBox;  // the ghost and its rim; empty where none was drawn
     std::string recording;
     int status = 0;
-};
-
-// The keys of RecordWalk, given by the player.
-const std::vector<std::pair<int, int>> WALK_KEYS = {
-    {KEY_START, 2},
-    {0, 20},
-    {KEY_RIGHT, 60},
-    {KEY_RIGHT | KEY_JUMP, 8},
-    {KEY_RIGHT, 50},
-    {KEY_RIGHT | KEY_JUMP, 12},
-    {KEY_RIGHT | KEY_FIRE, 90},
-    {0, 60},
 };
 
 // `play`: a tape shown, else WALK_KEYS recorded into `record`. `leaveOut`:
