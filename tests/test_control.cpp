@@ -41,6 +41,19 @@ namespace {
 constexpr int U = KEY_UP, D = KEY_DOWN, L = KEY_LEFT, R = KEY_RIGHT, W = KEY_JUMP, Q = KEY_FIRE,
               E = KEY_START;
 
+// A controller wired to the recording world and renderer, as a shell wires it.
+class CWiredControl : public CControl {
+public:
+    CWiredControl() {
+        SetGame(&game);
+        SetGraphMan(&graphMan);
+    }
+
+private:
+    CGame game;
+    CGraphMan graphMan;
+};
+
 struct KEYCASE {
     const char* name;
     std::vector<int> masks;  // key messages in order; the last one is checked
@@ -50,11 +63,7 @@ struct KEYCASE {
 class ControlKeys : public ::testing::TestWithParam<KEYCASE> {};
 
 TEST_P(ControlKeys, LastMessageSendsExactly) {
-    CGame game;
-    CGraphMan graphMan;
-    CControl control;
-    control.SetGame(&game);
-    control.SetGraphMan(&graphMan);
+    CWiredControl control;
     const KEYCASE& c = GetParam();
     for (size_t i = 0; i < c.masks.size(); ++i) {
         calls.clear();
@@ -98,11 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<KEYCASE>& info) { return info.param.name; });
 
 TEST(Control, TimerStepsTheWorldThenDraws) {
-    CGame game;
-    CGraphMan graphMan;
-    CControl control;
-    control.SetGame(&game);
-    control.SetGraphMan(&graphMan);
+    CWiredControl control;
     calls.clear();
     control.OnTimer();
     control.OnTimer();

@@ -41,14 +41,6 @@ protected:
     }
 };
 
-const uint32_t* FrameOf(CObject* o) {
-    bool fx = true, fy = true;
-    const uint32_t* p = o->GetFrame(&fx, &fy);
-    EXPECT_FALSE(fx);
-    EXPECT_FALSE(fy);
-    return p;
-}
-
 // ---------------------------------------------------------------------------
 // Rising out of the block.
 

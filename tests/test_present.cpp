@@ -39,10 +39,11 @@ protected:
         SDL_Surface* s = SDL_GetWindowSurface(window);
         return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch)[x];
     }
-    void Tell(Uint8 what) {
+    // A window event, sent to the game's window unless another is named.
+    void Tell(Uint8 what, SDL_Window* to = nullptr) {
         SDL_Event e{};
         e.type = SDL_WINDOWEVENT;
-        e.window.windowID = SDL_GetWindowID(window);
+        e.window.windowID = SDL_GetWindowID(to != nullptr ? to : window);
         e.window.event = what;
         SDL_PushEvent(&e);
         SDL_FlushEvent(SDL_WINDOWEVENT);
@@ -135,12 +136,7 @@ TEST_F(Present, AWindowThatLostItsPictureGetsTheSameFrameAgain) {
     // Another window's events change nothing here.
     SDL_Window* other = SDL_CreateWindow("other", 0, 0, 16, 16, 0);
     ASSERT_NE(other, nullptr);
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.windowID = SDL_GetWindowID(other);
-    e.window.event = SDL_WINDOWEVENT_EXPOSED;
-    SDL_PushEvent(&e);
-    SDL_FlushEvent(SDL_WINDOWEVENT);
+    Tell(SDL_WINDOWEVENT_EXPOSED, other);
     graph.Refresh();
     EXPECT_EQ(Shown(10, 10), 0u);
     SDL_DestroyWindow(other);

@@ -1,8 +1,6 @@
 // A session as both desktop shells run it: a tape shown twice, a recording
 // whose last keys came after its last tick, and a recording whose disk fills.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <filesystem>
 #include <fstream>
@@ -19,13 +17,6 @@
 #include "world/checksum.h"
 
 namespace {
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Plays a tape into a fresh game as --verify does: true when every
 // checkpoint and the end line hold.
@@ -149,12 +140,8 @@ TEST(Session, DiskFullMidwayIsToldOnceAndShownAtOnce) {
     CSession session(shell.control, shell.graphMan, shell.soundMan, shell.game);
     OPTIONS options;
     options.record = path;
-    rlimit old;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    auto oldSignal = signal(SIGXFSZ, SIG_IGN);
-    rlimit small = old;
-    small.rlim_cur = 200;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    CFileSizeLimit full(200);
+    ASSERT_TRUE(full.Set());
 
     std::string error;
     const bool started = session.Start(options, &error);
@@ -177,8 +164,7 @@ TEST(Session, DiskFullMidwayIsToldOnceAndShownAtOnce) {
     }
     std::string atEnd;
     const bool finished = session.Finish(&atEnd);
-    setrlimit(RLIMIT_FSIZE, &old);
-    signal(SIGXFSZ, oldSignal);
+    full.Lift();
 
     ASSERT_TRUE(started) << error;
     ASSERT_EQ(told.size(), 1u);

@@ -1,8 +1,6 @@
 // The settings file as the shells read and update it, the key names, and the
 // help screen's lines.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -14,6 +12,7 @@
 
 #include "app/options.h"
 #include "app/settings.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -41,6 +40,18 @@ std::string Keys(const SETTINGS& s, int action) {
     return KeyListText(s.bindings, action);
 }
 
+// LoadSettings' options and what it hands back, so that a test names only
+// what it is about. `keep` starts false: set it true to see it cleared.
+struct LOADING {
+    OPTIONS options;
+    SETTINGS settings, fromFile;
+    bool keep = false;
+    std::vector<std::string> notes;
+    bool From(const std::string& path) {
+        return LoadSettings(options, path, &settings, &fromFile, &keep, &notes);
+    }
+};
+
 struct CONFIGCASE {
     const char* name;
     std::string text;                      // the file
@@ -66,21 +77,20 @@ TEST_P(ConfigCases, ReadsWarnsAndOverrides) {
     Write(c.text);
     std::vector<const char*> argv = {"tavrona"};
     argv.insert(argv.end(), c.commandLine.begin(), c.commandLine.end());
-    OPTIONS options;
+    LOADING load;
     std::string out, err;
     ASSERT_EQ(
-        ParseCommandLine(static_cast<int>(argv.size()), argv.data(), "", &options, &out, &err), -1)
+        ParseCommandLine(static_cast<int>(argv.size()), argv.data(), "", &load.options, &out, &err),
+        -1)
         << err;
-    options.config = path;
-    SETTINGS s;
-    bool keep = false;
-    std::vector<std::string> notes;
-    SETTINGS fromFile;
-    ASSERT_TRUE(LoadSettings(options, path, &s, &fromFile, &keep, &notes));
-    EXPECT_TRUE(keep);
+    load.options.config = path;
+    ASSERT_TRUE(load.From(path));
+    EXPECT_TRUE(load.keep);
+    const std::vector<std::string>& notes = load.notes;
     ASSERT_EQ(notes.size(), c.warnings.size()) << ::testing::PrintToString(notes);
     for (size_t i = 0; i < notes.size(); ++i)
         EXPECT_EQ(notes[i].rfind(path + ":" + c.warnings[i], 0), 0u) << notes[i];
+    const SETTINGS& s = load.settings;
     EXPECT_EQ(s.volume, c.volume);
     EXPECT_EQ(Keys(s, ACTION_JUMP), c.jump);
     EXPECT_EQ(s.fullscreen, c.fullscreen);
@@ -220,14 +230,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ConfigFile, MadeOnTheFirstRunWithEveryDefault) {
     std::system(("rm -rf '" + dir + "'").c_str());
     path = dir + "/deeper/tavrona.cfg";  // the folder is made too
-    OPTIONS options;
-    SETTINGS s;
-    bool keep = false;
-    std::vector<std::string> notes;
-    SETTINGS fromFile;
-    ASSERT_TRUE(LoadSettings(options, path, &s, &fromFile, &keep, &notes));
-    EXPECT_TRUE(keep);
-    EXPECT_TRUE(notes.empty());
+    LOADING load;
+    ASSERT_TRUE(load.From(path));
+    EXPECT_TRUE(load.keep);
+    EXPECT_TRUE(load.notes.empty());
     const std::string text = Read();
     // Every setting with its default under a comment, and reading it back
     // gives the defaults without a word.
@@ -240,6 +246,7 @@ TEST_F(ConfigFile, MadeOnTheFirstRunWithEveryDefault) {
     }
     SETTINGS again = DefaultSettings();
     again.volume = 1;  // to see that the file sets it back
+    std::vector<std::string> notes;
     std::string error;
     ASSERT_EQ(ReadConfig(path, &again, &notes, &error), CONFIG_READ);
     EXPECT_TRUE(notes.empty()) << ::testing::PrintToString(notes);
@@ -252,22 +259,19 @@ TEST_F(ConfigFile, UnwritableFolderStillRuns) {
     Write("");
     // A file where the folder should be: nothing can be made below it.
     const std::string blocked = path + "/tavrona.cfg";
-    OPTIONS options;
-    SETTINGS s;
-    bool keep = true;
-    std::vector<std::string> notes;
-    SETTINGS fromFile;
-    EXPECT_TRUE(LoadSettings(options, blocked, &s, &fromFile, &keep, &notes));
-    EXPECT_FALSE(keep);
-    ASSERT_EQ(notes.size(), 1u);
-    EXPECT_EQ(notes[0].rfind("cannot ", 0), 0u) << notes[0];
-    EXPECT_EQ(s.volume, 100);
+    LOADING load;
+    load.keep = true;
+    EXPECT_TRUE(load.From(blocked));
+    EXPECT_FALSE(load.keep);
+    ASSERT_EQ(load.notes.size(), 1u);
+    EXPECT_EQ(load.notes[0].rfind("cannot ", 0), 0u) << load.notes[0];
+    EXPECT_EQ(load.settings.volume, 100);
     // Named on the command line, a file that cannot be read is an error.
-    options.config = blocked;
-    notes.clear();
-    EXPECT_FALSE(LoadSettings(options, blocked, &s, &fromFile, &keep, &notes));
-    ASSERT_EQ(notes.size(), 1u);
-    EXPECT_EQ(notes[0].rfind("cannot read " + blocked + ": ", 0), 0u) << notes[0];
+    LOADING named;
+    named.options.config = blocked;
+    EXPECT_FALSE(named.From(blocked));
+    ASSERT_EQ(named.notes.size(), 1u);
+    EXPECT_EQ(named.notes[0].rfind("cannot read " + blocked + ": ", 0), 0u) << named.notes[0];
 }
 
 // ---- What the game keeps ------------------------------------------------------
@@ -364,16 +368,11 @@ TEST_F(ConfigFile, AFailedWriteLeavesTheFileWhole) {
     Write(old);
     SETTINGS before = DefaultSettings(), after = before;
     after.mute = true;
-    rlimit saved;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    void (*oldHandler)(int) = signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    CFileSizeLimit full(4096);
+    ASSERT_TRUE(full.Set());
     std::string error;
     const bool kept = KeepSettings(path, before, after, &error);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    signal(SIGXFSZ, oldHandler);
+    full.Lift();
     EXPECT_FALSE(kept);
     EXPECT_EQ(error, "cannot write " + path + ".new: File too large");
     EXPECT_EQ(Read(), old);
@@ -391,14 +390,11 @@ TEST_F(ConfigFile, WhatIsNotARegularFileIsRefused) {
     EXPECT_EQ(error, "it is a folder, not a settings file");
     EXPECT_FALSE(KeepSettings(path, s, after, &error));
     EXPECT_TRUE(std::filesystem::is_directory(path));
-    OPTIONS options;
-    options.config = path;
-    SETTINGS fromFile;
-    bool keep = true;
-    notes.clear();
-    EXPECT_FALSE(LoadSettings(options, path, &s, &fromFile, &keep, &notes));
-    EXPECT_EQ(notes, std::vector<std::string>{"cannot read " + path +
-                                              ": it is a folder, not a settings file"});
+    LOADING load;
+    load.options.config = path;
+    EXPECT_FALSE(load.From(path));
+    EXPECT_EQ(load.notes, std::vector<std::string>{"cannot read " + path +
+                                                   ": it is a folder, not a settings file"});
     // A device is never read nor replaced.
     EXPECT_EQ(ReadConfig("/dev/full", &s, &notes, &error), CONFIG_UNREADABLE);
     EXPECT_EQ(error, "it is not a regular file");
@@ -426,14 +422,11 @@ TEST_F(ConfigFile, ALinkIsWrittenThrough) {
 }
 
 TEST_F(ConfigFile, AMissingConfigIsMadeWithTheDefaultText) {
-    OPTIONS options;
-    options.config = path;
-    SETTINGS s, fromFile;
-    bool keep = false;
-    std::vector<std::string> notes;
-    ASSERT_TRUE(LoadSettings(options, path, &s, &fromFile, &keep, &notes));
-    EXPECT_TRUE(keep);
-    EXPECT_TRUE(notes.empty()) << ::testing::PrintToString(notes);
+    LOADING load;
+    load.options.config = path;
+    ASSERT_TRUE(load.From(path));
+    EXPECT_TRUE(load.keep);
+    EXPECT_TRUE(load.notes.empty()) << ::testing::PrintToString(load.notes);
     EXPECT_EQ(Read(), DefaultConfigText());
 }
 
@@ -441,13 +434,11 @@ TEST_F(ConfigFile, AMissingConfigIsMadeWithTheDefaultText) {
 TEST_F(ConfigFile, TheCommandLineIsNotKept) {
     Write("scale = auto\nmute = false\n");
     const char* argv[] = {"tavrona", "--scale", "2", "--mute", "--fullscreen"};
-    OPTIONS options;
+    LOADING load;
     std::string out, err;
-    ASSERT_EQ(ParseCommandLine(5, argv, "", &options, &out, &err), -1) << err;
-    SETTINGS s, fromFile;
-    bool keep = false;
-    std::vector<std::string> notes;
-    ASSERT_TRUE(LoadSettings(options, path, &s, &fromFile, &keep, &notes));
+    ASSERT_EQ(ParseCommandLine(5, argv, "", &load.options, &out, &err), -1) << err;
+    ASSERT_TRUE(load.From(path));
+    const SETTINGS &s = load.settings, &fromFile = load.fromFile;
     EXPECT_EQ(s.scale, 2);
     EXPECT_TRUE(s.mute);
     EXPECT_EQ(fromFile.scale, 0);

@@ -2,8 +2,6 @@
 // headless back buffer: what the keys do while playing and paused, the
 // timed tape's exit status, --help, and the window's first size.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -22,6 +20,7 @@
 #include "objects/bimlo.h"
 #include "tape/savestate.h"
 #include "tape/tape.h"
+#include "tests/support/temp_dir.h"
 #include "world/checksum.h"
 #include "world/game.h"
 #include "world/levelpack.h"
@@ -60,6 +59,16 @@ struct FAKESHELL {
         // As a shell makes its back buffer once the window is up.
         if (status < 0) core.parts.graph.Init(nullptr);
         return status;
+    }
+
+    // Started with `args` to play on, and opened as a shell opens it once
+    // its window is up.
+    ::testing::AssertionResult Opens(std::vector<const char*> args, const std::string& config) {
+        const int status = Start(std::move(args), config);
+        if (status != -1)
+            return ::testing::AssertionFailure() << "started with status " << status << ": " << err;
+        core.Open("en");
+        return ::testing::AssertionSuccess();
     }
 };
 
@@ -204,8 +213,7 @@ TEST(ShellCore, SystemLevelsFolders) {
 
 TEST(ShellCore, PauseMuteAndQuitKeys) {
     FAKESHELL shell;
-    ASSERT_EQ(shell.Start({"--volume", "40"}, TempPath("cfg")), -1) << shell.err;
-    shell.core.Open("en");
+    ASSERT_TRUE(shell.Opens({"--volume", "40"}, TempPath("cfg")));
     EXPECT_EQ(shell.volumes, std::vector<int>({40}));
 
     shell.core.Keys(KEY_START);
@@ -306,8 +314,7 @@ TEST(ShellCore, FocusLossLetsKeysGoOrPauses) {
         const std::string config = TempPath("cfg");
         std::ofstream(config) << "pause_on_focus_loss = " << c.pauseSetting << "\n";
         FAKESHELL shell;
-        ASSERT_EQ(shell.Start({}, config), -1) << shell.err;
-        shell.core.Open("en");
+        ASSERT_TRUE(shell.Opens({}, config));
         shell.core.Keys(KEY_RIGHT);
         shell.core.LoseFocus(KEY_JUMP);
         EXPECT_EQ(shell.core.Paused(), c.paused);
@@ -322,8 +329,7 @@ TEST(ShellCore, TimedTapeThatNoLongerPlaysTheSameExitsWithOne) {
     const std::string tape = TempPath("run.tape");
     {
         FAKESHELL shell;
-        ASSERT_EQ(shell.Start({"--record", tape.c_str()}, config), -1) << shell.err;
-        shell.core.Open("en");
+        ASSERT_TRUE(shell.Opens({"--record", tape.c_str()}, config));
         const std::vector<std::pair<int, int>> keys = {
             {KEY_START, 2}, {0, 20}, {KEY_RIGHT, 40}, {0, 10}};
         for (const auto& k : keys) {
@@ -350,8 +356,7 @@ TEST(ShellCore, TimedTapeThatNoLongerPlaysTheSameExitsWithOne) {
     for (const CASE& c : {CASE{&tape, 0, 0}, CASE{&changedTape, 1, 1}}) {
         SCOPED_TRACE(*c.path);
         FAKESHELL shell;
-        ASSERT_EQ(shell.Start({"--timedemo", c.path->c_str()}, config), -1) << shell.err;
-        shell.core.Open("en");
+        ASSERT_TRUE(shell.Opens({"--timedemo", c.path->c_str()}, config));
         EXPECT_EQ(shell.volumes, std::vector<int>({0})) << "a timed tape is heard";
         double clock = 0;
         int pumps = 0;
@@ -486,8 +491,7 @@ TEST(ShellCore, KeepsOnlyWhatThePlayerChanged) {
         SCOPED_TRACE(c.name);
         const std::string config = TempPath("cfg");
         FAKESHELL shell;
-        ASSERT_EQ(shell.Start({}, config), -1) << shell.err;
-        shell.core.Open("en");
+        ASSERT_TRUE(shell.Opens({}, config));
         shell.core.GaveSize(576, 512);
         if (c.muteKey) shell.core.MuteKey();
         EXPECT_EQ(shell.core.Finish(true, c.leftW, c.leftH), 0) << shell.err;
@@ -505,21 +509,43 @@ TEST(ShellCore, KeepsOnlyWhatThePlayerChanged) {
 
 // --- Playback and practice: none of it may change what a tape plays.
 
-// A short game recorded through the shell: a start, a walk, jumps.
+// Plays a tape through to its end as --timedemo does: whether every
+// checkpoint and the end line held, and the world's state at the end.
+struct VERIFIED {
+    bool same;
+    uint64_t end;
+    int64_t ticks;
+    std::string said;
+};
+VERIFIED Verify(const std::string& config, const std::string& tape) {
+    FAKESHELL timed;
+    EXPECT_TRUE(timed.Opens({"--timedemo", tape.c_str()}, config));
+    timed.core.RunTimed([] { return true; }, [] { return 0.0; });
+    const VERIFIED v{timed.err.find("no longer plays the same") == std::string::npos,
+                     StateChecksum(timed.core.Session().World()), timed.core.Session().Ticks(),
+                     timed.err};
+    EXPECT_EQ(timed.core.Finish(false, 0, 0), 0) << timed.err;
+    return v;
+}
+
+// A short game: a start, a walk, jumps; each set of keys held so many ticks.
+const std::vector<std::pair<int, int>> WALK_KEYS = {
+    {KEY_START, 2},
+    {0, 20},
+    {KEY_RIGHT, 60},
+    {KEY_RIGHT | KEY_JUMP, 8},
+    {KEY_RIGHT, 50},
+    {KEY_RIGHT | KEY_JUMP, 12},
+    {KEY_RIGHT | KEY_FIRE, 90},
+    {0, 60},
+};
+
+// The walk recorded through the shell.
 std::string RecordWalk(const std::string& config, const std::string& path,
                        const char* timer = "off") {
     FAKESHELL shell;
-    EXPECT_EQ(shell.Start({"--record", path.c_str(), "--timer", timer}, config), -1) << shell.err;
-    shell.core.Open("en");
-    const std::vector<std::pair<int, int>> keys = {{KEY_START, 2},
-                                                   {0, 20},
-                                                   {KEY_RIGHT, 60},
-                                                   {KEY_RIGHT | KEY_JUMP, 8},
-                                                   {KEY_RIGHT, 50},
-                                                   {KEY_RIGHT | KEY_JUMP, 12},
-                                                   {KEY_RIGHT | KEY_FIRE, 90},
-                                                   {0, 60}};
-    for (const auto& k : keys) {
+    EXPECT_TRUE(shell.Opens({"--record", path.c_str(), "--timer", timer}, config));
+    for (const auto& k : WALK_KEYS) {
         shell.core.Keys(k.first);
         for (int i = 0; i < k.second; ++i)
             shell.core.Tick(false);
@@ -551,8 +577,7 @@ void Note(FAKESHELL& shell, PLAYED* p) {
 
 PLAYED PlayStraight(const std::string& config, const std::string& tape) {
     FAKESHELL shell;
-    EXPECT_EQ(shell.Start({"--play", tape.c_str()}, config), -1) << shell.err;
-    shell.core.Open("en");
+    EXPECT_TRUE(shell.Opens({"--play", tape.c_str()}, config));
     shell.core.FirstFrame();
     PLAYED p;
     Note(shell, &p);
@@ -572,8 +597,7 @@ TEST(ShellCore, SlowMotionPausesAndStepsPlayAsStraight) {
     ASSERT_EQ(straight.state.size(), 303u);
 
     FAKESHELL shell;
-    ASSERT_EQ(shell.Start({"--play", tape.c_str()}, config), -1) << shell.err;
-    shell.core.Open("en");
+    ASSERT_TRUE(shell.Opens({"--play", tape.c_str()}, config));
     shell.core.FirstFrame();
     auto check = [&] {
         const size_t at = static_cast<size_t>(shell.core.Session().Ticks());
@@ -642,8 +666,7 @@ TEST(ShellCore, SeekingLandsOnTheTickWithItsState) {
         std::vector<const char*> args = {"--play", tape.c_str()};
         const std::string from = std::to_string(c.from);
         if (c.from >= 0) args.insert(args.end(), {"--from", from.c_str()});
-        ASSERT_EQ(shell.Start(args, config), -1) << shell.err;
-        shell.core.Open("en");
+        ASSERT_TRUE(shell.Opens(args, config));
         shell.core.FirstFrame();
         if (c.from >= 0) {
             EXPECT_EQ(shell.core.Session().Ticks(), std::min(c.from, last));
@@ -681,9 +704,7 @@ TEST(ShellCore, TakingOverKeepsThePrefixAndVerifiesFromTickZero) {
     const std::string taken = TempPath("taken.tape");
     {
         FAKESHELL shell;
-        ASSERT_EQ(shell.Start({"--play", tape.c_str(), "--record", taken.c_str()}, config), -1)
-            << shell.err;
-        shell.core.Open("en");
+        ASSERT_TRUE(shell.Opens({"--play", tape.c_str(), "--record", taken.c_str()}, config));
         shell.core.SeekKey(5);  // seeking first: the prefix is still the tape's own
         for (int i = 0; i < 40; ++i)
             shell.core.Tick(false);
@@ -707,12 +728,8 @@ TEST(ShellCore, TakingOverKeepsThePrefixAndVerifiesFromTickZero) {
               std::vector<int>(30, KEY_LEFT));
 
     // It verifies from tick 0: every checkpoint and its end line.
-    FAKESHELL timed;
-    ASSERT_EQ(timed.Start({"--timedemo", taken.c_str()}, config), -1) << timed.err;
-    timed.core.Open("en");
-    timed.core.RunTimed([] { return true; }, [] { return 0.0; });
-    EXPECT_EQ(timed.err.find("no longer plays the same"), std::string::npos) << timed.err;
-    EXPECT_EQ(timed.core.Finish(false, 0, 0), 0) << timed.err;
+    const VERIFIED v = Verify(config, taken);
+    EXPECT_TRUE(v.same) << v.said;
 }
 
 // A recording that cannot open is told when the key comes; the tape plays on
@@ -723,9 +740,7 @@ TEST(ShellCore, TakingOverIntoWhatIsNoFileIsToldAndTheTapeGoesOn) {
     const std::string folder = TempPath("folder");
     std::filesystem::create_directory(folder);
     FAKESHELL shell;
-    ASSERT_EQ(shell.Start({"--play", tape.c_str(), "--record", folder.c_str()}, config), -1)
-        << shell.err;
-    shell.core.Open("en");
+    ASSERT_TRUE(shell.Opens({"--play", tape.c_str(), "--record", folder.c_str()}, config));
     for (int i = 0; i < 30; ++i)
         shell.core.Tick(false);
     shell.core.Keys(KEY_LEFT);
@@ -772,8 +787,7 @@ uint64_t CornerHash(CGraph& graph) {
 TIMED PlayTimed(const std::string& config, const std::string& tape, const char* mode) {
     FAKESHELL shell;
     TIMED t;
-    EXPECT_EQ(shell.Start({"--play", tape.c_str(), "--timer", mode}, config), -1) << shell.err;
-    shell.core.Open("en");
+    EXPECT_TRUE(shell.Opens({"--play", tape.c_str(), "--timer", mode}, config));
     shell.core.FirstFrame();
     while (!shell.core.Session().Done()) {
         shell.core.Tick(false);
@@ -879,8 +893,7 @@ TEST(ShellCore, TheTimerFollowsASeek) {
             std::vector<const char*> args = {"--play", tape.c_str(), "--timer", mode};
             const std::string from = std::to_string(c.from);
             if (c.from > 0) args.insert(args.end(), {"--from", from.c_str()});
-            ASSERT_EQ(shell.Start(args, config), -1) << shell.err;
-            shell.core.Open("en");
+            ASSERT_TRUE(shell.Opens(args, config));
             shell.core.FirstFrame();
             for (int64_t i = 0; i < c.tickFirst; ++i)
                 shell.core.Tick(false);
@@ -905,30 +918,16 @@ TEST(ShellCore, ATapeRecordedWithTheTimerIsTheSame) {
     const std::string config = TempPath("cfg");
     const std::string plain = RecordWalk(config, TempPath("plain.tape"));
     const std::string timed = RecordWalk(config, TempPath("timed.tape"), "run");
-    std::ifstream a(plain, std::ios::binary), b(timed, std::ios::binary);
-    std::stringstream sa, sb;
-    sa << a.rdbuf();
-    sb << b.rdbuf();
-    EXPECT_FALSE(sa.str().empty());
-    EXPECT_EQ(sa.str(), sb.str());
-    FAKESHELL shell;
-    ASSERT_EQ(shell.Start({"--timedemo", timed.c_str()}, config), -1) << shell.err;
-    shell.core.Open("en");
-    shell.core.RunTimed([] { return true; }, [] { return 0.0; });
-    EXPECT_EQ(shell.core.Finish(false, 0, 0), 0) << shell.err;
+    EXPECT_FALSE(ReadAll(plain).empty());
+    EXPECT_EQ(ReadAll(plain), ReadAll(timed));
+    const VERIFIED v = Verify(config, timed);
+    EXPECT_TRUE(v.same) << v.said;
 }
 
 // --- Racing a ghost: a second world beside the live one, which must play,
 // record and look (outside the ghost) exactly as it does alone.
 
 namespace {
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // A tape made from another: its checkpoints left out, the wait after its
 // first Enter made `delay` ticks longer, so that its hero runs the same
@@ -959,18 +958,6 @@ struct LIVERUN {
     int status = 0;
 };
 
-// The keys of RecordWalk, given by the player.
-const std::vector<std::pair<int, int>> WALK_KEYS = {
-    {KEY_START, 2},
-    {0, 20},
-    {KEY_RIGHT, 60},
-    {KEY_RIGHT | KEY_JUMP, 8},
-    {KEY_RIGHT, 50},
-    {KEY_RIGHT | KEY_JUMP, 12},
-    {KEY_RIGHT | KEY_FIRE, 90},
-    {0, 60},
-};
-
 // `play`: a tape shown, else WALK_KEYS recorded into `record`. `leaveOut`:
 // the boxes of a run with the ghost, by tick, kept out of the frame's hash.
 LIVERUN RunLive(const std::string& config, const std::string& play, const std::string& record,
@@ -981,8 +968,7 @@ LIVERUN RunLive(const std::string& config, const std::string& play, const std::s
     if (!record.empty()) args = {"--record", record.c_str()};
     if (!ghost.empty()) args.insert(args.end(), {"--ghost", ghost.c_str()});
     LIVERUN run;
-    EXPECT_EQ(shell.Start(args, config), -1) << shell.err;
-    shell.core.Open("en");
+    EXPECT_TRUE(shell.Opens(args, config));
     shell.core.FirstFrame();
     auto note = [&] {
         const size_t at = run.state.size();
@@ -1072,8 +1058,7 @@ struct ALONE {
 
 ALONE PlayAlone(const std::string& config, const std::string& tape) {
     FAKESHELL shell;
-    EXPECT_EQ(shell.Start({"--play", tape.c_str()}, config), -1) << shell.err;
-    shell.core.Open("en");
+    EXPECT_TRUE(shell.Opens({"--play", tape.c_str()}, config));
     shell.core.FirstFrame();
     ALONE a;
     for (bool more = true; more; shell.core.Tick(false)) {
@@ -1117,9 +1102,7 @@ TEST(ShellCoreGhost, FollowsItsTapeFromEachLiveStart) {
         const int64_t ghostLength = static_cast<int64_t>(alone.state.size()) - 1;
         FAKESHELL shell;
         const std::string live = tapes + c.live;
-        ASSERT_EQ(shell.Start({"--play", live.c_str(), "--ghost", ghostTape.c_str()}, config), -1)
-            << shell.err;
-        shell.core.Open("en");
+        ASSERT_TRUE(shell.Opens({"--play", live.c_str(), "--ghost", ghostTape.c_str()}, config));
         shell.core.FirstFrame();
         CGhost& ghost = *shell.core.Ghost();
         int starts = 0, hiddenElsewhere = 0, afterEnd = 0, shown = 0;
@@ -1208,11 +1191,8 @@ TEST(ShellCoreGhost, KeepsInStepThroughFromAndSeeks) {
         std::find(liveAlone.hero.begin(), liveAlone.hero.end(), true) - liveAlone.hero.begin();
     const int64_t ghostLength = static_cast<int64_t>(ghostAlone.state.size()) - 1;
     FAKESHELL shell;
-    ASSERT_EQ(shell.Start({"--play", live.c_str(), "--from", "300", "--ghost", ghostTape.c_str()},
-                          config),
-              -1)
-        << shell.err;
-    shell.core.Open("en");
+    ASSERT_TRUE(shell.Opens({"--play", live.c_str(), "--from", "300", "--ghost", ghostTape.c_str()},
+                            config));
     shell.core.FirstFrame();
     CGhost& ghost = *shell.core.Ghost();
     // After --from, then each seek (in seconds), then a few ticks more.
@@ -1264,29 +1244,24 @@ void PlayTick(FAKESHELL& shell, int seed = 0) {
     shell.core.Tick(false, false, keys);
 }
 
-// Plays a tape through to its end as --timedemo does: whether every
-// checkpoint and the end line held, and the world's state at the end.
-struct VERIFIED {
-    bool same;
-    uint64_t end;
-    int64_t ticks;
-};
-VERIFIED Verify(const std::string& config, const std::string& tape) {
-    FAKESHELL timed;
-    EXPECT_EQ(timed.Start({"--timedemo", tape.c_str()}, config), -1) << timed.err;
-    timed.core.Open("en");
-    timed.core.RunTimed([] { return true; }, [] { return 0.0; });
-    const VERIFIED v{timed.err.find("no longer plays the same") == std::string::npos,
-                     StateChecksum(timed.core.Session().World()), timed.core.Session().Ticks()};
-    EXPECT_EQ(timed.core.Finish(false, 0, 0), 0) << timed.err;
-    return v;
+// Whether the recording verifies from tick 0 and is the run as it ended up:
+// `ticks` ticks long, ending in the state `end`.
+::testing::AssertionResult TapeVerifies(const std::string& config, const std::string& tape,
+                                        int64_t ticks, uint64_t end) {
+    const VERIFIED v = Verify(config, tape);
+    std::ostringstream wrong;
+    if (!v.same) wrong << " no longer plays the same;";
+    if (v.ticks != ticks) wrong << " is " << v.ticks << " ticks long, not " << ticks << ";";
+    if (v.end != end) wrong << " ends in state " << v.end << ", the live game in " << end << ";";
+    if (wrong.str().empty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << tape << wrong.str() << "\n" << v.said;
 }
 
-std::string ReadWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+// A tape read as the game reads it.
+::testing::AssertionResult ReadsAsTape(const std::string& path, TAPE* tape) {
+    std::string error;
+    if (ReadTapeFile(path, tape, nullptr, &error)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << path << ": " << error;
 }
 
 // A folder of its own for the settings, so the states beside them are too.
@@ -1295,6 +1270,23 @@ std::string ConfigIn(const std::string& name) {
     std::filesystem::remove_all(folder);
     std::filesystem::create_directory(folder);
     return folder + "/tavrona.cfg";
+}
+
+// The shell as a player starts it to practise: recording into `tape`, or
+// live when there is none, its window open on the first frame.
+::testing::AssertionResult StartPractice(FAKESHELL& shell, const std::string& config,
+                                         const std::string& tape = "") {
+    std::vector<const char*> args;
+    if (!tape.empty()) args = {"--record", tape.c_str()};
+    ::testing::AssertionResult opened = shell.Opens(args, config);
+    if (opened) shell.core.FirstFrame();
+    return opened;
+}
+
+// The walk played on to `tick`.
+void PlayTo(FAKESHELL& shell, int64_t tick) {
+    while (shell.core.Session().Ticks() < tick)
+        PlayTick(shell);
 }
 
 }  // namespace
@@ -1310,17 +1302,11 @@ TEST(Practice, LoadComesBackToTheSavedTick) {
     } cases[] = {{"live", false, false}, {"recording", true, false}, {"hurt", false, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const bool recording = c.recording;
         const std::string config = ConfigIn("cfg");
         const std::string tape = TempPath("run.tape");
         FAKESHELL shell;
-        std::vector<const char*> args;
-        if (recording) args = {"--record", tape.c_str()};
-        ASSERT_EQ(shell.Start(args, config), -1) << shell.err;
-        shell.core.Open("en");
-        shell.core.FirstFrame();
-        while (shell.core.Session().Ticks() < 80)
-            PlayTick(shell);
+        ASSERT_TRUE(StartPractice(shell, config, c.recording ? tape : ""));
+        PlayTo(shell, 80);
         if (c.hurt) {
             auto* hero = shell.core.Session().World().hero;
             ASSERT_NE(hero, nullptr);
@@ -1350,13 +1336,10 @@ TEST(Practice, LoadComesBackToTheSavedTick) {
             PlayTick(shell);
         const uint64_t end = StateChecksum(shell.core.Session().World());
         EXPECT_EQ(shell.core.Finish(false, 0, 0), 0) << shell.err;
-        if (!recording) continue;
+        if (!c.recording) continue;
         // The tape is the run as it ended up: 131 ticks from tick 0, one rerecord.
-        const VERIFIED v = Verify(config, tape);
-        EXPECT_TRUE(v.same);
-        EXPECT_EQ(v.ticks, 131);
-        EXPECT_EQ(v.end, end);
-        EXPECT_NE(ReadWhole(tape).find("\n#! assisted rerecords=1\n"), std::string::npos);
+        EXPECT_TRUE(TapeVerifies(config, tape, 131, end));
+        EXPECT_NE(ReadAll(tape).find("\n#! assisted rerecords=1\n"), std::string::npos);
     }
 }
 
@@ -1367,9 +1350,7 @@ TEST(Practice, RewindHeldGoesBackATickAClockTick) {
     const std::string config = ConfigIn("cfg");
     const std::string tape = TempPath("run.tape");
     FAKESHELL shell;
-    ASSERT_EQ(shell.Start({"--record", tape.c_str()}, config), -1) << shell.err;
-    shell.core.Open("en");
-    shell.core.FirstFrame();
+    ASSERT_TRUE(StartPractice(shell, config, tape));
     std::vector<uint64_t> state(1), picture(1);
     while (shell.core.Session().Ticks() < 150) {
         PlayTick(shell);
@@ -1391,8 +1372,7 @@ TEST(Practice, RewindHeldGoesBackATickAClockTick) {
     EXPECT_EQ(shell.core.Session().Practice().Rerecords(), 1);
     // Cut back on disk already, before the recording ends.
     TAPE part;
-    std::string error;
-    ASSERT_TRUE(ReadTapeFile(tape + ".part", &part, nullptr, &error)) << error;
+    ASSERT_TRUE(ReadsAsTape(tape + ".part", &part));
     EXPECT_TRUE(part.assisted);
     EXPECT_EQ(part.rerecords, 1);
     EXPECT_LE(part.ticks, 111);
@@ -1403,10 +1383,7 @@ TEST(Practice, RewindHeldGoesBackATickAClockTick) {
         PlayTick(shell, 5);
     const uint64_t end = StateChecksum(shell.core.Session().World());
     EXPECT_EQ(shell.core.Finish(false, 0, 0), 0) << shell.err;
-    const VERIFIED v = Verify(config, tape);
-    EXPECT_TRUE(v.same);
-    EXPECT_EQ(v.ticks, 141);
-    EXPECT_EQ(v.end, end);
+    EXPECT_TRUE(TapeVerifies(config, tape, 141, end));
 }
 
 namespace {
@@ -1416,15 +1393,13 @@ namespace {
 std::string RecordWith(const std::string& config, const std::string& tape, int64_t ticks,
                        const std::function<void(FAKESHELL&)>& during) {
     FAKESHELL shell;
-    EXPECT_EQ(shell.Start({"--record", tape.c_str()}, config), -1) << shell.err;
-    shell.core.Open("en");
-    shell.core.FirstFrame();
+    EXPECT_TRUE(StartPractice(shell, config, tape));
     while (shell.core.Session().Ticks() < ticks) {
         PlayTick(shell);
         if (shell.core.Session().Ticks() == 60) during(shell);
     }
     EXPECT_EQ(shell.core.Finish(false, 0, 0), 0) << shell.err;
-    return ReadWhole(tape);
+    return ReadAll(tape);
 }
 
 }  // namespace
@@ -1445,7 +1420,7 @@ TEST(Practice, ASlotThatCannotBeLoadedChangesNothing) {
         {"empty", [](const std::string&) {}, "it is empty"},
         {"damaged",
          [](const std::string& slot) {
-             std::string text = ReadWhole(slot);
+             std::string text = ReadAll(slot);
              text[text.size() / 2] = text[text.size() / 2] == '0' ? '1' : '0';
              WriteFile(slot, text);
          },
@@ -1454,7 +1429,7 @@ TEST(Practice, ASlotThatCannotBeLoadedChangesNothing) {
          "not a regular file"},
         {"cut short",
          [](const std::string& slot) {
-             const std::string text = ReadWhole(slot);
+             const std::string text = ReadAll(slot);
              WriteFile(slot, text.substr(0, text.size() / 3));
          },
          "damaged"},
@@ -1503,9 +1478,7 @@ TEST(Practice, RandomSessionsVerifyAndEndWhereTheGameEnded) {
         const std::string config = ConfigIn("cfg");
         const std::string tape = TempPath("run.tape");
         FAKESHELL shell;
-        ASSERT_EQ(shell.Start({"--record", tape.c_str()}, config), -1) << shell.err;
-        shell.core.Open("en");
-        shell.core.FirstFrame();
+        ASSERT_TRUE(StartPractice(shell, config, tape));
         std::mt19937 rng(seed);
         int keys = 0;
         int64_t cuts = 0;
@@ -1537,13 +1510,9 @@ TEST(Practice, RandomSessionsVerifyAndEndWhereTheGameEnded) {
         const int64_t ticks = shell.core.Session().Ticks();
         EXPECT_EQ(shell.core.Finish(false, 0, 0), 0) << shell.err;
         ASSERT_GT(cuts, 0);
-        const VERIFIED v = Verify(config, tape);
-        EXPECT_TRUE(v.same);
-        EXPECT_EQ(v.ticks, ticks);
-        EXPECT_EQ(v.end, end);
+        EXPECT_TRUE(TapeVerifies(config, tape, ticks, end));
         TAPE read;
-        std::string error;
-        ASSERT_TRUE(ReadTapeFile(tape, &read, nullptr, &error)) << error;
+        ASSERT_TRUE(ReadsAsTape(tape, &read));
         EXPECT_TRUE(read.assisted);
         EXPECT_EQ(read.rerecords, cuts);
     }
@@ -1556,22 +1525,15 @@ TEST(Practice, ACutThatCannotBeWrittenEndsWithStatusOne) {
     const std::string config = ConfigIn("cfg");
     const std::string tape = TempPath("run.tape");
     FAKESHELL shell;
-    ASSERT_EQ(shell.Start({"--record", tape.c_str()}, config), -1) << shell.err;
-    shell.core.Open("en");
-    while (shell.core.Session().Ticks() < 150)
-        PlayTick(shell);
+    ASSERT_TRUE(StartPractice(shell, config, tape));
+    PlayTo(shell, 150);
     shell.core.SaveStateKey();
     for (int i = 0; i < 30; ++i)
         PlayTick(shell);
-    rlimit old;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    auto oldSignal = signal(SIGXFSZ, SIG_IGN);
-    rlimit small = old;
-    small.rlim_cur = 100;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    CFileSizeLimit full(100);
+    ASSERT_TRUE(full.Set());
     shell.core.LoadStateKey(0);
-    setrlimit(RLIMIT_FSIZE, &old);
-    signal(SIGXFSZ, oldSignal);
+    full.Lift();
     EXPECT_EQ(shell.core.Session().Ticks(), 150);
     EXPECT_NE(shell.err.find("File too large; the game goes on unrecorded"), std::string::npos)
         << shell.err;
@@ -1581,8 +1543,7 @@ TEST(Practice, ACutThatCannotBeWrittenEndsWithStatusOne) {
     EXPECT_NE(shell.err.find("is kept in " + tape + ".part"), std::string::npos) << shell.err;
     EXPECT_FALSE(std::filesystem::exists(tape));
     TAPE kept;
-    std::string error;
-    ASSERT_TRUE(ReadTapeFile(tape + ".part", &kept, nullptr, &error)) << error;
+    ASSERT_TRUE(ReadsAsTape(tape + ".part", &kept));
     EXPECT_FALSE(kept.assisted);
 }
 
@@ -1594,9 +1555,7 @@ TEST(Practice, AShownTapeSavesAndIsTakenOverIntoPractice) {
     const std::string walk = RecordWalk(config, TempPath("walk.tape"));
     const std::string taken = TempPath("taken.tape");
     FAKESHELL shell;
-    ASSERT_EQ(shell.Start({"--play", walk.c_str(), "--record", taken.c_str()}, config), -1)
-        << shell.err;
-    shell.core.Open("en");
+    ASSERT_TRUE(shell.Opens({"--play", walk.c_str(), "--record", taken.c_str()}, config));
     shell.core.FirstFrame();
     for (int i = 0; i < 100; ++i)
         shell.core.Tick(false);
@@ -1636,12 +1595,9 @@ TEST(Practice, AShownTapeSavesAndIsTakenOverIntoPractice) {
         shell.core.Tick(false, false, 0);
     const uint64_t end = StateChecksum(shell.core.Session().World());
     EXPECT_EQ(shell.core.Finish(false, 0, 0), 0) << shell.err;
-    const VERIFIED v = Verify(config, taken);
-    EXPECT_TRUE(v.same);
-    EXPECT_EQ(v.ticks, 135);
-    EXPECT_EQ(v.end, end);
+    EXPECT_TRUE(TapeVerifies(config, taken, 135, end));
     TAPE read;
-    ASSERT_TRUE(ReadTapeFile(taken, &read, nullptr, &error)) << error;
+    ASSERT_TRUE(ReadsAsTape(taken, &read));
     EXPECT_EQ(read.rerecords, 2);
 }
 
@@ -1670,11 +1626,8 @@ TEST(Practice, AStateSavedBetweenTwoTicksAfterAKeyChangeLoads) {
         std::vector<uint64_t> straight;
         {
             FAKESHELL plain;
-            ASSERT_EQ(plain.Start({}, ConfigIn("plain")), -1) << plain.err;
-            plain.core.Open("en");
-            plain.core.FirstFrame();
-            while (plain.core.Session().Ticks() < 80)
-                PlayTick(plain);
+            ASSERT_TRUE(StartPractice(plain, ConfigIn("plain")));
+            PlayTo(plain, 80);
             for (int64_t t = 81; t <= 150; ++t) {
                 plain.core.Keys(after(t));
                 plain.core.Tick(false, false, after(t));
@@ -1682,13 +1635,8 @@ TEST(Practice, AStateSavedBetweenTwoTicksAfterAKeyChangeLoads) {
             }
         }
         FAKESHELL shell;
-        std::vector<const char*> args;
-        if (c.recording) args = {"--record", tape.c_str()};
-        ASSERT_EQ(shell.Start(args, config), -1) << shell.err;
-        shell.core.Open("en");
-        shell.core.FirstFrame();
-        while (shell.core.Session().Ticks() < 80)
-            PlayTick(shell);
+        ASSERT_TRUE(StartPractice(shell, config, c.recording ? tape : ""));
+        PlayTo(shell, 80);
         ASSERT_NE(WalkKeys(80) & KEY_RIGHT, 0);
         shell.core.Keys(0);
         if (c.paused) shell.core.PauseKey(0);
@@ -1708,10 +1656,7 @@ TEST(Practice, AStateSavedBetweenTwoTicksAfterAKeyChangeLoads) {
         const uint64_t end = StateChecksum(shell.core.Session().World());
         EXPECT_EQ(shell.core.Finish(false, 0, 0), 0) << shell.err;
         if (!c.recording) continue;
-        const VERIFIED v = Verify(config, tape);
-        EXPECT_TRUE(v.same);
-        EXPECT_EQ(v.ticks, 150);
-        EXPECT_EQ(v.end, end);
+        EXPECT_TRUE(TapeVerifies(config, tape, 150, end));
     }
 }
 
@@ -1722,11 +1667,8 @@ TEST(Practice, AStepWhileRewoundPlaysOnFromTheTickShown) {
     const std::string config = ConfigIn("cfg");
     const std::string tape = TempPath("run.tape");
     FAKESHELL shell;
-    ASSERT_EQ(shell.Start({"--record", tape.c_str()}, config), -1) << shell.err;
-    shell.core.Open("en");
-    shell.core.FirstFrame();
-    while (shell.core.Session().Ticks() < 60)
-        PlayTick(shell);
+    ASSERT_TRUE(StartPractice(shell, config, tape));
+    PlayTo(shell, 60);
     for (int i = 0; i < 10; ++i)
         shell.core.Tick(false, true, 0);
     shell.core.PauseKey(0);
@@ -1740,8 +1682,5 @@ TEST(Practice, AStepWhileRewoundPlaysOnFromTheTickShown) {
     const uint64_t end = StateChecksum(shell.core.Session().World());
     EXPECT_EQ(shell.core.Session().Practice().Rerecords(), 1);
     EXPECT_EQ(shell.core.Finish(false, 0, 0), 0) << shell.err;
-    const VERIFIED v = Verify(config, tape);
-    EXPECT_TRUE(v.same);
-    EXPECT_EQ(v.ticks, 78);
-    EXPECT_EQ(v.end, end);
+    EXPECT_TRUE(TapeVerifies(config, tape, 78, end));
 }

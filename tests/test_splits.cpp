@@ -50,13 +50,6 @@ std::vector<std::string> PlayWithTimer(const std::string& name, CSplitBests* bes
     return splits;
 }
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 }  // namespace
 
 // Level 1 ends at tick 1335 and the game at 2222 (tavrona-replay --info);

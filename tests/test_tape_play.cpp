@@ -2,9 +2,7 @@
 // messages and checkpoints, and what the recorder writes, also when the disk
 // fills.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <stdlib.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -17,6 +15,7 @@
 #include "tape/tape_recorder.h"
 #include "tape/tape_runner.h"
 #include "tape/tape_stamp.h"
+#include "tests/support/temp_dir.h"
 #include "tools/headless_shell.h"
 #include "world/checksum.h"
 
@@ -57,13 +56,6 @@ public:
 private:
     std::string path;
 };
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 TAPE Parse(const std::string& text) {
     std::istringstream in(text);
@@ -330,19 +322,14 @@ TEST(TapeRecorder, DiskFullKeepsWhatWasFlushed) {
     TempDir dir;
     const std::string path = dir / "full.tape";
     constexpr rlim_t LIMIT = 400;
-    rlimit old;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    auto oldSignal = signal(SIGXFSZ, SIG_IGN);
     CSession s;
     std::string error;
-    rlimit small = old;
-    small.rlim_cur = LIMIT;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    CFileSizeLimit full(LIMIT);
+    ASSERT_TRUE(full.Set());
     const bool opened = s.recorder.Open(path, &error);
     s.Play(1400);
     const bool closed = s.recorder.Close(s.shell.game, &error);
-    setrlimit(RLIMIT_FSIZE, &old);
-    signal(SIGXFSZ, oldSignal);
+    full.Lift();
     ASSERT_TRUE(opened) << error;
     EXPECT_TRUE(s.recorder.Failed());
     EXPECT_FALSE(closed);
@@ -377,17 +364,13 @@ TEST(TapeRecorder, ACutThatCannotBeWrittenKeepsTheOldPartFile) {
         ASSERT_FALSE(before.empty());
         TAPE run = Parse(s.recorder.Lines().Whole());
         s.recorder.Lines().Restart(run, 250, 0, 1, run.steps.back().keys);
-        rlimit old;
-        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-        auto oldSignal = signal(SIGXFSZ, SIG_IGN);
-        rlimit small = old;
-        small.rlim_cur = 100;
         if (full) {
-            ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+            CFileSizeLimit disk(100);
+            ASSERT_TRUE(disk.Set());
+            s.recorder.Rewrite();
+        } else {
+            s.recorder.Rewrite();
         }
-        s.recorder.Rewrite();
-        setrlimit(RLIMIT_FSIZE, &old);
-        signal(SIGXFSZ, oldSignal);
         EXPECT_EQ(s.recorder.Failed(), full);
         const std::string after = ReadAll(path + ".part");
         if (full) {

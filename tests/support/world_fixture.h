@@ -70,3 +70,13 @@ protected:
         return Add<CTestBox>(KIND_BLOCK, x, y, w, h);
     }
 };
+
+// The picture of an object that is never drawn mirrored, as blocks and items
+// are: a flip asked for fails the test.
+inline const uint32_t* FrameOf(CObject* o) {
+    bool fx = true, fy = true;
+    const uint32_t* p = o->GetFrame(&fx, &fy);
+    EXPECT_FALSE(fx);
+    EXPECT_FALSE(fy);
+    return p;
+}
