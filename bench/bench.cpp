@@ -21,6 +21,7 @@
 #include "graphics/graph.h"
 #include "graphics/graphman.h"
 #include "graphics/sprites.h"
+#include "objects/bimlo.h"
 #include "objects/object.h"
 #include "sound/resources.h"
 #include "sound/sound.h"
@@ -245,7 +246,9 @@ BENCHMARK(BM_FillCopyFloor)->Unit(benchmark::kMicrosecond);
 
 // World steps with a crowd of N walkers on the first level (tools/crowd.cpp):
 // each iteration starts the crowd afresh, lets it land for 20 ticks and
-// times the next 50 (the iteration's time; tick_ns is one tick). The second
+// times the next 50 (the iteration's time; tick_ns is one tick). The hero
+// has the star throughout, with or without walkers: the crowd falls on him
+// at once, and a hero knocked out would leave the help screen to draw. The second
 // argument 1 scans every object instead of the grid: the cost the grid
 // saves, measured in the same run.
 void Crowd(benchmark::State& state, bool fullScan, bool draw) {
@@ -257,6 +260,7 @@ void Crowd(benchmark::State& state, bool fullScan, bool draw) {
         CHeadlessShell g(false);
         g.game.fullScan = fullScan;
         StartCrowd(g.game, walkers, 0);
+        g.game.hero->StarPower();  // lasts the 70 ticks
         for (int i = 0; i < SETTLE; ++i)
             g.Tick(draw);
         const auto t0 = std::chrono::steady_clock::now();
@@ -267,6 +271,7 @@ void Crowd(benchmark::State& state, bool fullScan, bool draw) {
         state.SetIterationTime(taken);
         seconds += taken;
         enemies = 0;
+        if (g.game.hero == nullptr) state.SkipWithError("the hero was knocked out");
         for (const CObject* o : g.game.InOrder())
             enemies += o->kind == KIND_ENEMY;
     }

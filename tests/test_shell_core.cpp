@@ -267,8 +267,7 @@ TEST(ShellCore, TheHelpScreenRestsInLivePlayUntilAnInputComes) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         FAKESHELL shell;
-        ASSERT_EQ(shell.Start(c.args, config), -1) << shell.err;
-        shell.core.Open("en");
+        ASSERT_TRUE(shell.Opens(c.args, config));
         shell.core.Tick(false);  // the first tick draws the help screen
         const int64_t ticks = shell.core.Session().Ticks();
         for (int i = 0; i < 3; ++i)
