@@ -7,7 +7,10 @@
 #    where nothing reaches it; the script checks the game still runs), then
 #    paused there;
 #  - CPU while scrolling: the first seconds of the small playthrough shown
-#    at its own speed (--play);
+#    at its own speed (--play), measured over the same seconds as the floor,
+#    which runs meanwhile on a second Xvfb: the machine's moods (another
+#    job, a core's clock) then weigh on both alike. The other figures are
+#    given against that floor too;
 #  - the time from start to the first frame on screen, median of five starts.
 #   tools/measure_present.sh BUILD_DIR [SECONDS]
 # Needs xvfb, xdotool, bc and python3 (it reads pixels through libX11).
@@ -22,18 +25,23 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A free display, told by Xvfb itself; a black root so that a window shows
-# nothing until its first frame.
-: >"$work/displayfd"
-Xvfb -displayfd 3 -br -screen 0 1280x1024x24 -nolisten tcp 3>"$work/displayfd" \
-    2>"$work/xvfb.log" &
-pids+=($!)
-for _ in $(seq 100); do
-    [ -s "$work/displayfd" ] && break
-    sleep 0.1
-done
-[ -s "$work/displayfd" ] || { cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=":$(head -n1 "$work/displayfd")" SDL_AUDIODRIVER=dummy
+# A free display, told by Xvfb itself, as ":N" in the file NAME; a black root
+# so that a window shows nothing until its first frame.
+start_xvfb() { # NAME
+    : >"$work/$1.fd"
+    Xvfb -displayfd 3 -br -screen 0 1280x1024x24 -nolisten tcp 3>"$work/$1.fd" \
+        2>"$work/$1.log" &
+    pids+=($!)
+    for _ in $(seq 100); do
+        [ -s "$work/$1.fd" ] && break
+        sleep 0.1
+    done
+    [ -s "$work/$1.fd" ] || { cat "$work/$1.log"; exit 1; }
+    echo ":$(head -n1 "$work/$1.fd")" >"$work/$1"
+}
+start_xvfb game-display
+start_xvfb floor-display
+export DISPLAY="$(cat "$work/game-display")" SDL_AUDIODRIVER=dummy
 # Settings of its own: the player's are neither read nor rewritten, and every
 # run starts at the same window size.
 mkdir -p "$work/home"
@@ -135,19 +143,17 @@ fi
 "$build/tavrona" --play "$(dirname "$0")/../tests/tapes/playthrough_small.tape" &
 game=$!
 pids+=($game)
-xdotool search --sync --name '^Tavrona' >/dev/null
-sleep 1
-scroll_cpu=$(cpu_of $game "$seconds")
-kill $game
-wait $game 2>/dev/null || true
-
-"${floor_cmd[@]}" &
+DISPLAY="$(cat "$work/floor-display")" "${floor_cmd[@]}" &
 floor=$!
 pids+=($floor)
+xdotool search --sync --name '^Tavrona' >/dev/null
 sleep 1
-floor_cpu=$(cpu_of $floor "$seconds")
-kill $floor
-wait $floor 2>/dev/null || true
+cpu_of $floor "$seconds" >"$work/floor-cpu" &
+scroll_cpu=$(cpu_of $game "$seconds")
+wait $!
+floor_cpu=$(cat "$work/floor-cpu")
+kill $game $floor
+wait $game $floor 2>/dev/null || true
 
 ratio() { echo "scale=3; $1 / $2" | bc; }
 echo "cores: $(nproc); game window ${geometry}; floor at scale 4; ${seconds} s each"
