@@ -401,32 +401,35 @@ VIEWBOX CGraphMan::DrawNotice() {
 // both show: the timer is what changes. What it hides is kept and put back
 // before the next frame, so the game's pictures never see it.
 VIEWBOX CGraphMan::DrawCorner() {
-    cornerBox = {0, 0, 0, 0};
-    if (corner.empty()) return cornerBox;
+    if (corner.empty()) return {0, 0, 0, 0};
     uint32_t** lines = graph->GetLines();
     const int width = FontTextWidth(corner.c_str());
-    cornerBox = {std::max(0, VIEW_WIDTH - width - 4), 0, VIEW_WIDTH,
-                 std::min(VIEW_HEIGHT, NOTICE_LINE_HEIGHT + 2)};
-    cornerBuffer = lines[0];
-    underCorner.clear();
-    for (int y = cornerBox.y0; y < cornerBox.y1; ++y) {
-        underCorner.insert(underCorner.end(), lines[y] + cornerBox.x0, lines[y] + cornerBox.x1);
-        std::fill(lines[y] + cornerBox.x0, lines[y] + cornerBox.x1, NOTICE_BAND_COLOUR);
-    }
-    graph->DrawString(cornerBox.x0 + 2, 1, corner.c_str(), HELP_TEXT_COLOUR);
-    return cornerBox;
+    const VIEWBOX box = {std::max(0, VIEW_WIDTH - width - 4), 0, VIEW_WIDTH,
+                         std::min(VIEW_HEIGHT, NOTICE_LINE_HEIGHT + 2)};
+    underCorner.Keep(lines, box);
+    for (int y = box.y0; y < box.y1; ++y)
+        std::fill(lines[y] + box.x0, lines[y] + box.x1, NOTICE_BAND_COLOUR);
+    graph->DrawString(box.x0 + 2, 1, corner.c_str(), HELP_TEXT_COLOUR);
+    return box;
+}
+
+void CGraphMan::CUnderOverlay::Keep(uint32_t** lines, const VIEWBOX& where) {
+    box = where;
+    buffer = lines[0];
+    pixels.clear();
+    for (int y = box.y0; y < box.y1; ++y)
+        pixels.insert(pixels.end(), lines[y] + box.x0, lines[y] + box.x1);
 }
 
 // The frame as the game left it, before anything is drawn over it.
-VIEWBOX CGraphMan::RestoreCorner() {
-    const VIEWBOX box = cornerBox;
-    cornerBox = {0, 0, 0, 0};
-    uint32_t** lines = graph->GetLines();
-    if (box.x1 == box.x0 || lines[0] != cornerBuffer) return {0, 0, 0, 0};
-    const uint32_t* from = underCorner.data();
-    for (int y = box.y0; y < box.y1; ++y, from += box.x1 - box.x0)
-        std::copy(from, from + (box.x1 - box.x0), lines[y] + box.x0);
-    return box;
+VIEWBOX CGraphMan::CUnderOverlay::PutBack(uint32_t** lines) {
+    const VIEWBOX kept = box;
+    box = {0, 0, 0, 0};
+    if (kept.x1 == kept.x0 || lines[0] != buffer) return {0, 0, 0, 0};
+    const uint32_t* from = pixels.data();
+    for (int y = kept.y0; y < kept.y1; ++y, from += kept.x1 - kept.x0)
+        std::copy(from, from + (kept.x1 - kept.x0), lines[y] + kept.x0);
+    return kept;
 }
 
 namespace {
@@ -451,21 +454,17 @@ bool GhostBody(const GHOSTPICTURE& g, int c, int r) {
 }  // namespace
 
 VIEWBOX CGraphMan::DrawGhost() {
-    ghostBox = {0, 0, 0, 0};
     const GHOSTPICTURE& g = ghost;
     if (g.pixels.empty() || g.pixels.size() != static_cast<size_t>(g.width) * g.height)
-        return ghostBox;
+        return {0, 0, 0, 0};
     // One pixel of rim all round.
     const VIEWBOX box = {std::max(0, g.x - 1), std::max(0, g.y - 1),
                          std::min(VIEW_WIDTH, g.x + g.width + 1),
                          std::min(VIEW_HEIGHT, g.y + g.height + 1)};
-    if (box.x0 >= box.x1 || box.y0 >= box.y1) return ghostBox;
-    ghostBox = box;
+    if (box.x0 >= box.x1 || box.y0 >= box.y1) return {0, 0, 0, 0};
     uint32_t** lines = graph->GetLines();
-    ghostBuffer = lines[0];
-    underGhost.clear();
+    underGhost.Keep(lines, box);
     for (int y = box.y0; y < box.y1; ++y) {
-        underGhost.insert(underGhost.end(), lines[y] + box.x0, lines[y] + box.x1);
         const int r = y - g.y;
         for (int x = box.x0; x < box.x1; ++x) {
             const int c = x - g.x;
@@ -478,17 +477,6 @@ VIEWBOX CGraphMan::DrawGhost() {
             }
         }
     }
-    return ghostBox;
-}
-
-VIEWBOX CGraphMan::RestoreGhost() {
-    const VIEWBOX box = ghostBox;
-    ghostBox = {0, 0, 0, 0};
-    uint32_t** lines = graph->GetLines();
-    if (box.x1 == box.x0 || lines[0] != ghostBuffer) return {0, 0, 0, 0};
-    const uint32_t* from = underGhost.data();
-    for (int y = box.y0; y < box.y1; ++y, from += box.x1 - box.x0)
-        std::copy(from, from + (box.x1 - box.x0), lines[y] + box.x0);
     return box;
 }
 
@@ -520,8 +508,8 @@ void CGraphMan::Draw() {
     static CRowMarks marks;
     marks.Clear();
     // Backwards from the order they were drawn in.
-    marks.Mark(RestoreCorner());
-    marks.Mark(RestoreGhost());
+    marks.Mark(underCorner.PutBack(lines));
+    marks.Mark(underGhost.PutBack(lines));
     const void* level = objects != nullptr ? game->level : nullptr;
     const int scroll = objects != nullptr ? game->scrollX : 0;
     const int s = scroll - coveredScroll;

@@ -108,18 +108,28 @@ private:
     const void* coveredLevel = nullptr;       // the level being played then
     int coveredScroll = 0;                    // the world's scroll then
     std::vector<std::string> notice;
-    std::string corner;
-    VIEWBOX cornerBox = {0, 0, 0, 0};        // where the corner was drawn last
-    const uint32_t* cornerBuffer = nullptr;  // in which buffer
-    std::vector<uint32_t> underCorner;       // what it hid, row by row
-    GHOSTPICTURE ghost;
-    VIEWBOX ghostBox = {0, 0, 0, 0};        // where the ghost was drawn last, with its rim
-    const uint32_t* ghostBuffer = nullptr;  // in which buffer
-    std::vector<uint32_t> underGhost;       // what it hid, row by row
+    // The pixels a shell's overlay (the corner, the ghost) hid, kept when it
+    // was drawn and put back before the next frame, so that what the game
+    // draws never depends on it.
+    class CUnderOverlay {
+    public:
+        // Keeps what lies in box; box is then where the overlay is drawn.
+        void Keep(uint32_t** lines, const VIEWBOX& box);
+        // Puts it back, if it was kept in this buffer; the box put back, or
+        // an empty one.
+        VIEWBOX PutBack(uint32_t** lines);
 
-    VIEWBOX DrawNotice();     // the band drawn, empty when there is none
-    VIEWBOX DrawCorner();     // likewise the corner's box
-    VIEWBOX RestoreCorner();  // the box put back, empty when none was drawn
-    VIEWBOX DrawGhost();      // likewise
-    VIEWBOX RestoreGhost();
+    private:
+        VIEWBOX box = {0, 0, 0, 0};
+        const uint32_t* buffer = nullptr;  // the buffer's top row then
+        std::vector<uint32_t> pixels;      // row by row
+    };
+    std::string corner;
+    CUnderOverlay underCorner;
+    GHOSTPICTURE ghost;
+    CUnderOverlay underGhost;  // with its rim
+
+    VIEWBOX DrawNotice();  // the band drawn, empty when there is none
+    VIEWBOX DrawCorner();  // likewise the corner's box
+    VIEWBOX DrawGhost();   // likewise, with the rim
 };
