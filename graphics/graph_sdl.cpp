@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "graphics/graph.h"
@@ -52,6 +53,7 @@ struct ROWCHANGE {
     int x0() const { return segments[0].x0; }
     int x1() const { return segments[count - 1].x1; }
 };
+constexpr ROWCHANGE WHOLE_ROW = {1, {{0, VIEW_WIDTH}}};
 
 // Writes rows y0 .. y1 - 1 of the view scaled by a whole number into dst,
 // the view's top-left corner at (ox, oy), each only across its segments.
@@ -148,8 +150,7 @@ int PictureChanged(uint32_t* const* lines, const bool* look, ROWCHANGE* changed)
         ROWCHANGE& change = changed[y];
         change.count = 0;
         if (first) {
-            change.count = 1;
-            change.segments[0] = {0, VIEW_WIDTH};
+            change = WHOLE_ROW;
         } else if ((look == nullptr || look[y]) && std::memcmp(kept, row, rowBytes) != 0) {
             FindSegments(kept, row, &change);
         }
@@ -269,10 +270,7 @@ void CGraph::Refresh() {
             return;
         }
         static ROWCHANGE whole[VIEW_HEIGHT];
-        for (ROWCHANGE& row : whole) {
-            row.count = 1;
-            row.segments[0] = {0, VIEW_WIDTH};
-        }
+        std::fill(std::begin(whole), std::end(whole), WHOLE_ROW);
         ScaleRows(lines, dst, scale, picture.x, picture.y, 0, VIEW_HEIGHT, whole);
         if (SDL_MUSTLOCK(dst)) SDL_UnlockSurface(dst);
     } else {
