@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -426,9 +425,8 @@ int Play(const OPTIONS& opt, const TAPE& tape, const START& start, const LEVELPA
     std::vector<TAPECHECK> checks;
     if (start.state != nullptr) {
         TAPE before;
-        std::istringstream in(start.state->tape);
         std::string ignored;
-        if (ReadTape(in, &before, &ignored)) checks = before.checks;
+        if (ReadTape(start.state->tape, &before, &ignored)) checks = before.checks;
     }
     auto save = [&] {
         const SAVESTATE out =
@@ -617,8 +615,7 @@ int main(int argc, char** argv) {
     CTapeText lines;
     if (opt.tape.empty()) {
         // The state's own tape: nothing is left to play, and its last checkpoint is the state.
-        std::istringstream in(state.tape);
-        if (!ReadTape(in, &tape, &error, opt.loadFile)) {
+        if (!ReadTape(state.tape, &tape, &error, opt.loadFile)) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return 2;
         }
@@ -643,8 +640,7 @@ int main(int argc, char** argv) {
     }
     if (start.state != nullptr && !opt.tape.empty()) {
         TAPE way;
-        std::istringstream in(state.tape);
-        ReadTape(in, &way, &error);
+        ReadTape(state.tape, &way, &error);
         if (!LeadsToState(tape, way, state.tick)) {
             std::fprintf(stderr,
                          "tavrona-replay: %s does not lead to the state in %s: its keys up to "
