@@ -61,14 +61,10 @@
         const response = await fetch("tavrona.wasm");
         if (!response.ok) throw new Error("cannot load tavrona.wasm: HTTP " + response.status);
         const module = await WebAssembly.compile(await response.arrayBuffer());
-        const instance = await WebAssembly.instantiate(module, {
-            wasi_snapshot_preview1: TavronaWasi(module, () => memory),
-            tavrona: {present},
+        await TavronaStart(module, present, (exports) => {
+            wasm = exports;
+            memory = exports.memory;
         });
-        wasm = instance.exports;
-        memory = wasm.memory;
-        wasm._initialize();
-        wasm.tav_init();
     }
 
     function putBytes(bytes) {

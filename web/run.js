@@ -35,16 +35,7 @@
             if (!response.ok) throw new Error("cannot load tavrona.wasm: HTTP " + response.status);
             compiled = await WebAssembly.compile(await response.arrayBuffer());
         }
-        let memory = null;
-        const made = await WebAssembly.instantiate(compiled, {
-            wasi_snapshot_preview1: TavronaWasi(compiled, () => memory),
-            tavrona: {present: () => present && present()},
-        });
-        const wasm = made.exports;
-        memory = wasm.memory;
-        wasm._initialize();
-        wasm.tav_init();
-        return new Module(wasm);
+        return new Module(await TavronaStart(compiled, () => present && present()));
     }
 
     class Module {

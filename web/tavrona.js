@@ -94,15 +94,10 @@
     let compiled = null;  // the module, compiled once for every instance the tape page makes
     async function load(onProgress, laterSounds) {
         if (compiled === null) compiled = await WebAssembly.compile(await fetchModule(onProgress));
-        const module = compiled;
-        const instance = await WebAssembly.instantiate(module, {
-            wasi_snapshot_preview1: TavronaWasi(module, () => memory),
-            tavrona: {present},
+        await TavronaStart(compiled, present, (exports) => {
+            wasm = exports;
+            memory = exports.memory;
         });
-        wasm = instance.exports;
-        memory = wasm.memory;
-        wasm._initialize();
-        wasm.tav_init();
         for (let i = 0; ; ++i) {
             const name = textOf(wasm.tav_action_name(i));
             if (name === "") break;

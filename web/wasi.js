@@ -1,6 +1,7 @@
 // The system calls the module makes, answered alike on every page that runs
 // it: it is given no environment and no folders, and every other call has
 // nothing to do. `memory` gives the module's memory once it has one.
+// TavronaStart makes and starts an instance the same way on every page.
 "use strict";
 
 self.TavronaWasi = (module, memory) => {
@@ -27,4 +28,21 @@ self.TavronaWasi = (module, memory) => {
         }
     }
     return wasi;
+};
+
+// A new instance of the compiled module, started; its exports. `present` is
+// the import that shows a frame; `ready` is given the exports before the
+// module runs any code of its own, which may already show one.
+self.TavronaStart = async (module, present, ready = () => {}) => {
+    let memory = null;
+    const instance = await WebAssembly.instantiate(module, {
+        wasi_snapshot_preview1: self.TavronaWasi(module, () => memory),
+        tavrona: {present},
+    });
+    const wasm = instance.exports;
+    memory = wasm.memory;
+    ready(wasm);
+    wasm._initialize();
+    wasm.tav_init();
+    return wasm;
 };
